@@ -1,0 +1,52 @@
+# The two commands of the README: `make play` and `make test`. Both install what they need.
+SHELL := /bin/bash
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+# Debian packages the build and the tests need.
+BUILD_PACKAGES := cmake ninja-build g++ pkg-config python3 libstb-dev libgtest-dev libgmock-dev \
+                  libbenchmark-dev libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev \
+                  libgl1-mesa-dri xvfb xauth
+
+.PHONY: play test deps build-release build-debug build-asan bench assets contact-sheet clean format
+
+deps:
+	@missing=$$(for p in $(BUILD_PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "installing:" $$missing; \
+	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	fi
+
+build-release: deps
+	cmake --preset release >/dev/null && cmake --build --preset release
+
+build-debug: deps
+	cmake --preset debug >/dev/null && cmake --build --preset debug
+
+build-asan: deps
+	cmake --preset asan >/dev/null && cmake --build --preset asan
+
+play: build-release
+	@if [ -x build/release/platform/desktop/vantorik ] && { [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; }; then \
+	  build/release/platform/desktop/vantorik; \
+	else \
+	  build/release/platform/headless/vantorik-driver --script tools/play/title-to-menu.script --seed 1; \
+	fi
+
+test: build-debug build-asan
+	ctest --preset debug -j$$(nproc)
+	ctest --preset asan -j$$(nproc)
+
+bench: build-release
+	build/release/bench/bench_frame
+
+assets:
+	$(MAKE) -C tools/assets
+
+contact-sheet:
+	$(MAKE) -C tools/assets contact-sheet
+
+format:
+	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
+
+clean:
+	rm -rf build

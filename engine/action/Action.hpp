@@ -1,0 +1,93 @@
+#pragma once
+
+#include "engine/action/Easing.hpp"
+#include "engine/core/Geometry.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vk {
+
+class Node;
+
+// A timed change of a node. The node that runs an action owns it, and it dies with the node.
+//
+// Time is handed in explicitly: step() consumes part of dt and reports what it did not need,
+// so that the next step of a sequence starts exactly where this one ended and chained
+// timings never drift.
+class Action {
+public:
+    virtual ~Action() = default;
+    // (Re)starts from the beginning on the given node; captures start values.
+    virtual void start(Node& target) = 0;
+    // Advances by dt seconds. Returns the unused part of dt (>= 0) once the action has
+    // finished, or a negative value while it is still running.
+    virtual float step(Node& target, float dt) = 0;
+    // Total length in seconds (0 for instant actions).
+    virtual float duration() const = 0;
+
+    static constexpr float kRunning = -1.0f;
+};
+
+using ActionPtr = std::unique_ptr<Action>;
+
+// An action that interpolates over a duration; progress goes through an easing curve.
+class Tween : public Action {
+public:
+    explicit Tween(float duration);
+    void start(Node& target) final;
+    float step(Node& target, float dt) final;
+    float duration() const final { return m_duration; }
+    void setEasing(ease::Curve curve) { m_easing = curve; }
+
+protected:
+    virtual void begin(Node& target) = 0;
+    virtual void apply(Node& target, float progress) = 0;
+
+private:
+    float m_duration;
+    float m_elapsed = 0.0f;
+    ease::Curve m_easing = ease::linear;
+};
+
+using TweenPtr = std::unique_ptr<Tween>;
+
+// The vocabulary the screens compose: act::sequence(act::scaleTo(0.1f, ...), act::call(...)).
+namespace act {
+
+TweenPtr moveTo(float seconds, Vec2 target);
+TweenPtr moveBy(float seconds, Vec2 delta);
+TweenPtr scaleTo(float seconds, float scaleX, float scaleY);
+TweenPtr scaleTo(float seconds, float scale);
+// Turns the shorter way round to the given angle (degrees, clockwise).
+TweenPtr rotateTo(float seconds, float degrees);
+TweenPtr rotateBy(float seconds, float degrees);
+// Hops `jumps` times on the way, each hop `height` high.
+TweenPtr jumpTo(float seconds, Vec2 target, float height, int jumps);
+TweenPtr jumpBy(float seconds, Vec2 delta, float height, int jumps);
+TweenPtr fadeTo(float seconds, std::uint8_t opacity);
+TweenPtr fadeIn(float seconds);
+TweenPtr fadeOut(float seconds);
+TweenPtr delay(float seconds);
+
+ActionPtr show();
+ActionPtr hide();
+ActionPtr call(std::function<void()> function);
+
+ActionPtr sequence(std::vector<ActionPtr> steps);
+template <class... A> ActionPtr sequence(A&&... steps) {
+    std::vector<ActionPtr> list;
+    (list.push_back(std::forward<A>(steps)), ...);
+    return sequence(std::move(list));
+}
+// Runs the action `times` times; 4294967295 (an int of -1 cast) is endless in practice.
+ActionPtr repeat(ActionPtr action, std::uint32_t times);
+
+TweenPtr backIn(TweenPtr tween);
+TweenPtr backOut(TweenPtr tween);
+TweenPtr eased(TweenPtr tween, ease::Curve curve);
+
+} // namespace act
+} // namespace vk

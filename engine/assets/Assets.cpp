@@ -1,0 +1,108 @@
+#include "engine/assets/Assets.hpp"
+
+#include "engine/assets/FontFace.hpp"
+#include "engine/core/Log.hpp"
+
+#include <fstream>
+#include <map>
+#include <set>
+
+namespace vk {
+namespace {
+constexpr const char* kTag = "assets";
+
+struct Cache {
+    std::string root = "assets";
+    std::map<std::string, std::optional<Size>> pictures;
+    std::map<std::string, std::unique_ptr<FontFace>> fonts;
+    std::set<std::string> reported;
+};
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
+std::uint32_t readBigEndian32(const std::uint8_t* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           std::uint32_t(p[3]);
+}
+} // namespace
+
+std::optional<Size> pngSize(const std::uint8_t* data, std::size_t size) {
+    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!data || size < 24) return std::nullopt;
+    for (int i = 0; i < 8; ++i)
+        if (data[i] != kSignature[i]) return std::nullopt;
+    if (data[12] != 'I' || data[13] != 'H' || data[14] != 'D' || data[15] != 'R')
+        return std::nullopt;
+    const std::uint32_t w = readBigEndian32(data + 16), h = readBigEndian32(data + 20);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) return std::nullopt;
+    return Size{float(w), float(h)};
+}
+
+void Assets::setRoot(std::string root) {
+    clearCaches();
+    cache().root = std::move(root);
+}
+
+const std::string& Assets::root() { return cache().root; }
+
+std::string Assets::pathOf(const std::string& name) { return cache().root + "/" + name; }
+
+bool Assets::exists(const std::string& name) {
+    std::ifstream f(pathOf(name), std::ios::binary);
+    return bool(f);
+}
+
+std::optional<std::vector<std::uint8_t>> Assets::readFile(const std::string& name) {
+    std::ifstream f(pathOf(name), std::ios::binary);
+    if (!f) return std::nullopt;
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)),
+                                    std::istreambuf_iterator<char>());
+    if (f.bad()) return std::nullopt;
+    return bytes;
+}
+
+void Assets::reportMissing(const std::string& what, const std::string& name) {
+    if (cache().reported.insert(what + "\n" + name).second)
+        Log::warn(kTag, what + ": " + name + " (shown empty; check the assets folder)");
+}
+
+std::optional<Size> Assets::pictureSize(const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    auto& pictures = cache().pictures;
+    if (auto it = pictures.find(name); it != pictures.end()) return it->second;
+    std::optional<Size> size;
+    std::ifstream f(pathOf(name), std::ios::binary);
+    if (!f) {
+        reportMissing("missing picture", name);
+    } else {
+        std::uint8_t head[24] = {};
+        f.read(reinterpret_cast<char*>(head), sizeof head);
+        size = pngSize(head, std::size_t(f.gcount()));
+        if (!size) reportMissing("damaged picture", name);
+    }
+    pictures[name] = size;
+    return size;
+}
+
+const FontFace* Assets::font(const std::string& name) {
+    auto& fonts = cache().fonts;
+    if (auto it = fonts.find(name); it != fonts.end()) return it->second.get();
+    std::unique_ptr<FontFace> face;
+    if (auto bytes = readFile(name)) {
+        face = FontFace::fromBytes(std::move(*bytes));
+        if (!face) reportMissing("damaged font", name);
+    } else {
+        reportMissing("missing font", name);
+    }
+    return (fonts[name] = std::move(face)).get();
+}
+
+void Assets::clearCaches() {
+    cache().pictures.clear();
+    cache().fonts.clear();
+    cache().reported.clear();
+}
+
+} // namespace vk

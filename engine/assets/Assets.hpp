@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/Geometry.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vk {
+
+class FontFace;
+
+// Packaged files, found by their file name under one root folder. Picture sizes are read
+// from the PNG header (no decoding), fonts are parsed once; both are cached. A file that is
+// missing or damaged is logged once, naming the file, and then reads as absent.
+class Assets {
+public:
+    static void setRoot(std::string root);
+    static const std::string& root();
+    static std::string pathOf(const std::string& name);
+    static bool exists(const std::string& name);
+    static std::optional<std::vector<std::uint8_t>> readFile(const std::string& name);
+
+    // Width and height of a PNG picture in pixels.
+    static std::optional<Size> pictureSize(const std::string& name);
+    static const FontFace* font(const std::string& name);
+
+    // Logs "what: name" once per name and kind, for every backend that fails to load a file.
+    static void reportMissing(const std::string& what, const std::string& name);
+    static void clearCaches();
+};
+
+// Reads width and height from PNG bytes; nothing when they are not a PNG.
+std::optional<Size> pngSize(const std::uint8_t* data, std::size_t size);
+
+} // namespace vk

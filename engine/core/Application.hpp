@@ -1,0 +1,36 @@
+#pragma once
+
+namespace vk {
+
+// What the game asks of the drawing surface.
+struct ContextAttributes {
+    int red = 8, green = 8, blue = 8, alpha = 8;
+    int depth = 24, stencil = 8;
+};
+
+// The game's application object. A platform calls the app-init entry point once (which
+// creates the one instance), then these handlers on its main thread.
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The instance created last, or null.
+    static Application* instance();
+
+    virtual bool onLaunch() = 0;
+    virtual void onEnterBackground() = 0;
+    virtual void onEnterForeground() = 0;
+    // Asks for the drawing surface the game needs (setContextAttributes).
+    virtual void requestDrawingContext() {}
+
+    static void setContextAttributes(const ContextAttributes& attributes);
+    static ContextAttributes contextAttributes();
+};
+
+} // namespace vk
+
+// Defined by the game, called by every platform when it starts: creates the application.
+extern "C" void vantorik_app_init();

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vk {
+
+enum class LogLevel { Debug, Info, Warn, Error };
+
+// One process-wide log. Lines go to stderr (never stdout: the script driver owns stdout)
+// and to an optional sink, which the headless platform uses to collect lines for its dump.
+class Log {
+public:
+    using Sink = std::function<void(LogLevel, std::string_view tag, std::string_view message)>;
+
+    static void write(LogLevel level, std::string_view tag, std::string_view message);
+    static void debug(std::string_view tag, std::string_view message) {
+        write(LogLevel::Debug, tag, message);
+    }
+    static void warn(std::string_view tag, std::string_view message) {
+        write(LogLevel::Warn, tag, message);
+    }
+    static void error(std::string_view tag, std::string_view message) {
+        write(LogLevel::Error, tag, message);
+    }
+
+    // Replaces the sink; pass {} to remove it.
+    static void setSink(Sink sink);
+    // Lines below this level are dropped (default: Debug, everything is written).
+    static void setLevel(LogLevel level);
+    // Stops echoing to stderr (tests that expect log lines keep the output quiet).
+    static void setEcho(bool echo);
+    static const char* levelName(LogLevel level);
+};
+
+} // namespace vk

@@ -1,0 +1,80 @@
+#include "engine/input/EventDispatcher.hpp"
+
+#include "engine/scene/Node.hpp"
+
+#include <algorithm>
+
+namespace vk {
+namespace {
+// Nodes in the order they are drawn: children below z 0, the node, then the rest.
+template <class Fn> void visitInDrawOrder(Node& node, Fn&& fn) {
+    const auto& kids = node.children();
+    std::size_t i = 0;
+    for (; i < kids.size() && kids[i]->zOrder() < 0; ++i) visitInDrawOrder(*kids[i], fn);
+    fn(node);
+    for (; i < kids.size(); ++i) visitInDrawOrder(*kids[i], fn);
+}
+
+std::vector<Node*> frontToBack(Node& root, bool (*wanted)(const Node&)) {
+    std::vector<Node*> nodes;
+    visitInDrawOrder(root, [&](Node& n) {
+        if (wanted(n)) nodes.push_back(&n);
+    });
+    std::reverse(nodes.begin(), nodes.end());
+    return nodes;
+}
+
+bool hasTouchListener(const Node& n) { return n.touchListener() != nullptr; }
+bool hasKeysOn(const Node& n) {
+    const auto* layer = dynamic_cast<const Layer*>(&n);
+    return layer && layer->isKeyboardEnabled();
+}
+} // namespace
+
+void EventDispatcher::dispatchTouch(Node& root, TouchPhase phase, const Touch& touch) {
+    // The switch is read once per event: a handler that turns it off stops the events that
+    // follow, not the listeners still to hear this one.
+    if (!m_enabled) return;
+    if (phase == TouchPhase::Began) {
+        auto& claimed = m_claims[touch.id];
+        claimed.clear();
+        for (Node* node : frontToBack(root, hasTouchListener)) {
+            if (node->isDetached()) continue;
+            TouchListener* l = node->touchListener();
+            if (!l || !l->onBegan || !l->onBegan(touch)) continue;
+            m_claims[touch.id].push_back(node);
+            if (l->swallow) break;
+        }
+        return;
+    }
+    const auto it = m_claims.find(touch.id);
+    if (it == m_claims.end()) return;
+    // Copy: a handler may end the claim or remove nodes while we walk the list.
+    const std::vector<Node*> claimed = it->second;
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) m_claims.erase(it);
+    // Nodes are destroyed only at frame boundaries, never while we dispatch, so every
+    // claimed node is still alive here; a detached one just hears nothing more.
+    for (Node* node : claimed) {
+        if (node->isDetached()) continue;
+        TouchListener* l = node->touchListener();
+        if (!l) continue;
+        const auto& handler = phase == TouchPhase::Moved   ? l->onMoved
+                              : phase == TouchPhase::Ended ? l->onEnded
+                                                           : l->onCancelled;
+        if (handler) handler(touch);
+    }
+}
+
+void EventDispatcher::dispatchKeyReleased(Node& root, int keyCode) {
+    if (!m_enabled) return;
+    for (Node* node : frontToBack(root, hasKeysOn)) {
+        auto* layer = static_cast<Layer*>(node);
+        if (!node->isDetached() && layer->isKeyboardEnabled()) layer->onKeyReleased(keyCode);
+    }
+}
+
+void EventDispatcher::forget(const Node* node) {
+    for (auto& [id, nodes] : m_claims) std::erase(nodes, node);
+}
+
+} // namespace vk

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/input/Touch.hpp"
+
+#include <map>
+#include <vector>
+
+namespace vk {
+
+class Node;
+
+// Hands touches and keys to the nodes of the running scene. One process-wide switch turns all
+// of it off: while it is off every touch and key event is dropped, for every layer and widget.
+class EventDispatcher {
+public:
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool on) { m_enabled = on; }
+
+    void dispatchTouch(Node& root, TouchPhase phase, const Touch& touch);
+    void dispatchKeyReleased(Node& root, int keyCode);
+
+    // A node is going away: forget every claim it holds.
+    void forget(const Node* node);
+    // Drops all claims (a new scene starts with no finger down).
+    void reset() { m_claims.clear(); }
+
+private:
+    std::map<int, std::vector<Node*>> m_claims;
+    bool m_enabled = true;
+};
+
+} // namespace vk

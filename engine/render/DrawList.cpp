@@ -1,0 +1,63 @@
+#include "engine/render/DrawList.hpp"
+
+#include "engine/scene/Node.hpp"
+
+#include <algorithm>
+
+namespace vk {
+
+void DrawList::pushClip(Rect r) {
+    if (!m_clipStack.empty()) {
+        const Rect& outer = m_clips[std::size_t(m_clipStack.back())];
+        const float x0 = std::max(r.x, outer.x), y0 = std::max(r.y, outer.y);
+        const float x1 = std::min(r.maxX(), outer.maxX()), y1 = std::min(r.maxY(), outer.maxY());
+        r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    m_clips.push_back(r);
+    m_clipStack.push_back(int(m_clips.size()) - 1);
+}
+
+int DrawList::batchCount() const {
+    int batches = 0;
+    const Quad* prev = nullptr;
+    for (const Quad& q : m_quads) {
+        // Pictures differ by name; every label has its own text image.
+        const bool same = prev && prev->kind == q.kind && prev->additive == q.additive &&
+                          prev->clip == q.clip && prev->texture && q.texture &&
+                          (prev->texture == q.texture || *prev->texture == *q.texture);
+        if (!same) ++batches;
+        prev = &q;
+    }
+    return batches;
+}
+
+void setQuadRect(Quad& q, const Affine& world, float w, float h) {
+    q.corners[0] = world.apply({0, 0});
+    q.corners[1] = world.apply({w, 0});
+    q.corners[2] = world.apply({w, h});
+    q.corners[3] = world.apply({0, h});
+}
+
+void DrawList::build(const Node& root) {
+    clear();
+    append(root, Affine{}, 1.0f);
+}
+
+void DrawList::append(const Node& node, const Affine& parentWorld, float parentOpacity) {
+    if (!node.isVisible()) return;
+    const Affine world = parentWorld * node.nodeToParent();
+    const float opacity = parentOpacity * float(node.opacity()) / 255.0f;
+    const bool clip = node.clipsChildren();
+    const auto& kids = node.children();
+    std::size_t i = 0;
+    for (; i < kids.size() && kids[i]->zOrder() < 0; ++i) append(*kids[i], world, opacity);
+    node.emit(*this, world, opacity);
+    if (clip) {
+        const Size s = node.contentSize();
+        pushClip(world.applyToRect({0, 0, s.width, s.height}));
+    }
+    for (; i < kids.size(); ++i) append(*kids[i], world, opacity);
+    if (clip) popClip();
+}
+
+} // namespace vk

@@ -1,0 +1,211 @@
+#pragma once
+
+#include "engine/action/Action.hpp"
+#include "engine/core/Geometry.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vk {
+
+class DrawList;
+class Stage;
+struct TouchListener;
+
+// A node of the scene tree. A parent owns its children; addChild returns a plain observer
+// pointer, which is what screens keep. Actions and scheduled calls belong to their node and
+// die with it.
+//
+// Geometry: position is where the anchor point lands in the parent's space; scale and
+// rotation (degrees, clockwise) turn about the anchor. Layers and scenes place their
+// bottom-left corner at the position instead, but still scale and turn about their anchor
+// (the centre), so a scaled layer grows around the middle of the screen.
+class Node {
+public:
+    static constexpr int kNoTag = -1;
+
+    Node();
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    // --- tree -----------------------------------------------------------------------------
+    template <class T> T* addChild(std::unique_ptr<T> child, int z = 0) {
+        T* raw = child.get();
+        adoptChild(std::unique_ptr<Node>(std::move(child)), z);
+        return raw;
+    }
+    template <class T> T* addChild(std::unique_ptr<T> child, int z, int tag) {
+        T* raw = addChild(std::move(child), z);
+        if (raw) raw->setTag(tag);
+        return raw;
+    }
+    // Detaches the node at once (it is no longer drawn, touched or updated) and destroys it at
+    // the next frame boundary, so a callback may remove its own node safely.
+    void removeFromParent();
+    Node* parent() const { return m_parent; }
+    // Children in drawing order: by z-order, then by the order they were added.
+    const std::vector<std::unique_ptr<Node>>& children() const;
+    Node* childByTag(int tag) const;
+    Node* childByName(const std::string& name) const;
+    // True when the node, or one of its ancestors, was removed from the tree.
+    bool isDetached() const;
+
+    // --- geometry -------------------------------------------------------------------------
+    Vec2 position() const { return m_position; }
+    void setPosition(Vec2 p) { m_position = p; }
+    void setPosition(float x, float y) { m_position = {x, y}; }
+    Vec2 anchor() const { return m_anchor; }
+    void setAnchor(Vec2 a) { m_anchor = a; }
+    float scaleX() const { return m_scaleX; }
+    float scaleY() const { return m_scaleY; }
+    void setScale(float s) { m_scaleX = m_scaleY = s; }
+    void setScale(float sx, float sy) { m_scaleX = sx, m_scaleY = sy; }
+    void setScaleX(float s) { m_scaleX = s; }
+    void setScaleY(float s) { m_scaleY = s; }
+    float rotation() const { return m_rotation; }
+    void setRotation(float degrees) { m_rotation = degrees; }
+    Size contentSize() const { return m_contentSize; }
+    void setContentSize(Size s) { m_contentSize = s; }
+    // Layers and scenes: the position names the bottom-left corner, not the anchor.
+    bool anchorIsPivotOnly() const { return m_anchorIsPivotOnly; }
+    void setAnchorIsPivotOnly(bool pivotOnly) { m_anchorIsPivotOnly = pivotOnly; }
+
+    Affine nodeToParent() const;
+    Affine nodeToWorld() const;
+    Affine worldToNode() const { return nodeToWorld().inverse(); }
+    Vec2 convertToNodeSpace(Vec2 world) const { return worldToNode().apply(world); }
+    Vec2 convertToWorldSpace(Vec2 local) const { return nodeToWorld().apply(local); }
+    // The content rectangle in the parent's space (axis-aligned bounds when rotated).
+    Rect boundingBox() const;
+
+    // --- look -----------------------------------------------------------------------------
+    std::uint8_t opacity() const { return m_opacity; }
+    void setOpacity(std::uint8_t o) { m_opacity = o; }
+    Color3 color() const { return m_color; }
+    void setColor(Color3 c) { m_color = c; }
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool v) { m_visible = v; }
+    // Visible itself and every ancestor visible.
+    bool isShown() const;
+
+    // --- identity -------------------------------------------------------------------------
+    int tag() const { return m_tag; }
+    void setTag(int t) { m_tag = t; }
+    const std::string& name() const { return m_name; }
+    void setName(std::string n) { m_name = std::move(n); }
+    int zOrder() const { return m_zOrder; }
+    void setZOrder(int z);
+    std::uint64_t arrival() const { return m_arrival; }
+    // A short word for dumps and logs: "node", "layer", "sprite", "label"…
+    virtual const char* typeName() const { return "node"; }
+    // Screen layers name their class; every other node returns empty.
+    virtual std::string className() const { return {}; }
+
+    // --- actions and scheduled calls ----------------------------------------------------
+    void runAction(ActionPtr action);
+    void stopAllActions();
+    int runningActionCount() const;
+    // Bumped by stopAllActions, so that a sequence running a call can tell it was stopped.
+    std::uint32_t actionGeneration() const { return m_actionGeneration; }
+    // Runs fn once, delay seconds from now (counted in frames of the stage).
+    void scheduleOnce(std::function<void()> fn, float delay);
+    void unscheduleAll();
+    int scheduledCount() const;
+    // Per-frame update; called only while scheduleUpdate() is on.
+    virtual void update(float) {}
+    void scheduleUpdate() { m_updateScheduled = true; }
+    void unscheduleUpdate() { m_updateScheduled = false; }
+    bool isUpdateScheduled() const { return m_updateScheduled; }
+
+    // --- input ------------------------------------------------------------------------------
+    void setTouchListener(std::unique_ptr<TouchListener> listener);
+    TouchListener* touchListener() const { return m_touchListener.get(); }
+
+    // --- drawing --------------------------------------------------------------------------
+    // Adds what this node itself shows (not its children) to the draw list.
+    virtual void emit(DrawList&, const Affine& /*world*/, float /*opacity*/) const {}
+    // Children drawn inside this node's rectangle only (scroll views).
+    virtual bool clipsChildren() const { return false; }
+
+    // Stage internals: advance this node's actions and timers by dt.
+    void stepActions(float dt);
+    void stepTimers(float dt);
+
+protected:
+    // Where addChild puts a child; a scroll view forwards to its inner container.
+    virtual void adoptChild(std::unique_ptr<Node> child, int z);
+    void adoptChildHere(std::unique_ptr<Node> child, int z);
+
+private:
+    friend class Stage;
+    std::unique_ptr<Node> releaseChild(Node* child);
+    void sortChildren() const;
+
+    Node* m_parent = nullptr;
+    mutable std::vector<std::unique_ptr<Node>> m_children;
+    mutable bool m_childrenSorted = true;
+    bool m_detached = false;
+
+    Vec2 m_position;
+    Vec2 m_anchor{0.5f, 0.5f};
+    float m_scaleX = 1.0f, m_scaleY = 1.0f;
+    float m_rotation = 0.0f;
+    Size m_contentSize;
+    bool m_anchorIsPivotOnly = false;
+
+    std::uint8_t m_opacity = 255;
+    Color3 m_color;
+    bool m_visible = true;
+
+    int m_tag = kNoTag;
+    std::string m_name;
+    int m_zOrder = 0;
+    std::uint64_t m_arrival = 0;
+
+    struct Running {
+        ActionPtr action;
+        bool finished = false;
+    };
+    std::vector<Running> m_actions;
+    bool m_steppingActions = false;
+    std::uint32_t m_actionGeneration = 0;
+
+    struct Timer {
+        std::function<void()> fn;
+        float remaining = 0.0f;
+        bool finished = false;
+    };
+    std::vector<Timer> m_timers;
+    bool m_steppingTimers = false;
+    bool m_updateScheduled = false;
+
+    std::unique_ptr<TouchListener> m_touchListener;
+};
+
+// The root of what is on screen. Full-window; its position names its bottom-left corner.
+class Scene : public Node {
+public:
+    Scene();
+    const char* typeName() const override { return "scene"; }
+};
+
+// A full-window node that can receive touches and keys. Key handling is off until switched on.
+class Layer : public Node {
+public:
+    Layer();
+    const char* typeName() const override { return "layer"; }
+
+    bool isKeyboardEnabled() const { return m_keyboardEnabled; }
+    void setKeyboardEnabled(bool on) { m_keyboardEnabled = on; }
+    // A key released while key handling is on and event dispatch is on.
+    virtual void onKeyReleased(int /*keyCode*/) {}
+
+private:
+    bool m_keyboardEnabled = false;
+};
+
+} // namespace vk

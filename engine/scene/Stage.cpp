@@ -1,0 +1,210 @@
+#include "engine/scene/Stage.hpp"
+
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/store/SettingsStore.hpp"
+
+#include <cassert>
+
+namespace vk {
+namespace {
+Stage* g_current = nullptr;
+
+// Keeps the stage marked busy for a scope, so removals inside callbacks wait.
+struct BusyScope {
+    explicit BusyScope(int& counter) : m_counter(counter) { ++m_counter; }
+    ~BusyScope() { --m_counter; }
+    int& m_counter;
+};
+
+// A stand-in until the platform plugs in real services: silent audio, a store in memory.
+AudioState& silentAudio() {
+    static AudioState audio;
+    return audio;
+}
+MemoryStore& scratchStore() {
+    static MemoryStore store;
+    return store;
+}
+
+void collectPreOrder(Node& node, std::vector<Node*>& out) {
+    out.push_back(&node);
+    for (const auto& c : node.children()) collectPreOrder(*c, out);
+}
+} // namespace
+
+const char* transitionName(TransitionKind kind) {
+    switch (kind) {
+    case TransitionKind::None: return "none";
+    case TransitionKind::Fade: return "fade";
+    case TransitionKind::TilesUpRight: return "tilesUpRight";
+    case TransitionKind::TilesDownLeft: return "tilesDownLeft";
+    }
+    return "none";
+}
+
+Stage::Stage() {
+    assert(!g_current && "one stage per process");
+    g_current = this;
+}
+
+Stage::~Stage() {
+    // Scenes go first, while the stage (and its dispatcher) still exist for their nodes.
+    m_pending.reset();
+    m_transition.reset();
+    m_running.reset();
+    m_graveyard.clear();
+    g_current = nullptr;
+}
+
+Stage* Stage::current() { return g_current; }
+
+AudioEngine& Stage::audio() { return m_audio ? *m_audio : silentAudio(); }
+SettingsStore& Stage::settings() { return m_settings ? *m_settings : scratchStore(); }
+
+const std::string& Stage::viewTitle() const {
+    static const std::string none;
+    return m_viewTitle ? *m_viewTitle : none;
+}
+
+void Stage::setDesignResolution(Size design) { m_designSize = design; }
+
+Vec2 Stage::viewToCanvas(Vec2 view) const {
+    const Size win = winSize();
+    const float sx = m_frameSize.width > 0 ? win.width / m_frameSize.width : 1.0f;
+    const float sy = m_frameSize.height > 0 ? win.height / m_frameSize.height : 1.0f;
+    return {view.x * sx, (m_frameSize.height - view.y) * sy};
+}
+
+Vec2 Stage::canvasToView(Vec2 canvas) const {
+    const Size win = winSize();
+    const float sx = win.width > 0 ? m_frameSize.width / win.width : 1.0f;
+    const float sy = win.height > 0 ? m_frameSize.height / win.height : 1.0f;
+    return {canvas.x * sx, m_frameSize.height - canvas.y * sy};
+}
+
+Scene* Stage::runningScene() const {
+    if (m_transition) return m_transition->incoming.get();
+    return m_running.get();
+}
+
+std::optional<Stage::TransitionView> Stage::transition() const {
+    if (!m_transition) return std::nullopt;
+    const float p = m_transition->seconds > 0 ? m_transition->elapsed / m_transition->seconds : 1;
+    return TransitionView{m_transition->kind, p > 1 ? 1 : p, m_transition->outgoing.get(),
+                          m_transition->incoming.get()};
+}
+
+void Stage::runWithScene(std::unique_ptr<Scene> scene) {
+    if (m_running || m_transition) {
+        replaceScene(std::move(scene));
+        return;
+    }
+    m_running = std::move(scene);
+}
+
+void Stage::replaceScene(std::unique_ptr<Scene> scene, TransitionKind kind, float seconds) {
+    if (!scene) return;
+    // A second replacement before the boundary wins; the first scene is never shown.
+    if (m_pending) m_graveyard.push_back(std::move(m_pending->scene));
+    m_pending = PendingScene{std::move(scene), kind, seconds};
+}
+
+void Stage::startScene(PendingScene pending) {
+    // A transition still running ends at once: its incoming scene becomes the old one.
+    if (m_transition) finishTransition();
+    m_events.reset();
+    m_touches.clear();
+    if (pending.kind == TransitionKind::None || pending.seconds <= 0.0f || !m_running) {
+        if (m_running) m_graveyard.push_back(std::move(m_running));
+        m_running = std::move(pending.scene);
+        return;
+    }
+    m_events.setEnabled(false);
+    m_transition = Transition{pending.kind, pending.seconds, 0.0f, std::move(m_running),
+                              std::move(pending.scene)};
+}
+
+void Stage::finishTransition() {
+    if (!m_transition) return;
+    m_graveyard.push_back(std::move(m_transition->outgoing));
+    m_running = std::move(m_transition->incoming);
+    m_transition.reset();
+    m_events.setEnabled(true);
+}
+
+void Stage::deferDestruction(std::unique_ptr<Node> node) {
+    if (node) m_graveyard.push_back(std::move(node));
+}
+
+void Stage::applyFrameBoundary() {
+    BusyScope busy(m_busy); // destructors may remove further nodes
+    if (m_pending) {
+        PendingScene pending = std::move(*m_pending);
+        m_pending.reset();
+        startScene(std::move(pending));
+    }
+    // Destroying a node may defer more (a destructor that removes a sibling): drain fully.
+    while (!m_graveyard.empty()) {
+        auto dead = std::move(m_graveyard);
+        m_graveyard.clear();
+        dead.clear();
+    }
+}
+
+void Stage::dispatchInput() {
+    BusyScope busy(m_busy);
+    auto touches = std::move(m_touchQueue);
+    m_touchQueue.clear();
+    for (const TouchInput& in : touches) {
+        Scene* root = runningScene();
+        const Vec2 p = viewToCanvas(in.viewPoint);
+        Touch& t = m_touches[in.id];
+        t.id = in.id;
+        if (in.phase == TouchPhase::Began) t.start = t.previous = p;
+        else t.previous = t.location;
+        t.location = p;
+        const Touch copy = t;
+        if (in.phase == TouchPhase::Ended || in.phase == TouchPhase::Cancelled)
+            m_touches.erase(in.id);
+        if (root) m_events.dispatchTouch(*root, in.phase, copy);
+    }
+    auto keys = std::move(m_keyQueue);
+    m_keyQueue.clear();
+    for (int code : keys)
+        if (Scene* root = runningScene()) m_events.dispatchKeyReleased(*root, code);
+}
+
+void Stage::stepTree(Node& root, float dt) {
+    std::vector<Node*> nodes;
+    collectPreOrder(root, nodes);
+    // Actions first, then scheduled calls, then per-frame updates. Nodes added by a callback
+    // start with the next frame; nodes removed by one are skipped.
+    for (Node* n : nodes)
+        if (!n->isDetached()) n->stepActions(dt);
+    for (Node* n : nodes)
+        if (!n->isDetached()) n->stepTimers(dt);
+    for (Node* n : nodes)
+        if (n->isUpdateScheduled() && !n->isDetached()) n->update(dt);
+}
+
+void Stage::frame(float dt) {
+    if (!m_animating) return;
+    {
+        BusyScope busy(m_busy);
+        m_time += dt;
+        dispatchInput();
+        if (m_transition) {
+            // Both scenes live during a transition: the old one fading out, the new one in.
+            stepTree(*m_transition->outgoing, dt);
+            if (m_transition) stepTree(*m_transition->incoming, dt);
+            m_transition->elapsed += dt;
+            if (m_transition->elapsed >= m_transition->seconds - 1e-5f) finishTransition();
+        } else if (m_running) {
+            stepTree(*m_running, dt);
+        }
+    }
+    applyFrameBoundary();
+}
+
+} // namespace vk

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "engine/core/Geometry.hpp"
+#include "engine/input/EventDispatcher.hpp"
+#include "engine/input/Touch.hpp"
+#include "engine/scene/Node.hpp"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vk {
+
+class AudioEngine;
+class SettingsStore;
+
+enum class TransitionKind {
+    None,
+    Fade,          // the old scene fades to black, then the new one fades in
+    TilesUpRight,  // tiles fade from the bottom-left corner to the top-right one
+    TilesDownLeft, // tiles fade from the top-right corner to the bottom-left one
+};
+
+const char* transitionName(TransitionKind kind);
+
+// The scene manager: owns the running scene, steps time, routes input, runs transitions.
+// There is one stage per process (Stage::current()); the platform creates it.
+//
+// A frame, in order: queued input, then actions and scheduled calls, then the transition,
+// then the frame boundary (scene replacements and removals take effect). Drawing is the
+// platform's, from the tree as it stands after the frame.
+class Stage {
+public:
+    Stage();
+    ~Stage();
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+    static Stage* current();
+
+    // --- services the platform plugs in ---------------------------------------------------
+    void setAudio(AudioEngine* audio) { m_audio = audio; }
+    AudioEngine& audio();
+    void setSettings(SettingsStore* store) { m_settings = store; }
+    SettingsStore& settings();
+    EventDispatcher& events() { return m_events; }
+
+    // --- the drawing view -----------------------------------------------------------------
+    // The device frame in pixels, set by the platform before launch.
+    void setFrameSize(Size pixels) { m_frameSize = pixels; }
+    Size frameSize() const { return m_frameSize; }
+    bool hasView() const { return m_viewTitle.has_value(); }
+    void createView(const std::string& title) { m_viewTitle = title; }
+    const std::string& viewTitle() const;
+    // Exact fit: the design area is stretched over the whole frame, in x and y apart.
+    void setDesignResolution(Size design);
+    // The window size screens lay out in: the design size once set, else the frame size.
+    Size winSize() const { return m_designSize.width > 0 ? m_designSize : m_frameSize; }
+    // View pixels (origin top-left) to drawing coordinates (origin bottom-left) and back.
+    Vec2 viewToCanvas(Vec2 view) const;
+    Vec2 canvasToView(Vec2 canvas) const;
+
+    // --- frame loop -----------------------------------------------------------------------
+    void setAnimationInterval(double seconds) { m_interval = seconds; }
+    double animationInterval() const { return m_interval; }
+    void setDisplayStats(bool on) { m_displayStats = on; }
+    bool displayStats() const { return m_displayStats; }
+    void stopAnimation() { m_animating = false; }
+    void startAnimation() { m_animating = true; }
+    bool isAnimating() const { return m_animating; }
+    // Runs one frame of dt seconds; does nothing while the animation is stopped.
+    void frame(float dt);
+    // Seconds of frames run so far.
+    double time() const { return m_time; }
+
+    // --- scenes ---------------------------------------------------------------------------
+    void runWithScene(std::unique_ptr<Scene> scene);
+    // Takes effect at the next frame boundary. Transitions switch event dispatch off while
+    // they run and on again when they end.
+    void replaceScene(std::unique_ptr<Scene> scene, TransitionKind kind = TransitionKind::None,
+                      float seconds = 0.5f);
+    // The scene on screen; during a transition, the incoming one.
+    Scene* runningScene() const;
+    bool inTransition() const { return m_transition.has_value(); }
+    struct TransitionView {
+        TransitionKind kind;
+        float progress; // 0 to 1
+        const Scene* outgoing;
+        const Scene* incoming;
+    };
+    std::optional<TransitionView> transition() const;
+    // Applies pending scene changes and destroys removed nodes now (the driver calls it
+    // between its commands; the frame loop at the end of every frame).
+    void applyFrameBoundary();
+
+    // --- input ----------------------------------------------------------------------------
+    void queueTouch(const TouchInput& input) { m_touchQueue.push_back(input); }
+    void queueKeyReleased(int keyCode) { m_keyQueue.push_back(keyCode); }
+    // Hands queued input to the running scene now (also the first step of every frame).
+    void dispatchInput();
+
+    // --- internals used by nodes ----------------------------------------------------------
+    // True while callbacks may be running (a frame, input dispatch): removals wait.
+    bool isBusy() const { return m_busy > 0; }
+    void deferDestruction(std::unique_ptr<Node> node);
+
+private:
+    struct Transition {
+        TransitionKind kind;
+        float seconds;
+        float elapsed = 0.0f;
+        std::unique_ptr<Scene> outgoing;
+        std::unique_ptr<Scene> incoming;
+    };
+    struct PendingScene {
+        std::unique_ptr<Scene> scene;
+        TransitionKind kind;
+        float seconds;
+    };
+    void stepTree(Node& root, float dt);
+    void finishTransition();
+    void startScene(PendingScene pending);
+
+    AudioEngine* m_audio = nullptr;
+    SettingsStore* m_settings = nullptr;
+    EventDispatcher m_events;
+
+    Size m_frameSize{768, 1024};
+    Size m_designSize;
+    std::optional<std::string> m_viewTitle;
+    double m_interval = 1.0 / 60.0;
+    bool m_displayStats = false;
+    bool m_animating = true;
+    double m_time = 0.0;
+
+    std::unique_ptr<Scene> m_running;
+    std::optional<Transition> m_transition;
+    std::optional<PendingScene> m_pending;
+    std::vector<std::unique_ptr<Node>> m_graveyard;
+
+    std::vector<TouchInput> m_touchQueue;
+    std::vector<int> m_keyQueue;
+    std::map<int, Touch> m_touches;
+    int m_busy = 0;
+};
+
+} // namespace vk

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace vk {
+
+// The game's persistent key-value settings: bool and integer values by key.
+// A missing key reads as the fallback (false or 0). A bool read as an integer gives 0 or 1,
+// an integer read as a bool gives value != 0. Writes are kept in memory until flush().
+class SettingsStore {
+public:
+    enum class Type { Bool, Int };
+    struct Value {
+        Type type = Type::Int;
+        int value = 0;
+        bool operator==(const Value&) const = default;
+    };
+
+    virtual ~SettingsStore() = default;
+
+    bool getBool(const std::string& key, bool fallback = false) const;
+    int getInt(const std::string& key, int fallback = 0) const;
+    void setBool(const std::string& key, bool value);
+    void setInt(const std::string& key, int value);
+    bool has(const std::string& key) const { return m_values.count(key) != 0; }
+
+    // Makes every write so far durable. The in-memory store only counts the calls.
+    virtual void flush() = 0;
+
+    const std::map<std::string, Value>& entries() const { return m_values; }
+
+protected:
+    void replaceAll(std::map<std::string, Value> values) { m_values = std::move(values); }
+    bool dirty() const { return m_dirty; }
+    void markClean() { m_dirty = false; }
+
+private:
+    void set(const std::string& key, Value value);
+
+    std::map<std::string, Value> m_values;
+    bool m_dirty = false;
+};
+
+// A store that lives only as long as the process: for tests and the script driver.
+class MemoryStore final : public SettingsStore {
+public:
+    void flush() override {
+        ++m_flushes;
+        markClean();
+    }
+    int flushCount() const { return m_flushes; }
+
+private:
+    int m_flushes = 0;
+};
+
+} // namespace vk

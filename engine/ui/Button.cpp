@@ -1,0 +1,100 @@
+#include "engine/ui/Button.hpp"
+
+#include "engine/assets/Assets.hpp"
+#include "engine/render/DrawList.hpp"
+#include "engine/ui/ScrollView.hpp"
+
+namespace vk {
+
+std::unique_ptr<Button> Button::create(const std::string& normal, const std::string& pressed,
+                                       const std::string& disabled) {
+    return std::make_unique<Button>(normal, pressed, disabled);
+}
+
+Button::Button(const std::string& normal, const std::string& pressed, const std::string& disabled)
+    : m_normal(normal), m_pressed(pressed), m_disabled(disabled) {
+    setContentSize(Assets::pictureSize(normal).value_or(Size{}));
+    if (!pressed.empty()) Assets::pictureSize(pressed);
+    if (!disabled.empty()) Assets::pictureSize(disabled);
+
+    auto listener = std::make_unique<TouchListener>();
+    listener->swallow = true;
+    listener->onBegan = [this](const Touch& t) {
+        if (m_tracking || !m_enabled || !m_touchEnabled || !isShown() || !hits(t.location))
+            return false;
+        m_tracking = true;
+        m_highlighted = true;
+        if (ScrollView* list = enclosingScrollView()) list->interceptTouch(TouchPhase::Began, t, *this);
+        report(TouchEventType::Began);
+        return true;
+    };
+    listener->onMoved = [this](const Touch& t) {
+        if (ScrollView* list = enclosingScrollView()) list->interceptTouch(TouchPhase::Moved, t, *this);
+        if (!m_tracking) return;
+        m_highlighted = hits(t.location);
+        report(TouchEventType::Moved);
+    };
+    listener->onEnded = [this](const Touch& t) {
+        if (ScrollView* list = enclosingScrollView()) list->interceptTouch(TouchPhase::Ended, t, *this);
+        if (!m_tracking) return;
+        m_tracking = false;
+        m_highlighted = false;
+        report(hits(t.location) ? TouchEventType::Ended : TouchEventType::Canceled);
+    };
+    listener->onCancelled = [this](const Touch& t) {
+        if (ScrollView* list = enclosingScrollView())
+            list->interceptTouch(TouchPhase::Cancelled, t, *this);
+        if (m_tracking) cancelPress();
+    };
+    setTouchListener(std::move(listener));
+}
+
+void Button::cancelPress() {
+    if (!m_tracking) return;
+    m_tracking = false;
+    m_highlighted = false;
+    report(TouchEventType::Canceled);
+}
+
+void Button::report(TouchEventType type) {
+    if (m_callback) m_callback(*this, type);
+}
+
+ScrollView* Button::enclosingScrollView() const {
+    for (Node* p = parent(); p; p = p->parent())
+        if (auto* list = dynamic_cast<ScrollView*>(p)) return list;
+    return nullptr;
+}
+
+bool Button::hits(Vec2 world) const {
+    const Size s = contentSize();
+    if (!Rect{0, 0, s.width, s.height}.contains(convertToNodeSpace(world))) return false;
+    // A button scrolled out of its list's view cannot be pressed.
+    for (Node* p = parent(); p; p = p->parent()) {
+        if (!p->clipsChildren()) continue;
+        const Size v = p->contentSize();
+        if (!Rect{0, 0, v.width, v.height}.contains(p->convertToNodeSpace(world))) return false;
+    }
+    return true;
+}
+
+const std::string& Button::texture() const {
+    if (!m_enabled && !m_disabled.empty()) return m_disabled;
+    if (m_highlighted && !m_pressed.empty()) return m_pressed;
+    return m_normal;
+}
+
+void Button::emit(DrawList& list, const Affine& world, float opacity) const {
+    const std::string& tex = texture();
+    const Size s = contentSize();
+    if (tex.empty() || s.width <= 0 || opacity <= 0.0f) return;
+    Quad& q = list.add();
+    q.texture = &tex;
+    q.source = this;
+    setQuadRect(q, world, s.width, s.height);
+    const Color3 c = color();
+    q.r = c.r, q.g = c.g, q.b = c.b;
+    q.a = std::uint8_t(opacity * 255.0f + 0.5f);
+}
+
+} // namespace vk

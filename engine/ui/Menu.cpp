@@ -1,0 +1,105 @@
+#include "engine/ui/Menu.hpp"
+
+#include "engine/assets/Assets.hpp"
+#include "engine/input/Touch.hpp"
+#include "engine/render/DrawList.hpp"
+#include "engine/scene/Stage.hpp"
+
+namespace vk {
+
+std::unique_ptr<MenuItemImage> MenuItemImage::create(const std::string& normal,
+                                                     const std::string& selected, Action action) {
+    return std::make_unique<MenuItemImage>(normal, selected, std::move(action));
+}
+
+MenuItemImage::MenuItemImage(const std::string& normal, const std::string& selected,
+                             Action action)
+    : m_selected(selected), m_action(std::move(action)) {
+    setNormalImage(normal);
+    Assets::pictureSize(selected); // a missing pressed picture is reported at creation
+}
+
+void MenuItemImage::setNormalImage(const std::string& picture) {
+    m_normal = picture;
+    setContentSize(Assets::pictureSize(picture).value_or(Size{}));
+}
+
+const std::string& MenuItemImage::texture() const {
+    return m_isSelected && !m_selected.empty() ? m_selected : m_normal;
+}
+
+void MenuItemImage::activate() {
+    if (m_enabled && m_action) m_action();
+}
+
+void MenuItemImage::emit(DrawList& list, const Affine& world, float opacity) const {
+    const std::string& tex = texture();
+    const Size s = contentSize();
+    if (tex.empty() || s.width <= 0 || opacity <= 0.0f) return;
+    Quad& q = list.add();
+    q.texture = &tex;
+    q.source = this;
+    setQuadRect(q, world, s.width, s.height);
+    const Color3 c = color();
+    q.r = c.r, q.g = c.g, q.b = c.b;
+    q.a = std::uint8_t(opacity * 255.0f + 0.5f);
+}
+
+std::unique_ptr<Menu> Menu::create() { return std::make_unique<Menu>(); }
+
+Menu::Menu() {
+    setAnchorIsPivotOnly(true);
+    if (Stage* stage = Stage::current()) setContentSize(stage->winSize());
+    auto listener = std::make_unique<TouchListener>();
+    listener->swallow = true;
+    listener->onBegan = [this](const Touch& t) {
+        if (m_trackedTouch >= 0 || !isShown()) return false;
+        MenuItemImage* item = itemAt(t.location);
+        if (!item) return false;
+        m_pressed = item;
+        m_trackedTouch = t.id;
+        item->setSelected(true);
+        return true;
+    };
+    listener->onMoved = [this](const Touch& t) {
+        if (pressedItem()) m_pressed->setSelected(itemAt(t.location) == m_pressed);
+    };
+    listener->onEnded = [this](const Touch& t) {
+        MenuItemImage* item = pressedItem();
+        m_pressed = nullptr;
+        m_trackedTouch = -1;
+        if (!item) return;
+        item->setSelected(false);
+        if (itemAt(t.location) == item) item->activate();
+    };
+    listener->onCancelled = [this](const Touch&) {
+        if (pressedItem()) m_pressed->setSelected(false);
+        m_pressed = nullptr;
+        m_trackedTouch = -1;
+    };
+    setTouchListener(std::move(listener));
+}
+
+MenuItemImage* Menu::itemAt(Vec2 world) const {
+    const Vec2 local = convertToNodeSpace(world);
+    const auto& kids = children();
+    // Front-most first.
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        auto* item = dynamic_cast<MenuItemImage*>(it->get());
+        if (item && item->isVisible() && item->isEnabled() && !item->isDetached() &&
+            item->boundingBox().contains(local))
+            return item;
+    }
+    return nullptr;
+}
+
+} // namespace vk
+
+namespace vk {
+MenuItemImage* Menu::pressedItem() const {
+    // The pressed item may have been removed since the touch began.
+    for (const auto& c : children())
+        if (c.get() == m_pressed && !c->isDetached()) return m_pressed;
+    return nullptr;
+}
+} // namespace vk

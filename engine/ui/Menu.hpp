@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/scene/Node.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vk {
+
+// A picture that acts as a button inside a Menu: a normal picture, a picture while a finger
+// is on it, and an action (which may be empty: the item then only catches touches).
+class MenuItemImage : public Node {
+public:
+    using Action = std::function<void()>;
+    static std::unique_ptr<MenuItemImage> create(const std::string& normal,
+                                                 const std::string& selected, Action action = {});
+    MenuItemImage(const std::string& normal, const std::string& selected, Action action);
+
+    const std::string& normalImage() const { return m_normal; }
+    const std::string& selectedImage() const { return m_selected; }
+    // Content size follows the normal picture.
+    void setNormalImage(const std::string& picture);
+    void setSelectedImage(const std::string& picture) { m_selected = picture; }
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool on) { m_enabled = on; }
+    bool isSelected() const { return m_isSelected; }
+    void setSelected(bool on) { m_isSelected = on; }
+    void activate();
+    // The picture currently shown.
+    const std::string& texture() const;
+
+    const char* typeName() const override { return "menuItem"; }
+    void emit(DrawList& list, const Affine& world, float opacity) const override;
+
+private:
+    std::string m_normal, m_selected;
+    Action m_action;
+    bool m_enabled = true;
+    bool m_isSelected = false;
+};
+
+// Holds menu items and serves their touches: a touch that begins on an item claims it (and is
+// swallowed, so nothing behind hears it); the item's action fires when that touch ends on the
+// same item. Lifting the finger anywhere else does nothing. Full-window, like a layer.
+class Menu : public Node {
+public:
+    static std::unique_ptr<Menu> create();
+    Menu();
+    const char* typeName() const override { return "menu"; }
+
+private:
+    MenuItemImage* itemAt(Vec2 world) const;
+    MenuItemImage* pressedItem() const;
+    MenuItemImage* m_pressed = nullptr;
+    int m_trackedTouch = -1;
+};
+
+} // namespace vk

@@ -1,0 +1,15 @@
+#include "game/app/ActivityScreens.hpp"
+
+#include "engine/scene/Node.hpp"
+
+namespace ActivityScreens {
+
+SceneFactory sceneFor(int activity) {
+    switch (activity) {
+    default: return {};
+    }
+}
+
+LayerFactory characterSelection() { return {}; }
+
+} // namespace ActivityScreens

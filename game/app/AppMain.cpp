@@ -1,0 +1,19 @@
+#include "engine/core/Application.hpp"
+#include "engine/core/Log.hpp"
+#include "game/app/GameApplication.hpp"
+
+#include <memory>
+
+namespace {
+// The one application of the process; lives until the process ends.
+std::unique_ptr<GameApplication>& appHolder() {
+    static std::unique_ptr<GameApplication> app;
+    return app;
+}
+} // namespace
+
+extern "C" void vantorik_app_init() {
+    vk::Log::debug("main", "vantorik_app_init: creating the application");
+    appHolder().reset(); // an earlier instance goes first, then the new one takes its place
+    appHolder() = std::make_unique<GameApplication>();
+}

@@ -1,0 +1,68 @@
+#include "game/app/GameApplication.hpp"
+
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/scene/Stage.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "game/app/Globals.hpp"
+#include "game/menus/MainScreen.hpp"
+
+#include <memory>
+
+GameApplication::~GameApplication() = default;
+
+void GameApplication::requestDrawingContext() {
+    setContextAttributes({8, 8, 8, 8, 24, 8});
+}
+
+void GameApplication::applyScreenProfile(float w, float h) {
+    ratio = w > 0 ? h / w : 0.0f;
+    Scale_XY = ratio >= 2.0f ? 0.65f : 0.8f;
+    isIphon5 = true;
+}
+
+bool GameApplication::onLaunch() {
+    vk::Stage& stage = *vk::Stage::current();
+    vk::SettingsStore& store = stage.settings();
+
+    if (!store.getBool(SettingsKey::PG_FirstTimeLaunch)) {
+        store.setBool(SettingsKey::PG_FirstTimeLaunch, true);
+        store.flush();
+        store.setBool(SettingsKey::FirstTimeCome, false);
+        store.flush();
+    }
+    // Independent of the step above: an older install may have only the first key.
+    if (!store.getBool(SettingsKey::PG_FirstTimeLaunch2)) {
+        store.setBool(SettingsKey::PG_FirstTimeLaunch2, true);
+        store.flush();
+        store.setInt(SettingsKey::PA8_Open_Level, 1);
+        store.flush();
+    }
+
+    if (!stage.hasView()) stage.createView("Vantorik");
+    const vk::Size frame = stage.frameSize();
+    applyScreenProfile(frame.width, frame.height);
+    stage.setDesignResolution({768, 1024});
+
+    stage.audio().playMusic(SharedSound::Music, true);
+    stage.audio().setMusicVolume(0.1f);
+
+    stage.setDisplayStats(false);
+    stage.setAnimationInterval(1.0 / 60.0);
+    stage.runWithScene(MainScreen::createScene());
+    return true;
+}
+
+void GameApplication::onEnterBackground() {
+    vk::Stage& stage = *vk::Stage::current();
+    stage.stopAnimation();
+    stage.audio().pauseMusic();
+    stage.audio().pauseAllEffects();
+}
+
+void GameApplication::onEnterForeground() {
+    vk::Stage& stage = *vk::Stage::current();
+    stage.startAnimation();
+    stage.audio().resumeMusic();
+    stage.audio().resumeAllEffects();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// The shared state of the game: plain globals through which the screens hand their choices
+// to one another, and the keys the game keeps in the settings store. None of the globals is
+// saved: every launch starts from the values in Globals.cpp.
+
+class Hand_Indication;
+
+extern int SelectedLevel;    // activity chosen on the menu, 1 to 7
+extern int SelectedCharcter; // chosen character, 1 or 2
+extern int SelectedPlayarea; // flash-card category, 1 to 5
+extern int SelectedPart;     // current alphabet level
+extern int HidePart;         // turn of the missing-part game, 1 to 8 (9 after the last)
+extern int isMusic;          // music switch: 1 on, 0 off
+extern int isVocal;          // voice and effects switch: 1 on, 0 off
+extern float Scale_XY;       // extra vertical scale of buttons and titles
+extern float ratio;          // frame height divided by frame width
+extern bool isIphon5;        // tall layout; true on every device
+
+extern const char* const _partsName[26]; // one body-part word per letter, A at 0
+
+extern Hand_Indication* _hnd15;
+extern Hand_Indication* _hndL4;
+extern Hand_Indication* _hndL5;
+extern Hand_Indication* _hndL6;
+extern Hand_Indication* hnd_Level8MatchCrad[5];
+
+// The platform class that offers the exit confirmation.
+extern const char* const AppActivityClassName;
+
+// Puts every global back to its value at process start (a new launch in tests and tools).
+void resetGameGlobals();
+
+// Keys of the settings store. A missing key reads false or 0.
+namespace SettingsKey {
+inline constexpr const char* PG_FirstTimeLaunch = "PG_FirstTimeLaunch";
+inline constexpr const char* FirstTimeCome = "FirstTimeCome";
+inline constexpr const char* PG_FirstTimeLaunch2 = "PG_FirstTimeLaunch2";
+inline constexpr const char* PA8_Open_Level = "PA8_Open_Level";
+inline constexpr const char* PA15Indication = "PA15Indication";
+inline constexpr const char* PG_FirstTimePA1 = "PG_FirstTimePA1";
+inline constexpr const char* PG_FirstTimePA2 = "PG_FirstTimePA2";
+} // namespace SettingsKey
+
+// Sounds every screen shares.
+namespace SharedSound {
+inline constexpr const char* Music = "Ostrelin_BGMusic.mp3";
+inline constexpr const char* Tap = "tap button.mp3";
+inline constexpr const char* Tap20 = "tap button (20).mp3";
+} // namespace SharedSound

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/input/Touch.hpp"
+#include "engine/scene/Node.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vk {
+class Scene;
+class AudioEngine;
+}
+
+// The skeleton every screen of the game is built on: a layer that records the last touch,
+// locks input for its first second, handles the back key and answers button presses the
+// same way everywhere.
+class ScreenLayer : public vk::Layer {
+public:
+    // The last touch, in the layer's coordinates (or its content layer's, where a screen
+    // says so).
+    vk::Vec2 touchPoint;
+
+    ~ScreenLayer() override = default;
+
+    // Builds the screen; every screen ends it with installTouchAndLock(). Never fails.
+    virtual bool init() = 0;
+    // The back key only switches this layer's key handling off; nothing else happens.
+    void onKeyReleased(int keyCode) override;
+
+    virtual bool onTouchesBegan(const vk::Touch& touch);
+    virtual void onTouchesMoved(const vk::Touch& touch);
+    virtual void onTouchesEnded(const vk::Touch& touch);
+
+    // Event dispatch on (for every layer) and this layer's keys on.
+    void Touch_Enable();
+    // Event dispatch off (for every layer) and this layer's keys off.
+    void Touch_Disable();
+    void KeyBackOn();
+    void Tap_Sound();
+
+    std::string className() const override { return m_className; }
+    const char* typeName() const override { return "layer"; }
+
+protected:
+    explicit ScreenLayer(const char* className, const char* tapSound = "tap button.mp3")
+        : m_className(className), m_tapSound(tapSound) {}
+
+    // A new scene that holds one new, initialised screen of class T.
+    template <class T> static std::unique_ptr<vk::Scene> sceneOf();
+
+    // The end of every init: the touch listener, keys after 2.0 s, dispatch off now and on
+    // again after 1.0 s.
+    void installTouchAndLock();
+    // Stores the touch, converted into the given node's space, in touchPoint.
+    void storeTouch(const vk::Touch& touch, const vk::Node* space = nullptr);
+
+    // Every effect of the game: no loop, pitch 1, pan 0, gain 1.
+    static void playEffect(const std::string& file);
+    static vk::AudioEngine& audio();
+    // The common answer to a hit button: the tap sound, input off, a 0.2 s squeeze, then
+    // the button's action.
+    void pressFeedback(vk::Node& button, std::function<void()> action);
+    // The squeeze alone: to 0.9 of the given scale and back in 0.1 s each, then the action.
+    static vk::ActionPtr squeeze(float scaleX, float scaleY, std::function<void()> action);
+
+private:
+    std::string m_className;
+    const char* m_tapSound;
+};
+
+#include "engine/scene/Stage.hpp"
+
+template <class T> std::unique_ptr<vk::Scene> ScreenLayer::sceneOf() {
+    auto scene = std::make_unique<vk::Scene>();
+    auto layer = std::make_unique<T>();
+    layer->touchPoint = {0, 0};
+    if (layer->init()) scene->addChild(std::move(layer), 0);
+    return scene;
+}

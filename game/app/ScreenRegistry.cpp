@@ -1,0 +1,30 @@
+#include "game/app/ScreenRegistry.hpp"
+
+#include "engine/scene/Node.hpp"
+#include "game/menus/LevelScreen.hpp"
+#include "game/menus/MainScreen.hpp"
+
+#include <map>
+
+namespace ScreenRegistry {
+namespace {
+const std::map<std::string, Factory>& table() {
+    static const std::map<std::string, Factory> screens = {
+        {"MainScreen", &MainScreen::createScene},
+        {"LevelScreen", &LevelScreen::createScene},
+    };
+    return screens;
+}
+} // namespace
+
+Factory find(const std::string& className) {
+    const auto it = table().find(className);
+    return it == table().end() ? Factory{} : it->second;
+}
+
+std::vector<std::string> names() {
+    std::vector<std::string> out;
+    for (const auto& [name, factory] : table()) out.push_back(name);
+    return out;
+}
+} // namespace ScreenRegistry

@@ -1,0 +1,207 @@
+#include "game/menus/LevelScreen.hpp"
+
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/scene/Stage.hpp"
+#include "engine/ui/ScrollView.hpp"
+#include "game/app/ActivityScreens.hpp"
+#include "game/app/Globals.hpp"
+#include "game/app/Layout.hpp"
+#include "game/menus/ObjClass.hpp"
+
+#include <cstdio>
+
+using namespace vk;
+
+namespace {
+constexpr float kPanelY = 960;
+constexpr float kSwitchHomeX = 70;
+constexpr float kMusicOpenX = 310;
+constexpr float kVoiceOpenX = 390;
+
+std::string activityPicture(int k) {
+    char name[32];
+    std::snprintf(name, sizeof name, "LS_Level_%d.png", k);
+    return name;
+}
+} // namespace
+
+std::unique_ptr<Scene> LevelScreen::createScene() { return sceneOf<LevelScreen>(); }
+
+bool LevelScreen::init() {
+    const float fx = layoutFx(), fy = layoutFy();
+    HidePart = 1;
+
+    containerLayer = addChild(std::make_unique<Layer>(), 2);
+
+    background = addChild(Sprite::create("PA1_LS_BG.png"));
+    background->setPosition(windowCentre());
+    background->setScale(fx, fy);
+
+    auto list = ScrollView::create();
+    list->setDirection(ScrollView::Direction::Vertical);
+    list->setScale((fx + fy) / 2);
+    list->setBounceEnabled(true);
+    list->setTouchEnabled(true);
+    list->setPosition(designPoint(73, 0));
+    list->setScrollBarOpacity(0);
+    scrollList = containerLayer->addChild(std::move(list));
+    scrollList->setViewSize({768, 900});
+    scrollList->setScrollBarEnabled(true);
+
+    for (int k = 1; k <= kActivities; ++k) {
+        const std::string picture = activityPicture(k);
+        auto button = Button::create(picture, picture);
+        button->setScale(fx, fy * Scale_XY);
+        button->setTag(k);
+        button->addTouchEventListener(
+            [this](Button& sender, TouchEventType type) { onButtonClick(sender, type); });
+        activityButtons[k] = scrollList->addChild(std::move(button));
+        entryCount = k;
+    }
+    ++entryCount; // one more than the buttons: the list keeps room below the last one
+    layOutList();
+
+    panelBackground = addChild(Sprite::create("LS_Setting_BG.png"));
+    panelBackground->setPosition(designPoint(25, kPanelY));
+    panelBackground->setScale(0, fy * Scale_XY);
+    panelBackground->setAnchor({0, 0.5f});
+
+    settingsButton = addChild(Sprite::create("LS_Setting_Btn.png"));
+    settingsButton->setPosition(designPoint(kSwitchHomeX, kPanelY));
+    settingsButton->setScale(fx, fy * Scale_XY);
+    settingsButton->setTag(1);
+
+    musicSwitch = addChild(Sprite::create("LS_Button_3.png"));
+    voiceSwitch = addChild(Sprite::create("LS_Button_4.png"));
+    for (Sprite* s : {musicSwitch, voiceSwitch}) {
+        s->setPosition(designPoint(kSwitchHomeX, kPanelY));
+        s->setScale(fx, fy * Scale_XY);
+        s->setVisible(false);
+    }
+    if (isVocal == 0) voiceSwitch->setTexture("LS_Button_6.png");
+    if (isMusic == 0) musicSwitch->setTexture("LS_Button_5.png");
+
+    installTouchAndLock();
+    return true;
+}
+
+void LevelScreen::layOutList() {
+    const float fx = layoutFx(), fy = layoutFy();
+    const Size first = activityButtons[1]->contentSize();
+    const float w = first.width, h = first.height;
+    const float n = float(entryCount);
+    scrollList->setInnerContainerSize({820, n * h + 10 * n});
+    const int x = int(w * 0.5f);
+    int y = int(n * h + 10 * n - 110);
+    for (int k = 1; k <= kActivities; ++k) {
+        activityButtons[k]->setPosition(float(x) * fx, float(y) * fy);
+        // Tall screens draw the buttons flatter, so the rows sit closer together.
+        y = ratio >= 2.0f ? int(float(y) - (h - 15 * fy)) : int(float(y) - (h - 5 * fy));
+    }
+}
+
+void LevelScreen::onKeyReleased(int keyCode) {
+    // Unlike the other screens the keys stay on, so every back press asks again.
+    if (keyCode == kKeyBack) ObjClass::exitGame();
+}
+
+bool LevelScreen::onTouchesBegan(const Touch& touch) { return ScreenLayer::onTouchesBegan(touch); }
+void LevelScreen::onTouchesMoved(const Touch& touch) { storeTouch(touch); }
+
+bool LevelScreen::switchesShown() const { return musicSwitch->isVisible(); }
+
+void LevelScreen::onTouchesEnded(const Touch& touch) {
+    storeTouch(touch);
+    if (settingsButton->boundingBox().contains(touchPoint)) {
+        toggleSettingsPanel();
+        return;
+    }
+    if (switchesShown() && musicSwitch->boundingBox().contains(touchPoint)) {
+        if (isMusic == 1) {
+            isMusic = 0;
+            musicSwitch->setTexture("LS_Button_5.png");
+            audio().setMusicVolume(0.0f); // the music keeps playing, silent
+        } else {
+            isMusic = 1;
+            musicSwitch->setTexture("LS_Button_3.png");
+            audio().setMusicVolume(0.1f);
+        }
+        playEffect(SharedSound::Tap20);
+        return;
+    }
+    if (switchesShown() && voiceSwitch->boundingBox().contains(touchPoint)) {
+        if (isVocal == 1) {
+            isVocal = 0;
+            voiceSwitch->setTexture("LS_Button_6.png");
+            audio().setEffectsVolume(0.00001f);
+        } else {
+            isVocal = 1;
+            voiceSwitch->setTexture("LS_Button_4.png");
+            audio().setEffectsVolume(1.0f);
+        }
+        playEffect(SharedSound::Tap20); // heard at the new volume
+    }
+}
+
+void LevelScreen::toggleSettingsPanel() {
+    const float fx = layoutFx(), fy = layoutFy();
+    playEffect(SharedSound::Tap20);
+    Touch_Disable();
+    scheduleOnce([this] { Touch_Enable(); }, 0.5f);
+
+    if (settingsButton->tag() == 1) {
+        settingsButton->setTag(2);
+        panelBackground->runAction(act::scaleTo(0.4f, fx, fy * Scale_XY));
+        musicSwitch->runAction(act::sequence(act::delay(0.1f), act::show(),
+                                             act::moveTo(0.1f, designPoint(kMusicOpenX, kPanelY))));
+        voiceSwitch->runAction(act::sequence(act::delay(0.1f), act::show(),
+                                             act::moveTo(0.1f, designPoint(kVoiceOpenX, kPanelY))));
+    } else {
+        settingsButton->setTag(1);
+        panelBackground->runAction(act::scaleTo(0.4f, 0, fy));
+        for (Sprite* s : {musicSwitch, voiceSwitch})
+            s->runAction(act::sequence(act::delay(0.1f),
+                                       act::moveTo(0.1f, designPoint(kSwitchHomeX, kPanelY)),
+                                       act::hide()));
+    }
+}
+
+void LevelScreen::onButtonClick(Button& button, TouchEventType type) {
+    if (type != TouchEventType::Ended) return;
+    Log::debug("LevelScreen", "Button clicked ENDED");
+    const int k = button.tag() % 100;
+    playEffect(SharedSound::Tap20);
+    SelectedLevel = k;
+    Touch_Disable();
+    Tap_Sound();
+    if (k < 1 || k > kActivities) return;
+    activityButtons[k]->runAction(
+        squeeze(layoutFx(), layoutFy() * Scale_XY, [this] { ReplaceAction(); }));
+}
+
+void LevelScreen::ReplaceAction() {
+    switch (SelectedLevel) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 7:
+        if (auto open = ActivityScreens::sceneFor(SelectedLevel)) {
+            Stage::current()->replaceScene(open(), TransitionKind::Fade, 0.5f);
+            return;
+        }
+        break;
+    case 5:
+    case 6:
+        if (auto overlay = ActivityScreens::characterSelection()) {
+            addChild(overlay(), 1000);
+            return;
+        }
+        break;
+    default: return;
+    }
+    // An activity still being built: give the menu back to the child.
+    scheduleOnce([this] { Touch_Enable(); }, 0.5f);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/ui/Button.hpp"
+#include "game/app/ScreenLayer.hpp"
+
+namespace vk {
+class Sprite;
+class ScrollView;
+} // namespace vk
+
+// The activity menu, the hub of the game: a scroll list of the seven activities and, in the
+// top-left corner, a settings button that unfolds the music and voice switches. The back
+// key asks for the exit confirmation, on every press.
+class LevelScreen : public ScreenLayer {
+public:
+    static constexpr int kActivities = 7;
+
+    LevelScreen() : ScreenLayer("LevelScreen") {}
+    static std::unique_ptr<vk::Scene> createScene();
+    bool init() override;
+    void onKeyReleased(int keyCode) override;
+    bool onTouchesBegan(const vk::Touch& touch) override;
+    void onTouchesMoved(const vk::Touch& touch) override;
+    void onTouchesEnded(const vk::Touch& touch) override;
+    // The touch events of all seven activity buttons; only Ended opens an activity.
+    virtual void onButtonClick(vk::Button& button, vk::TouchEventType type);
+    // Opens the activity of SelectedLevel; runs at the end of the button's squeeze.
+    void ReplaceAction();
+
+    vk::Sprite* settingsButton = nullptr; // tag 1: panel closed, 2: open
+    vk::Sprite* musicSwitch = nullptr;
+    vk::Sprite* voiceSwitch = nullptr;
+    vk::Sprite* panelBackground = nullptr;
+    int entryCount = 0;
+    vk::ScrollView* scrollList = nullptr;
+    vk::Layer* containerLayer = nullptr;
+    vk::Sprite* background = nullptr;
+    vk::Button* activityButtons[kActivities + 1] = {}; // by tag, 1 to 7
+
+private:
+    void layOutList();
+    void toggleSettingsPanel();
+    bool switchesShown() const;
+};

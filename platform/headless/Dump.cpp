@@ -1,0 +1,129 @@
+#include "platform/headless/Dump.hpp"
+
+#include "engine/scene/Label.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Menu.hpp"
+#include "game/app/Globals.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
+#include "platform/headless/Json.hpp"
+
+#include <cstdio>
+
+namespace vk {
+namespace {
+void pair(JsonWriter& j, const char* k, float a, float b) {
+    j.key(k).beginArray().value(a).value(b).endArray();
+}
+
+std::string hex(Color3 c) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c.r, c.g, c.b);
+    return buf;
+}
+
+const std::string* textureOf(const Node& n) {
+    if (auto* s = dynamic_cast<const Sprite*>(&n)) return &s->texture();
+    if (auto* m = dynamic_cast<const MenuItemImage*>(&n)) return &m->texture();
+    if (auto* b = dynamic_cast<const Button*>(&n)) return &b->texture();
+    return nullptr;
+}
+} // namespace
+
+void writeNodeTree(JsonWriter& j, const Node& n) {
+    j.beginObject();
+    j.key("type").value(n.typeName());
+    const std::string cls = n.className();
+    if (!cls.empty()) {
+        j.key("class").value(cls);
+        j.key("keys").value(static_cast<const Layer&>(n).isKeyboardEnabled());
+    }
+    j.key("name").value(n.name());
+    j.key("tag").value(n.tag());
+    j.key("z").value(n.zOrder());
+    j.key("visible").value(n.isVisible());
+    j.key("opacity").value(int(n.opacity()));
+    pair(j, "pos", n.position().x, n.position().y);
+    pair(j, "anchor", n.anchor().x, n.anchor().y);
+    pair(j, "scale", n.scaleX(), n.scaleY());
+    j.key("rotation").value(n.rotation());
+    pair(j, "size", n.contentSize().width, n.contentSize().height);
+    const Rect box = n.nodeToWorld().applyToRect(
+        {0, 0, n.contentSize().width, n.contentSize().height});
+    j.key("box").beginArray().value(box.x).value(box.y).value(box.w).value(box.h).endArray();
+    if (const std::string* tex = textureOf(n)) j.key("texture").value(*tex);
+    if (auto* label = dynamic_cast<const Label*>(&n)) {
+        j.key("text").value(label->text());
+        j.key("font").value(label->style().font);
+        j.key("fontSize").value(label->style().size);
+        j.key("color").value(hex(label->style().color));
+    }
+    j.key("actions").value(n.runningActionCount());
+    j.key("children").beginArray();
+    for (const auto& c : n.children())
+        if (!c->isDetached()) writeNodeTree(j, *c);
+    j.endArray();
+    j.endObject();
+}
+
+std::string dumpState(HeadlessPlatform& p) {
+    Stage& stage = p.stage();
+    RecordingAudio& audio = p.audio();
+    JsonWriter j;
+    j.beginObject();
+    j.key("time").value(p.time());
+    j.key("screen").value(p.screenName());
+    j.key("transition").value(stage.inTransition());
+    j.key("dispatch").value(stage.events().isEnabled());
+
+    j.key("globals").beginObject();
+    j.key("SelectedLevel").value(SelectedLevel);
+    j.key("SelectedCharcter").value(SelectedCharcter);
+    j.key("SelectedPlayarea").value(SelectedPlayarea);
+    j.key("SelectedPart").value(SelectedPart);
+    j.key("HidePart").value(HidePart);
+    j.key("isMusic").value(isMusic);
+    j.key("isVocal").value(isVocal);
+    j.key("Scale_XY").value(Scale_XY);
+    j.key("ratio").value(ratio);
+    j.key("isIphon5").value(isIphon5);
+    j.endObject();
+
+    j.key("settings").beginObject();
+    for (const auto& [key, v] : p.settings().entries()) {
+        j.key(key);
+        if (v.type == SettingsStore::Type::Bool) j.value(v.value != 0);
+        else j.value(v.value);
+    }
+    j.endObject();
+
+    j.key("audio").beginObject();
+    j.key("music");
+    if (audio.music().empty()) j.null();
+    else j.value(audio.music());
+    j.key("musicLooping").value(audio.musicLooping());
+    j.key("musicPaused").value(audio.musicPaused());
+    j.key("musicVolume").value(audio.musicVolume());
+    j.key("effectsVolume").value(audio.effectsVolume());
+    j.key("effectsPaused").value(audio.effectsPaused());
+    j.endObject();
+
+    j.key("effects").beginArray();
+    for (const auto& e : audio.takeNewEffects())
+        j.beginObject().key("t").value(e.time).key("file").value(e.file).endObject();
+    j.endArray();
+
+    j.key("log").beginArray();
+    for (const auto& line : p.takeNewLogLines())
+        j.value(std::string(Log::levelName(line.level)) + "/" + line.tag + ": " + line.message);
+    j.endArray();
+
+    j.key("exitRequests").value(p.exitRequests());
+    j.key("tree");
+    if (const Scene* scene = stage.runningScene()) writeNodeTree(j, *scene);
+    else j.null();
+    j.endObject();
+    return j.str();
+}
+
+} // namespace vk

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace vk {
+class HeadlessPlatform;
+class Node;
+class JsonWriter;
+
+// The driver's dump: one line of JSON describing the game now, and what happened (sounds,
+// log lines) since the previous dump.
+std::string dumpState(HeadlessPlatform& platform);
+void writeNodeTree(JsonWriter& json, const Node& node);
+} // namespace vk

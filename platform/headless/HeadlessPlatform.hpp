@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/core/Geometry.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/input/Touch.hpp"
+#include "engine/scene/Stage.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "platform/headless/RecordingAudio.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vk {
+
+// The game without window or GL, on a virtual clock that steps in exact 1/60 s frames.
+// Starts the game as the Android shell would, records sounds, logs and exit requests.
+// Tests drive it directly; the script driver drives it from a script.
+class HeadlessPlatform {
+public:
+    struct Options {
+        Size frame{1080, 2340};          // device frame in pixels
+        std::string settingsFile;        // empty: settings in memory
+        std::string assetsDir;           // empty: the repository's assets folder
+        std::optional<std::uint32_t> seed; // both random sources; none: from the clock
+        bool echoLog = true;             // log lines to stderr as well
+    };
+    struct LogLine {
+        double time;
+        LogLevel level;
+        std::string tag;
+        std::string message;
+    };
+
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    explicit HeadlessPlatform(Options options);
+    ~HeadlessPlatform();
+
+    // Calls the app-init entry point, asks for the drawing context and launches the game.
+    void launch();
+
+    // Steps whole frames until `seconds` of virtual time have passed (rounded to frames).
+    void wait(double seconds);
+    void stepFrame();
+    double time() const { return m_time; }
+
+    // Touches at design points of the 768 by 1024 canvas (origin bottom-left); they go
+    // through the same path as a device's touches, in view pixels of the frame.
+    void touchDown(Vec2 design, int id = 0);
+    void touchMove(Vec2 design, int id = 0);
+    void touchUp(Vec2 design, int id = 0);
+    // Down, one frame, up.
+    void tap(Vec2 design);
+    // Down, moves along the line every frame for `seconds`, up.
+    void drag(Vec2 from, Vec2 to, double seconds = 0.3);
+    void keyBack();
+    void enterBackground();
+    void enterForeground();
+
+    Stage& stage() { return *m_stage; }
+    RecordingAudio& audio() { return *m_audio; }
+    SettingsStore& settings() { return *m_settings; }
+    int exitRequests() const { return m_exitRequests; }
+    const std::vector<LogLine>& logLines() const { return m_log; }
+    std::vector<LogLine> takeNewLogLines();
+
+    // The class name of the running screen (the first child of the running scene).
+    std::string screenName() const;
+    Vec2 designToView(Vec2 design) const;
+
+private:
+    void touch(TouchPhase phase, Vec2 design, int id);
+
+    Options m_options;
+    double m_time = 0.0;
+    long m_frames = 0;
+    std::unique_ptr<Stage> m_stage;
+    std::unique_ptr<RecordingAudio> m_audio;
+    std::unique_ptr<SettingsStore> m_settings;
+    int m_exitRequests = 0;
+    std::vector<LogLine> m_log;
+    std::size_t m_logReported = 0;
+};
+
+// The repository's assets folder, as the build knows it.
+std::string defaultAssetsDir();
+
+} // namespace vk

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+namespace vk {
+
+// A small streaming JSON writer: enough for one-line dumps, with correct string escaping
+// and the shortest float text that reads back the same.
+class JsonWriter {
+public:
+    JsonWriter& beginObject() { return open('{'); }
+    JsonWriter& endObject() { return close('}'); }
+    JsonWriter& beginArray() { return open('['); }
+    JsonWriter& endArray() { return close(']'); }
+    JsonWriter& key(std::string_view k) {
+        comma();
+        string(k);
+        m_out += ':';
+        m_afterKey = true;
+        return *this;
+    }
+    JsonWriter& value(std::string_view s) {
+        comma();
+        string(s);
+        return *this;
+    }
+    JsonWriter& value(const char* s) { return s ? value(std::string_view(s)) : null(); }
+    JsonWriter& value(const std::string& s) { return value(std::string_view(s)); }
+    JsonWriter& value(bool b) {
+        comma();
+        m_out += b ? "true" : "false";
+        return *this;
+    }
+    JsonWriter& value(int i) {
+        comma();
+        m_out += std::to_string(i);
+        return *this;
+    }
+    JsonWriter& value(float f) {
+        comma();
+        if (!std::isfinite(f)) {
+            m_out += "null";
+            return *this;
+        }
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, f == 0.0f ? 0.0f : f);
+        m_out.append(buf, r.ptr);
+        return *this;
+    }
+    JsonWriter& value(double d) {
+        comma();
+        if (!std::isfinite(d)) {
+            m_out += "null";
+            return *this;
+        }
+        char buf[40];
+        auto r = std::to_chars(buf, buf + sizeof buf, d == 0.0 ? 0.0 : d);
+        m_out.append(buf, r.ptr);
+        return *this;
+    }
+    JsonWriter& null() {
+        comma();
+        m_out += "null";
+        return *this;
+    }
+    const std::string& str() const { return m_out; }
+
+private:
+    JsonWriter& open(char c) {
+        comma();
+        m_out += c;
+        m_first = true;
+        return *this;
+    }
+    JsonWriter& close(char c) {
+        m_out += c;
+        m_first = false;
+        return *this;
+    }
+    void comma() {
+        if (m_afterKey) {
+            m_afterKey = false;
+            return;
+        }
+        if (!m_first && !m_out.empty()) m_out += ',';
+        m_first = false;
+    }
+    void string(std::string_view s) {
+        m_out += '"';
+        for (unsigned char c : s) {
+            switch (c) {
+            case '"': m_out += "\\\""; break;
+            case '\\': m_out += "\\\\"; break;
+            case '\n': m_out += "\\n"; break;
+            case '\r': m_out += "\\r"; break;
+            case '\t': m_out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    m_out += buf;
+                } else {
+                    m_out += char(c);
+                }
+            }
+        }
+        m_out += '"';
+    }
+    std::string m_out;
+    bool m_first = true;
+    bool m_afterKey = false;
+};
+
+} // namespace vk

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/audio/AudioEngine.hpp"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vk {
+
+// Audio without a sound card: keeps what a real backend would be doing and records every
+// effect started, with the time it started. Files are checked like a real backend would:
+// one that is not packaged is logged once and not played.
+class RecordingAudio final : public AudioState {
+public:
+    struct Effect {
+        double time;
+        std::string file;
+        float volume; // the effects volume it was played at
+    };
+
+    explicit RecordingAudio(std::function<double()> clock) : m_clock(std::move(clock)) {}
+
+    void playMusic(const std::string& file, bool loop) override;
+    unsigned playEffect(const std::string& file, bool loop, float pitch, float pan,
+                        float gain) override;
+    void stopAllEffects() override { ++m_stopAllCount; }
+
+    const std::vector<Effect>& effects() const { return m_effects; }
+    // The effects started since the last call.
+    std::vector<Effect> takeNewEffects();
+    int stopAllCount() const { return m_stopAllCount; }
+
+private:
+    std::function<double()> m_clock;
+    std::vector<Effect> m_effects;
+    std::size_t m_reported = 0;
+    int m_stopAllCount = 0;
+};
+
+} // namespace vk

@@ -1,0 +1,242 @@
+"""The two characters, each drawn as eight separable parts.
+
+Every part is drawn in design coordinates of the 768 by 1024 canvas (y up), then
+moved into the full-body picture, a 560 by 680 canvas centred on the body
+shadow's place (388, 605). A part's piece, its full-body overlay, its panel icon
+and the shadow all come from these same shapes, so they line up by construction.
+
+Part numbers, for both characters: 1 head, 2 chest, 3 tummy, 4 neck,
+5 right arm, 6 left arm, 7 right leg, 8 left leg (right and left are the
+character's own, who faces the child, so the right arm is on the screen's left).
+"""
+from style import (INK, WHITE, SKIN, SKIN_D, HAIR_BOY, HAIR_GIRL, BLUE, BLUE_D, GREEN, GREEN_D,
+                   RED, RED_D, YELLOW, PINK, PINK_D, PURPLE, PURPLE_D, ORANGE, group, fmt)
+
+FULL_W, FULL_H = 560, 680
+SHADOW_AT = (388, 605)
+X0 = SHADOW_AT[0] - FULL_W // 2       # 108: design x of the canvas' left edge
+TOP = SHADOW_AT[1] + FULL_H // 2      # 945: design y of the canvas' top edge
+
+PART_NAMES = ["Head", "Chest", "Tummy", "Neck", "Right Arm", "Left Arm", "Right Leg", "Left Leg"]
+
+# Where each part's piece goes on the body, in design coordinates.
+TARGETS = {
+    1: {1: (391, 800), 2: (389, 645), 3: (389, 519), 4: (391, 704),
+        5: (232, 642), 6: (544, 644), 7: (329, 375), 8: (445, 372)},
+    2: {1: (394, 799), 2: (391, 632), 3: (389, 524), 4: (391, 685),
+        5: (234, 648), 6: (550, 646), 7: (335, 389), 8: (444, 388)},
+}
+
+SW = 6  # outline width
+
+
+def P(x, y):
+    """Design point -> full-body canvas point, as 'x,y'."""
+    return "%s,%s" % (fmt(float(x - X0)), fmt(float(TOP - y)))
+
+
+def cx(x):
+    return x - X0
+
+
+def cy(y):
+    return TOP - y
+
+
+def d(*items):
+    """Path data from commands and design points: d('M', (1, 2), 'L', (3, 4), 'Z')."""
+    out = []
+    for it in items:
+        out.append(P(*it) if isinstance(it, tuple) else it)
+    return " ".join(out)
+
+
+def _path(dd, fill, stroke=INK, sw=SW, extra=""):
+    return '<path d="%s" fill="%s" stroke="%s" stroke-width="%s" stroke-linejoin="round" stroke-linecap="round"%s/>' % (
+        dd, fill, stroke, fmt(sw), extra)
+
+
+def _circle(x, y, r, fill, sw=SW, stroke=INK, extra=""):
+    return '<circle cx="%s" cy="%s" r="%s" fill="%s" stroke="%s" stroke-width="%s"%s/>' % (
+        fmt(float(cx(x))), fmt(float(cy(y))), fmt(r), fill, stroke, fmt(sw), extra)
+
+
+def _ellipse(x, y, rx, ry, fill, sw=SW, stroke=INK, extra=""):
+    return '<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s" stroke="%s" stroke-width="%s"%s/>' % (
+        fmt(float(cx(x))), fmt(float(cy(y))), fmt(rx), fmt(ry), fill, stroke, fmt(sw), extra)
+
+
+def _limb(a, b, width, fill):
+    """A rounded limb from design point a to b: outline first, then the fill on top."""
+    dd = d("M", a, "L", b)
+    return (_path(dd, "none", INK, width + 2 * SW) + _path(dd, "none", fill, width))
+
+
+def _lerp(a, b, t):
+    return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
+
+
+def _face(x, y, lashes=False):
+    """Eyes, brows, cheeks, nose and a big smile around the face centre (x, y)."""
+    out = ""
+    for s in (-1, 1):
+        ex = x + s * 28
+        out += _ellipse(ex, y - 2, 9.5, 13, INK, sw=0)
+        out += _circle(ex + 3, y + 3, 4, WHITE, sw=0)
+        out += _path(d("M", (ex - 12, y + 22), "Q", (ex, y + 30), (ex + 12, y + 22)), "none", INK, 5)
+        if lashes:
+            out += _path(d("M", (ex + s * 9, y + 8), "L", (ex + s * 17, y + 14)), "none", INK, 4)
+            out += _path(d("M", (ex + s * 10, y + 2), "L", (ex + s * 19, y + 4)), "none", INK, 4)
+        out += _ellipse(x + s * 46, y - 24, 13, 8, "#FF8A80", sw=0, extra=' opacity="0.7"')
+    out += _path(d("M", (x - 6, y - 14), "Q", (x, y - 20), (x + 6, y - 14)), "none", SKIN_D, 5)
+    out += _path(d("M", (x - 24, y - 30), "Q", (x, y - 62), (x + 24, y - 30), "Z"), "#C2185B", INK, 5)
+    out += _path(d("M", (x - 12, y - 44), "Q", (x, y - 36), (x + 12, y - 44), "Q", (x, y - 54), (x - 12, y - 44), "Z"),
+                 "#FF8FA3", "none", 0)
+    return out
+
+
+# --- character 1: the boy ---------------------------------------------------------------------
+
+def boy_parts(back=False, pose="relaxed"):
+    parts = {}
+    hx, hy, hr = 391, 806, 80
+    head = ""
+    for s in (-1, 1):
+        head += _circle(hx + s * (hr + 2), 796, 18, SKIN)
+        head += _path(d("M", (hx + s * (hr + 2), 806), "Q", (hx + s * (hr + 10), 796), (hx + s * (hr + 2), 786)),
+                      "none", SKIN_D, 4)
+    head += _circle(hx, hy, hr, SKIN)
+    hair = d("M", (hx - hr - 2, 812), "C", (hx - hr - 8, 880), (hx - 40, 912), (hx + 4, 910),
+             "C", (hx + 50, 910), (hx + hr + 10, 880), (hx + hr + 2, 812),
+             "C", (hx + 66, 838), (hx + 44, 842), (hx + 30, 858),
+             "C", (hx + 14, 836), (hx - 16, 846), (hx - 30, 852),
+             "C", (hx - 46, 836), (hx - 66, 842), (hx - hr - 2, 812), "Z")
+    if back:
+        hair = d("M", (hx - hr - 2, 800), "C", (hx - hr - 8, 880), (hx - 40, 912), (hx + 4, 910),
+                 "C", (hx + 50, 910), (hx + hr + 10, 880), (hx + hr + 2, 800),
+                 "C", (hx + 60, 760), (hx - 60, 760), (hx - hr - 2, 800), "Z")
+    head += _path(hair, HAIR_BOY)
+    if not back:
+        head += _face(hx, hy)
+    parts[1] = head
+
+    parts[4] = _path(d("M", (368, 742), "L", (368, 680), "Q", (391, 668), (414, 680), "L", (414, 742), "Z"), SKIN_D)
+
+    chest = _path(d("M", (320, 588), "L", (318, 660), "Q", (320, 690), (352, 696),
+                    "Q", (391, 676), (430, 696), "Q", (462, 690), (464, 660), "L", (462, 588), "Z"), BLUE)
+    chest += _path(d("M", (352, 696), "Q", (391, 668), (430, 696)), "none", BLUE_D, 8)
+    if not back:
+        star = []
+        import math
+        for k in range(10):
+            r = 26 if k % 2 == 0 else 11
+            a = math.pi / 2 + k * math.pi / 5
+            star.append((391 + r * math.cos(a), 636 + r * math.sin(a)))
+        chest += _path("M" + " L".join(P(*p) for p in star) + " Z", YELLOW, INK, 4)
+    parts[2] = chest
+
+    tummy = _path(d("M", (322, 600), "L", (322, 556), "L", (460, 556), "L", (460, 600), "Z"), BLUE)
+    tummy += _path(d("M", (316, 566), "L", (466, 566), "L", (474, 458), "Q", (432, 446), (400, 456),
+                     "L", (391, 490), "L", (382, 456), "Q", (350, 446), (308, 458), "Z"), GREEN)
+    tummy += _path(d("M", (318, 552), "L", (464, 552)), "none", GREEN_D, 6)
+    tummy += _circle(391, 530, 6, GREEN_D, sw=0)
+    parts[3] = tummy
+
+    for n, s in ((5, -1), (6, 1)):
+        shoulder = (391 + s * 56, 676)
+        hand = (391 + s * 229, 602) if pose == "relaxed" else (391 + s * 240, 676)
+        arm = _limb(shoulder, hand, 34, SKIN)
+        arm += _limb(shoulder, _lerp(shoulder, hand, 0.32), 52, BLUE)
+        arm += _ellipse(hand[0] - s * 8, hand[1] + 22, 10, 13, SKIN, sw=5)
+        arm += _circle(hand[0], hand[1], 25, SKIN)
+        parts[n] = arm
+
+    for n, s in ((7, -1), (8, 1)):
+        lx = 387 + s * 50
+        leg = _limb((lx, 470), (lx, 320), 38, SKIN)
+        leg += _path(d("M", (lx - 19, 338), "L", (lx + 19, 338), "L", (lx + 19, 318), "L", (lx - 19, 318), "Z"), WHITE, INK, 5)
+        shoe = (lx + s * 12, 302)
+        leg += _path(d("M", (shoe[0] - 40, 296), "Q", (shoe[0] - 40, 326), (shoe[0], 326),
+                       "Q", (shoe[0] + 40, 326), (shoe[0] + 40, 296), "Z"), RED)
+        leg += _path(d("M", (shoe[0] - 44, 296), "L", (shoe[0] + 44, 296), "L", (shoe[0] + 44, 286),
+                       "L", (shoe[0] - 44, 286), "Z"), WHITE, INK, 5)
+        parts[n] = leg
+    return parts
+
+
+# --- character 2: the girl --------------------------------------------------------------------
+
+def girl_parts():
+    parts = {}
+    hx, hy, hr = 394, 802, 78
+    head = ""
+    for s in (-1, 1):
+        px = hx + s * 100
+        head += _circle(px, 770, 32, HAIR_GIRL)
+        bx, by = px - s * 4, 806
+        head += _path(d("M", (bx, by), "L", (bx - 26, by + 18), "L", (bx - 26, by - 14), "Z"), PINK, INK, 5)
+        head += _path(d("M", (bx, by), "L", (bx + 26, by + 18), "L", (bx + 26, by - 14), "Z"), PINK, INK, 5)
+        head += _circle(bx, by, 8, PINK_D, sw=5)
+    head += _path(d("M", (hx - hr - 12, 780), "C", (hx - hr - 16, 880), (hx - 40, 916), (hx, 916),
+                    "C", (hx + 40, 916), (hx + hr + 16, 880), (hx + hr + 12, 780),
+                    "Q", (hx, 740), (hx - hr - 12, 780), "Z"), HAIR_GIRL)
+    head += _circle(hx, hy, hr, SKIN)
+    head += _path(d("M", (hx - hr - 6, 812), "C", (hx - hr - 6, 880), (hx - 40, 904), (hx + 2, 904),
+                    "C", (hx + 46, 904), (hx + hr + 8, 880), (hx + hr + 6, 812),
+                    "C", (hx + 60, 850), (hx + 20, 846), (hx + 6, 842),
+                    "C", (hx - 24, 848), (hx - 60, 850), (hx - hr - 6, 812), "Z"), HAIR_GIRL)
+    head += _face(hx, hy, lashes=True)
+    parts[1] = head
+
+    parts[4] = _path(d("M", (372, 724), "L", (372, 664), "Q", (391, 654), (410, 664), "L", (410, 724), "Z"), SKIN_D)
+
+    chest = _path(d("M", (326, 584), "L", (324, 646), "Q", (326, 672), (356, 680),
+                    "Q", (391, 660), (426, 680), "Q", (456, 672), (458, 646), "L", (456, 584), "Z"), PINK)
+    chest += _path(d("M", (356, 680), "Q", (391, 640), (426, 680), "Q", (391, 664), (356, 680), "Z"), WHITE, INK, 5)
+    for x, y in ((391, 626), (391, 604)):
+        chest += _circle(x, y, 6, WHITE, sw=4)
+    parts[2] = chest
+
+    skirt = _path(d("M", (330, 602), "L", (452, 602), "L", (492, 466),
+                    "Q", (470, 448), (450, 462), "Q", (430, 446), (410, 462), "Q", (390, 446), (370, 462),
+                    "Q", (350, 446), (330, 462), "Q", (308, 448), (286, 466), "Z"), PURPLE)
+    for x, y in ((352, 548), (430, 548), (391, 506), (330, 494), (452, 494), (391, 570)):
+        skirt += _circle(x, y, 7, WHITE, sw=0)
+    skirt += _path(d("M", (326, 604), "L", (456, 604), "L", (458, 584), "L", (324, 584), "Z"), YELLOW, INK, 5)
+    parts[3] = skirt
+
+    for n, s in ((5, -1), (6, 1)):
+        shoulder = (391 + s * 54, 664)
+        hand = (391 + s * 224, 618)
+        arm = _limb(shoulder, hand, 32, SKIN)
+        arm += _circle(shoulder[0] + s * 6, shoulder[1] - 4, 30, PINK)
+        arm += _ellipse(hand[0] - s * 8, hand[1] + 21, 10, 13, SKIN, sw=5)
+        arm += _circle(hand[0], hand[1], 24, SKIN)
+        parts[n] = arm
+
+    for n, s in ((7, -1), (8, 1)):
+        lx = 390 + s * 55
+        leg = _limb((lx, 472), (lx, 334), 38, SKIN)
+        shoe = (lx + s * 10, 318)
+        leg += _path(d("M", (shoe[0] - 36, 308), "Q", (shoe[0] - 36, 340), (shoe[0], 340),
+                       "Q", (shoe[0] + 36, 340), (shoe[0] + 36, 308), "Z"), ORANGE)
+        leg += _path(d("M", (shoe[0] - 40, 308), "L", (shoe[0] + 40, 308), "L", (shoe[0] + 40, 298),
+                       "L", (shoe[0] - 40, 298), "Z"), WHITE, INK, 5)
+        leg += _path(d("M", (shoe[0] - 20, 334), "L", (shoe[0] + 20, 334)), "none", INK, 5)
+        parts[n] = leg
+    return parts
+
+
+def parts_of(character):
+    return boy_parts() if character == 1 else girl_parts()
+
+
+# Parts with a higher number lie under those with a lower one, as the game stacks them.
+DRAW_ORDER = [8, 7, 6, 5, 4, 3, 2, 1]
+
+
+def whole_body(character, silhouette=False):
+    """All eight parts in the full-body canvas; as a flat grey silhouette for the shadow."""
+    parts = parts_of(character)
+    body = "".join(parts[n] for n in DRAW_ORDER)
+    return group(body, filter="url(#sil)") if silhouette else body
