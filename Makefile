@@ -38,6 +38,7 @@ test: build-debug build-asan
 
 bench: build-release
 	build/release/bench/bench_frame
+	if [ -x build/release/bench/bench_render ]; then build/release/bench/bench_render; fi
 
 assets:
 	$(MAKE) -C tools/assets

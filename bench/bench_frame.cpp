@@ -1,0 +1,34 @@
+// One frame of the activity menu on the headless stage: the frame's update (input, actions,
+// scheduled calls, the scroll list) and the draw list built from the tree.
+#include "engine/render/DrawList.hpp"
+#include "platform/headless/HeadlessPlatform.hpp"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+vk::HeadlessPlatform::Options quiet() {
+    vk::HeadlessPlatform::Options o;
+    o.seed = 1;
+    o.echoLog = false;
+    return o;
+}
+
+void BM_MenuFrame(benchmark::State& state) {
+    vk::HeadlessPlatform platform(quiet());
+    platform.launch();
+    platform.wait(5.0); // title screen, then the menu with input open
+    platform.tap({70, 960}); // the settings panel open: its switches and actions run too
+    vk::DrawList list;
+    for (auto _ : state) {
+        platform.stepFrame();
+        list.build(*platform.stage().runningScene());
+        benchmark::DoNotOptimize(list.quads().data());
+    }
+    state.counters["quads"] = double(list.quads().size());
+    state.counters["batches"] = double(list.batchCount());
+}
+BENCHMARK(BM_MenuFrame)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+BENCHMARK_MAIN();

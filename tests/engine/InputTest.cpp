@@ -1,0 +1,173 @@
+#include "engine/input/EventDispatcher.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Menu.hpp"
+#include "engine/ui/ScrollView.hpp"
+#include "TestSupport.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace vk;
+
+namespace {
+// A layer that records which of its touch callbacks ran.
+struct Recorder : Layer {
+    std::string log;
+    std::string id;
+    Recorder(std::string name, bool claim, bool swallow) : id(std::move(name)) {
+        auto l = std::make_unique<TouchListener>();
+        l->swallow = swallow;
+        l->onBegan = [this, claim](const Touch&) {
+            log += id + "b ";
+            return claim;
+        };
+        l->onMoved = [this](const Touch&) { log += id + "m "; };
+        l->onEnded = [this](const Touch&) { log += id + "e "; };
+        setTouchListener(std::move(l));
+    }
+    void onKeyReleased(int code) override { log += id + "k" + std::to_string(code) + " "; }
+};
+
+struct InputFixture : test::StageFixture {
+    Scene* scene = nullptr;
+    InputFixture() {
+        auto s = std::make_unique<Scene>();
+        scene = s.get();
+        stage.runWithScene(std::move(s));
+    }
+};
+} // namespace
+
+TEST(Dispatch, FrontMostFirstClaimsGetTheRestAndSwallowingStops) {
+    InputFixture f;
+    auto* back = f.scene->addChild(std::make_unique<Recorder>("B", true, false), 0);
+    auto* front = back->addChild(std::make_unique<Recorder>("F", true, false), 1);
+    auto* skip = f.scene->addChild(std::make_unique<Recorder>("S", false, false), 5);
+    f.touch(TouchPhase::Began, {10, 10});
+    f.touch(TouchPhase::Moved, {12, 10});
+    f.touch(TouchPhase::Ended, {12, 10});
+    EXPECT_EQ(skip->log, "Sb ");
+    EXPECT_EQ(front->log, "Fb Fm Fe ");
+    EXPECT_EQ(back->log, "Bb Bm Be ");
+
+    auto* top = f.scene->addChild(std::make_unique<Recorder>("T", true, true), 9);
+    back->log.clear();
+    f.touch(TouchPhase::Began, {10, 10});
+    f.touch(TouchPhase::Ended, {10, 10});
+    EXPECT_EQ(top->log, "Tb Te ");
+    EXPECT_EQ(back->log, ""); // swallowed above it
+}
+
+TEST(Dispatch, TheSwitchDropsTouchesAndKeysForEveryLayer) {
+    InputFixture f;
+    auto* a = f.scene->addChild(std::make_unique<Recorder>("A", true, false));
+    a->setKeyboardEnabled(true);
+    f.stage.events().setEnabled(false);
+    f.touch(TouchPhase::Began, {1, 1});
+    f.stage.queueKeyReleased(kKeyBack);
+    f.stage.dispatchInput();
+    EXPECT_EQ(a->log, "");
+    f.stage.events().setEnabled(true);
+    f.stage.queueKeyReleased(kKeyBack);
+    f.stage.dispatchInput();
+    a->setKeyboardEnabled(false);
+    f.stage.queueKeyReleased(kKeyBack);
+    f.stage.dispatchInput();
+    EXPECT_EQ(a->log, "Ak6 ");
+}
+
+TEST(Dispatch, ViewPixelsBecomeCanvasPointsWithExactFit) {
+    test::StageFixture f;
+    f.stage.setFrameSize({1080, 2340});
+    const Vec2 canvas = f.stage.viewToCanvas({540, 0}); // top middle of the screen
+    EXPECT_NEAR(canvas.x, 384, 1e-3);
+    EXPECT_NEAR(canvas.y, 1024, 1e-3);
+    const Vec2 back = f.stage.canvasToView({70, 960});
+    const Vec2 again = f.stage.viewToCanvas(back);
+    EXPECT_NEAR(again.x, 70, 1e-3);
+    EXPECT_NEAR(again.y, 960, 1e-3);
+}
+
+TEST(Menu, FiresOnlyWhenTheTouchEndsOnTheItemItBeganOn) {
+    InputFixture f;
+    int fired = 0;
+    auto* menu = f.scene->addChild(Menu::create());
+    auto* item = menu->addChild(MenuItemImage::create("box100x50.png", "box40x40.png", [&] { ++fired; }));
+    item->setPosition(200, 200); // covers 150..250 by 175..225
+    auto* behind = f.scene->addChild(std::make_unique<Recorder>("L", true, false), -1);
+
+    f.touch(TouchPhase::Began, {200, 200});
+    EXPECT_EQ(item->texture(), "box40x40.png"); // the pressed picture while held
+    f.touch(TouchPhase::Moved, {400, 400});
+    f.touch(TouchPhase::Ended, {400, 400});
+    EXPECT_EQ(fired, 0);
+    f.touch(TouchPhase::Began, {160, 180});
+    f.touch(TouchPhase::Ended, {240, 220});
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(behind->log, ""); // touches on items are swallowed
+    f.touch(TouchPhase::Began, {600, 600}); // off the items: the layer behind hears it
+    EXPECT_EQ(behind->log, "Lb ");
+}
+
+TEST(ButtonInList, ADragScrollsTheListAndCancelsThePress) {
+    InputFixture f;
+    auto* list = f.scene->addChild(ScrollView::create());
+    list->setViewSize({400, 300});
+    list->setBounceEnabled(true);
+    list->setInnerContainerSize({400, 900});
+    auto* button = list->addChild(Button::create("box100x50.png"));
+    button->setPosition(200, 850); // near the top of the content, visible at the start
+    std::string events;
+    button->addTouchEventListener(
+        [&](Button&, TouchEventType t) { events += std::to_string(int(t)); });
+
+    const float top = list->inner().position().y;
+    EXPECT_FLOAT_EQ(top, -600); // the list starts at its top
+    const Vec2 onButton = list->inner().convertToWorldSpace({200, 850});
+    f.touch(TouchPhase::Began, onButton);
+    f.touch(TouchPhase::Ended, onButton);
+    EXPECT_EQ(events, "02");
+
+    events.clear();
+    f.touch(TouchPhase::Began, onButton);
+    for (int i = 1; i <= 10; ++i) {
+        f.stage.frame(1.0f / 60);
+        f.touch(TouchPhase::Moved, onButton + Vec2{0, 8.0f * i});
+    }
+    f.touch(TouchPhase::Ended, onButton + Vec2{0, 80});
+    EXPECT_EQ(events.substr(0, 2), "01");
+    EXPECT_EQ(events.back(), '3'); // cancelled, never ended
+    EXPECT_EQ(events.find('2'), std::string::npos);
+    EXPECT_GT(list->inner().position().y, top + 50); // the content moved up with the finger
+
+    // Pulled past the top end, the list springs back.
+    f.frames(60);
+    list->jumpToPercentVertical(0);
+    f.touch(TouchPhase::Began, {100, 280});
+    for (int i = 1; i <= 10; ++i) {
+        f.stage.frame(1.0f / 60);
+        f.touch(TouchPhase::Moved, {100, 280.0f - 25.0f * i});
+    }
+    f.touch(TouchPhase::Ended, {100, 30});
+    EXPECT_LT(list->inner().position().y, top - 60); // followed, at half the finger's travel
+    EXPECT_GT(list->inner().position().y, top - 200);
+    f.frames(60);
+    EXPECT_NEAR(list->inner().position().y, top, 0.5);
+}
+
+TEST(ButtonInList, ButtonsScrolledOutOfTheViewCannotBePressed) {
+    InputFixture f;
+    auto* list = f.scene->addChild(ScrollView::create());
+    list->setViewSize({400, 300});
+    list->setInnerContainerSize({400, 900});
+    auto* hidden = list->addChild(Button::create("box100x50.png"));
+    hidden->setPosition(200, 100); // far below the view at the start
+    int events = 0;
+    hidden->addTouchEventListener([&](Button&, TouchEventType) { ++events; });
+    const Vec2 at = list->inner().convertToWorldSpace({200, 100});
+    f.touch(TouchPhase::Began, at);
+    f.touch(TouchPhase::Ended, at);
+    EXPECT_EQ(events, 0);
+    list->jumpToPercentVertical(100);
+    EXPECT_FLOAT_EQ(list->scrolledPercentVertical(), 100);
+}
