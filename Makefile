@@ -7,7 +7,7 @@ BUILD_PACKAGES := cmake ninja-build g++ pkg-config python3 libstb-dev libgtest-d
                   libbenchmark-dev libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev \
                   libgl1-mesa-dri xvfb xauth
 
-.PHONY: play test deps build-release build-debug build-asan bench assets contact-sheet clean format
+.PHONY: fuzz play test deps build-release build-debug build-asan bench assets contact-sheet clean format
 
 deps:
 	@missing=$$(for p in $(BUILD_PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
@@ -51,3 +51,15 @@ format:
 
 clean:
 	rm -rf build
+
+# Fuzzes the particle description reader with libFuzzer (clang, AddressSanitizer and UBSan).
+# FUZZ_SECONDS=600 make fuzz runs it longer; crashes land in build/fuzz/.
+FUZZ_SECONDS ?= 60
+fuzz:
+	mkdir -p build/fuzz/corpus
+	cp -n assets/*.plist tests/data/particles/*.plist build/fuzz/corpus/ 2>/dev/null || true
+	clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
+	  tests/fuzz/fuzz_particle_description.cpp engine/fx/ParticleDescription.cpp \
+	  engine/fx/PropertyList.cpp -o build/fuzz/fuzz_particle_description
+	cd build/fuzz && ./fuzz_particle_description -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	  -timeout=5 corpus

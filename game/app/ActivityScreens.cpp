@@ -10,6 +10,4 @@ SceneFactory sceneFor(int activity) {
     }
 }
 
-LayerFactory characterSelection() { return {}; }
-
 } // namespace ActivityScreens

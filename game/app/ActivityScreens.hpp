@@ -12,9 +12,7 @@ class Layer;
 // have no entry; the menu then just gives input back.
 namespace ActivityScreens {
 using SceneFactory = std::function<std::unique_ptr<vk::Scene>()>;
-using LayerFactory = std::function<std::unique_ptr<vk::Layer>()>;
-// The scene of activities 1, 2, 3, 4 and 7; nothing for any other number.
+// The scene each activity opens (for 5 and 6, the game after the character selection);
+// nothing for a number without a screen.
 SceneFactory sceneFor(int activity);
-// The character selection overlay of activities 5 and 6.
-LayerFactory characterSelection();
 } // namespace ActivityScreens

@@ -1,6 +1,7 @@
 #include "game/app/ScreenRegistry.hpp"
 
 #include "engine/scene/Node.hpp"
+#include "game/feedback/WellDone_Popup.hpp"
 #include "game/menus/LevelScreen.hpp"
 #include "game/menus/MainScreen.hpp"
 
@@ -12,6 +13,7 @@ const std::map<std::string, Factory>& table() {
     static const std::map<std::string, Factory> screens = {
         {"MainScreen", &MainScreen::createScene},
         {"LevelScreen", &LevelScreen::createScene},
+        {"WellDone_Popup", &WellDone_Popup::createScene},
     };
     return screens;
 }

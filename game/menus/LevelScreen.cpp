@@ -8,6 +8,7 @@
 #include "game/app/ActivityScreens.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
+#include "game/menus/Cheracter_Selection.hpp"
 #include "game/menus/ObjClass.hpp"
 
 #include <cstdio>
@@ -195,11 +196,9 @@ void LevelScreen::ReplaceAction() {
         break;
     case 5:
     case 6:
-        if (auto overlay = ActivityScreens::characterSelection()) {
-            addChild(overlay(), 1000);
-            return;
-        }
-        break;
+        // The menu stays underneath, its input off; the selection takes over.
+        if (auto overlay = Cheracter_Selection::create()) addChild(std::move(overlay), 1000);
+        return;
     default: return;
     }
     // An activity still being built: give the menu back to the child.

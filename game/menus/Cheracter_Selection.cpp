@@ -1,0 +1,78 @@
+#include "game/menus/Cheracter_Selection.hpp"
+
+#include "engine/scene/Stage.hpp"
+#include "engine/ui/Menu.hpp"
+#include "game/app/ActivityScreens.hpp"
+#include "game/app/Globals.hpp"
+#include "game/app/Layout.hpp"
+#include "game/menus/LevelScreen.hpp"
+
+using namespace vk;
+
+std::unique_ptr<Cheracter_Selection> Cheracter_Selection::create() {
+    auto layer = std::make_unique<Cheracter_Selection>();
+    layer->touchPoint = {0, 0};
+    return layer->init() ? std::move(layer) : nullptr;
+}
+
+bool Cheracter_Selection::init() {
+    const float fx = layoutFx(), fy = layoutFy();
+
+    auto dim = MenuItemImage::create("BlackBG.png", "BlackBG.png");
+    dim->setScale(fx, fy);
+    dim->setOpacity(180);
+    dimmingMenu = addChild(Menu::create());
+    dimmingMenu->setPosition(windowCentre());
+    dimmingItem = dimmingMenu->addChild(std::move(dim));
+
+    containerLayer = addChild(std::make_unique<Layer>(), 2);
+    containerLayer->setScale(float(1.3 * fx), float(1.3 * fy * Scale_XY));
+
+    auto one = MenuItemImage::create("CS_1_1.png", "CS_1_1.png", [this] { Select1(); });
+    one->setScale(fx, fy);
+    one->setPosition(designPoint(230, 555));
+    auto two = MenuItemImage::create("CS_2_1.png", "CS_2_1.png", [this] { Select2(); });
+    two->setScale(fx, fy);
+    two->setPosition(768 * fx - 230, 555 * fy);
+    characterMenu = containerLayer->addChild(Menu::create());
+    character1 = characterMenu->addChild(std::move(one));
+    character2 = characterMenu->addChild(std::move(two));
+    characterMenu->setPosition(0, 0);
+
+    ChangeTexture();
+    scheduleOnce([this] { SoundsCall(); }, 0.2f);
+    installTouchAndLock();
+    return true;
+}
+
+void Cheracter_Selection::ChangeTexture() {
+    if (SelectedCharcter == 1) {
+        character1->setNormalImage("CS_1_2.png");
+        character2->setNormalImage("CS_2_1.png");
+    } else {
+        character2->setNormalImage("CS_2_2.png");
+        character1->setNormalImage("CS_1_1.png");
+    }
+}
+
+void Cheracter_Selection::SoundsCall() { playEffect("Select your character.mp3"); }
+
+void Cheracter_Selection::Select1() { select(1, *character1); }
+void Cheracter_Selection::Select2() { select(2, *character2); }
+
+void Cheracter_Selection::select(int character, MenuItemImage& item) {
+    playEffect(SharedSound::Tap20);
+    Touch_Disable();
+    SelectedCharcter = character;
+    ChangeTexture();
+    // The characters squeeze without Scale_XY: they are drawn at (fx, fy).
+    item.runAction(squeeze(layoutFx(), layoutFy(), [this] { ReplaceScreen(); }));
+}
+
+void Cheracter_Selection::ReplaceScreen() {
+    if (SelectedLevel != 5 && SelectedLevel != 6) return;
+    auto open = ActivityScreens::sceneFor(SelectedLevel);
+    // A game still being built leads back to a new menu, so the child is never stuck.
+    Stage::current()->replaceScene(open ? open() : LevelScreen::createScene(),
+                                   TransitionKind::Fade, 0.5f);
+}

@@ -1,0 +1,76 @@
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Menu.hpp"
+#include "game/menus/Cheracter_Selection.hpp"
+#include "game/menus/LevelScreen.hpp"
+#include "GameFixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+vk::Vec2 centreOf(const vk::Node& n) {
+    const vk::Size s = n.contentSize();
+    return n.convertToWorldSpace({s.width / 2, s.height / 2});
+}
+
+struct SelectionFixture : GameFixture {
+    SelectionFixture() { platform.wait(5.0); }
+    LevelScreen& menu() { return *screen<LevelScreen>(); }
+    Cheracter_Selection* overlay() {
+        for (const auto& c : menu().children())
+            if (auto* o = dynamic_cast<Cheracter_Selection*>(c.get())) return o;
+        return nullptr;
+    }
+    // Taps activity k, scrolling the list down first for the lower ones.
+    void openActivity(int k) {
+        if (k > 4) {
+            platform.drag({384, 200}, {384, 800}, 0.3);
+            platform.wait(1.0);
+        }
+        platform.tap(centreOf(*menu().activityButtons[k]));
+        platform.wait(0.2); // the squeeze; then the overlay is laid over the menu
+    }
+};
+} // namespace
+
+TEST(CharacterSelection, HighlightsTheChoiceAsksAndOpensTheGameThroughAFade) {
+    SelectionFixture f;
+    f.openActivity(5);
+    Cheracter_Selection* o = f.overlay();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->zOrder(), 1000);
+    EXPECT_EQ(o->character1->normalImage(), "CS_1_2.png"); // the first visit: character 1
+    EXPECT_EQ(o->character2->normalImage(), "CS_2_1.png");
+    EXPECT_EQ(o->dimmingItem->opacity(), 180);
+    const double built = f.platform.time();
+    f.platform.wait(0.2);
+    EXPECT_EQ(f.effectsSince(built), std::vector<std::string>{"Select your character.mp3"});
+
+    f.platform.wait(0.5); // within the overlay's first second: nothing
+    f.platform.tap(centreOf(*o->character2));
+    EXPECT_EQ(SelectedCharcter, 1);
+    f.platform.tap({700, 60}); // outside the characters: the dimming item takes it
+    EXPECT_EQ(f.menu().settingsButton->tag(), 1);
+
+    f.platform.wait(0.4);
+    f.platform.tap(centreOf(*o->character2));
+    EXPECT_EQ(SelectedCharcter, 2);
+    EXPECT_EQ(o->character2->normalImage(), "CS_2_2.png");
+    EXPECT_EQ(o->character1->normalImage(), "CS_1_1.png");
+    f.platform.wait(0.2);
+    EXPECT_TRUE(f.platform.stage().inTransition());
+}
+
+TEST(CharacterSelection, RemembersTheLastChoiceAndIgnoresTheBackKey) {
+    SelectionFixture f;
+    SelectedCharcter = 2;
+    f.openActivity(6);
+    Cheracter_Selection* o = f.overlay();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->character2->normalImage(), "CS_2_2.png");
+    f.platform.wait(1.0);
+    f.platform.keyBack();
+    EXPECT_FALSE(o->isKeyboardEnabled());
+    EXPECT_EQ(f.platform.exitRequests(), 0); // the menu beneath has its keys off
+    f.platform.wait(3.0);
+    EXPECT_EQ(f.overlay(), o); // still there until a character is chosen
+}
