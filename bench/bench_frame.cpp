@@ -16,7 +16,7 @@ vk::HeadlessPlatform::Options quiet() {
 void BM_MenuFrame(benchmark::State& state) {
     vk::HeadlessPlatform platform(quiet());
     platform.launch();
-    platform.wait(5.0); // title screen, then the menu with input open
+    platform.wait(5.0);      // title screen, then the menu with input open
     platform.tap({70, 960}); // the settings panel open: its switches and actions run too
     vk::DrawList list;
     for (auto _ : state) {

@@ -34,7 +34,9 @@ float Tween::step(Node& target, float dt) {
 
 namespace {
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 class MoveTo final : public Tween {
 public:
@@ -144,7 +146,8 @@ class Sequence final : public Action {
 public:
     explicit Sequence(std::vector<ActionPtr> steps) : m_steps(std::move(steps)) {
         std::erase(m_steps, nullptr);
-        for (const auto& s : m_steps) m_duration += s->duration();
+        for (const auto& s : m_steps)
+            m_duration += s->duration();
     }
     void start(Node& n) override {
         m_index = 0;
@@ -202,22 +205,42 @@ private:
 } // namespace
 
 namespace act {
-TweenPtr moveTo(float s, Vec2 t) { return std::make_unique<MoveTo>(s, t, false); }
-TweenPtr moveBy(float s, Vec2 d) { return std::make_unique<MoveTo>(s, d, true); }
-TweenPtr scaleTo(float s, float sx, float sy) { return std::make_unique<ScaleTo>(s, sx, sy); }
-TweenPtr scaleTo(float s, float k) { return std::make_unique<ScaleTo>(s, k, k); }
-TweenPtr rotateTo(float s, float deg) { return std::make_unique<RotateTo>(s, deg, false); }
-TweenPtr rotateBy(float s, float deg) { return std::make_unique<RotateTo>(s, deg, true); }
+TweenPtr moveTo(float s, Vec2 t) {
+    return std::make_unique<MoveTo>(s, t, false);
+}
+TweenPtr moveBy(float s, Vec2 d) {
+    return std::make_unique<MoveTo>(s, d, true);
+}
+TweenPtr scaleTo(float s, float sx, float sy) {
+    return std::make_unique<ScaleTo>(s, sx, sy);
+}
+TweenPtr scaleTo(float s, float k) {
+    return std::make_unique<ScaleTo>(s, k, k);
+}
+TweenPtr rotateTo(float s, float deg) {
+    return std::make_unique<RotateTo>(s, deg, false);
+}
+TweenPtr rotateBy(float s, float deg) {
+    return std::make_unique<RotateTo>(s, deg, true);
+}
 TweenPtr jumpTo(float s, Vec2 t, float h, int j) {
     return std::make_unique<JumpTo>(s, t, h, j, false);
 }
 TweenPtr jumpBy(float s, Vec2 d, float h, int j) {
     return std::make_unique<JumpTo>(s, d, h, j, true);
 }
-TweenPtr fadeTo(float s, std::uint8_t o) { return std::make_unique<FadeTo>(s, o); }
-TweenPtr fadeIn(float s) { return fadeTo(s, 255); }
-TweenPtr fadeOut(float s) { return fadeTo(s, 0); }
-TweenPtr delay(float s) { return std::make_unique<Delay>(s); }
+TweenPtr fadeTo(float s, std::uint8_t o) {
+    return std::make_unique<FadeTo>(s, o);
+}
+TweenPtr fadeIn(float s) {
+    return fadeTo(s, 255);
+}
+TweenPtr fadeOut(float s) {
+    return fadeTo(s, 0);
+}
+TweenPtr delay(float s) {
+    return std::make_unique<Delay>(s);
+}
 ActionPtr show() {
     return std::make_unique<Instant>([](Node& n) { n.setVisible(true); });
 }
@@ -239,8 +262,12 @@ TweenPtr eased(TweenPtr t, ease::Curve c) {
     if (t) t->setEasing(c);
     return t;
 }
-TweenPtr backIn(TweenPtr t) { return eased(std::move(t), ease::backIn); }
-TweenPtr backOut(TweenPtr t) { return eased(std::move(t), ease::backOut); }
+TweenPtr backIn(TweenPtr t) {
+    return eased(std::move(t), ease::backIn);
+}
+TweenPtr backOut(TweenPtr t) {
+    return eased(std::move(t), ease::backOut);
+}
 } // namespace act
 
 } // namespace vk

@@ -45,9 +45,13 @@ void Assets::setRoot(std::string root) {
     cache().root = std::move(root);
 }
 
-const std::string& Assets::root() { return cache().root; }
+const std::string& Assets::root() {
+    return cache().root;
+}
 
-std::string Assets::pathOf(const std::string& name) { return cache().root + "/" + name; }
+std::string Assets::pathOf(const std::string& name) {
+    return cache().root + "/" + name;
+}
 
 bool Assets::exists(const std::string& name) {
     std::ifstream f(pathOf(name), std::ios::binary);

@@ -29,13 +29,19 @@ std::unique_ptr<FontFace> FontFace::fromBytes(std::vector<std::uint8_t> bytes) {
     return face;
 }
 
-const void* FontFace::info() const { return &m_impl->info; }
+const void* FontFace::info() const {
+    return &m_impl->info;
+}
 
 float FontFace::scaleFor(float size) const {
     return size / float(m_impl->ascent - m_impl->descent);
 }
-float FontFace::ascent(float size) const { return float(m_impl->ascent) * scaleFor(size); }
-float FontFace::descent(float size) const { return float(m_impl->descent) * scaleFor(size); }
+float FontFace::ascent(float size) const {
+    return float(m_impl->ascent) * scaleFor(size);
+}
+float FontFace::descent(float size) const {
+    return float(m_impl->descent) * scaleFor(size);
+}
 float FontFace::lineHeight(float size) const {
     return float(m_impl->ascent - m_impl->descent + m_impl->lineGap) * scaleFor(size);
 }
@@ -114,7 +120,8 @@ std::vector<std::u32string> FontFace::layoutLines(const std::string& utf8, float
 Size FontFace::measure(const std::string& utf8, float size, float maxWidth) const {
     const auto lines = layoutLines(utf8, size, maxWidth);
     float w = 0;
-    for (const auto& l : lines) w = std::max(w, lineWidth(l, size));
+    for (const auto& l : lines)
+        w = std::max(w, lineWidth(l, size));
     return {std::ceil(w), std::ceil(lineHeight(size) * float(lines.size()))};
 }
 

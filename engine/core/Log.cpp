@@ -11,10 +11,14 @@ bool g_echo = true;
 
 const char* Log::levelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Debug: return "D";
-    case LogLevel::Info: return "I";
-    case LogLevel::Warn: return "W";
-    case LogLevel::Error: return "E";
+    case LogLevel::Debug:
+        return "D";
+    case LogLevel::Info:
+        return "I";
+    case LogLevel::Warn:
+        return "W";
+    case LogLevel::Error:
+        return "E";
     }
     return "?";
 }
@@ -28,8 +32,14 @@ void Log::write(LogLevel level, std::string_view tag, std::string_view message) 
     if (g_sink) g_sink(level, tag, message);
 }
 
-void Log::setSink(Sink sink) { g_sink = std::move(sink); }
-void Log::setLevel(LogLevel level) { g_level = level; }
-void Log::setEcho(bool echo) { g_echo = echo; }
+void Log::setSink(Sink sink) {
+    g_sink = std::move(sink);
+}
+void Log::setLevel(LogLevel level) {
+    g_level = level;
+}
+void Log::setEcho(bool echo) {
+    g_echo = echo;
+}
 
 } // namespace vk

@@ -12,7 +12,9 @@ void PlatformBridge::registerStaticMethod(const std::string& classPath, const st
     methods()[{classPath, name, signature}] = std::move(method);
 }
 
-void PlatformBridge::clear() { methods().clear(); }
+void PlatformBridge::clear() {
+    methods().clear();
+}
 
 std::optional<PlatformBridge::MethodRef>
 PlatformBridge::findStaticMethod(const std::string& classPath, const std::string& name,

@@ -20,9 +20,13 @@ Arc4State& arc4() {
 }
 } // namespace
 
-void Random::seed(std::uint32_t seed) { sharedEngine().seed(seed); }
+void Random::seed(std::uint32_t seed) {
+    sharedEngine().seed(seed);
+}
 
-std::mt19937& Random::engine() { return sharedEngine(); }
+std::mt19937& Random::engine() {
+    return sharedEngine();
+}
 
 int Random::between(int low, int high) {
     if (low > high) std::swap(low, high);
@@ -30,7 +34,9 @@ int Random::between(int low, int high) {
     return dist(sharedEngine());
 }
 
-void Arc4Source::seed(std::uint32_t seed) { arc4().state = 0x9E3779B97F4A7C15ull ^ seed; }
+void Arc4Source::seed(std::uint32_t seed) {
+    arc4().state = 0x9E3779B97F4A7C15ull ^ seed;
+}
 
 std::uint32_t Arc4Source::next() {
     std::uint64_t z = (arc4().state += 0x9E3779B97F4A7C15ull);

@@ -22,9 +22,11 @@ struct Fields {
 
 bool plainFileName(const std::string& name) {
     if (name.empty() || name.size() > 128 || name == "." || name == "..") return false;
-    return std::all_of(name.begin(), name.end(), [](unsigned char c) {
-        return c >= 0x20 && c < 0x7F && c != '/' && c != '\\' && c != ':';
-    }) && name.find("..") == std::string::npos;
+    return std::all_of(name.begin(), name.end(),
+                       [](unsigned char c) {
+                           return c >= 0x20 && c < 0x7F && c != '/' && c != '\\' && c != ':';
+                       }) &&
+           name.find("..") == std::string::npos;
 }
 } // namespace
 

@@ -10,9 +10,9 @@ namespace vk {
 // many particles live at once, and how each one starts and ends. Values that are absent take
 // the editors' defaults; values out of any sensible range are clamped.
 struct ParticleDescription {
-    float duration = -1;          // seconds of emission; -1 emits for ever
+    float duration = -1; // seconds of emission; -1 emits for ever
     int maxParticles = 0;
-    float life = 1, lifeVar = 0;  // seconds
+    float life = 1, lifeVar = 0;    // seconds
     float angle = 90, angleVar = 0; // degrees, counter-clockwise from +x
     float speed = 0, speedVar = 0;
     float gravityX = 0, gravityY = 0;

@@ -20,8 +20,10 @@ const std::optional<ParticleDescription>& cachedDescription(const std::string& f
         std::string error;
         description = ParticleDescription::parse(
             std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error);
-        if (!description) Assets::reportMissing("unusable particle description (" + error + ")", file);
-        else Assets::pictureSize(description->texture); // a missing texture is reported too
+        if (!description)
+            Assets::reportMissing("unusable particle description (" + error + ")", file);
+        else
+            Assets::pictureSize(description->texture); // a missing texture is reported too
     } else {
         Assets::reportMissing("missing particle description", file);
     }
@@ -112,11 +114,12 @@ void ParticleSystem::update(float dt) {
         const float len = offset.length();
         const Vec2 radial = len > 0 ? offset * (1.0f / len) : Vec2{};
         const Vec2 tangential{-radial.y, radial.x};
-        const Vec2 accel = Vec2{d.gravityX, d.gravityY} + radial * p.radialAccel +
-                           tangential * p.tangentialAccel;
+        const Vec2 accel =
+            Vec2{d.gravityX, d.gravityY} + radial * p.radialAccel + tangential * p.tangentialAccel;
         p.velocity = p.velocity + accel * dt;
         p.pos = p.pos + p.velocity * dt;
-        for (int i = 0; i < 4; ++i) p.color[i] += p.colorDelta[i] * dt;
+        for (int i = 0; i < 4; ++i)
+            p.color[i] += p.colorDelta[i] * dt;
         p.size = std::max(0.0f, p.size + p.sizeDelta * dt);
         p.spin += p.spinDelta * dt;
     }
@@ -135,9 +138,13 @@ void ParticleSystem::emit(DrawList& list, const Affine& world, float opacity) co
         const float h = p.size * 0.5f;
         const float rad = -p.spin * std::numbers::pi_v<float> / 180.0f; // clockwise degrees
         const float c = std::cos(rad) * h, s = std::sin(rad) * h;
-        const Vec2 corners[4] = {{-c + s, -s - c}, {c + s, s - c}, {c - s, s + c}, {-c - s, -s + c}};
-        for (int i = 0; i < 4; ++i) q.corners[i] = world.apply(p.pos + corners[i]);
-        auto channel = [](float v) { return std::uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        const Vec2 corners[4] = {
+            {-c + s, -s - c}, {c + s, s - c}, {c - s, s + c}, {-c - s, -s + c}};
+        for (int i = 0; i < 4; ++i)
+            q.corners[i] = world.apply(p.pos + corners[i]);
+        auto channel = [](float v) {
+            return std::uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+        };
         q.r = channel(p.color[0]);
         q.g = channel(p.color[1]);
         q.b = channel(p.color[2]);

@@ -42,7 +42,8 @@ private:
     bool atEnd() const { return m_pos >= m_s.size(); }
     bool startsWith(std::string_view p) const { return m_s.substr(m_pos, p.size()) == p; }
     void skipSpace() {
-        while (!atEnd() && std::isspace(static_cast<unsigned char>(m_s[m_pos]))) ++m_pos;
+        while (!atEnd() && std::isspace(static_cast<unsigned char>(m_s[m_pos])))
+            ++m_pos;
     }
     bool skipUntil(std::string_view end) {
         const auto at = m_s.find(end, m_pos);
@@ -79,7 +80,8 @@ private:
         if (atEnd() || m_s[m_pos] != '<' || startsWith("</")) return false;
         ++m_pos;
         name.clear();
-        while (!atEnd() && (std::isalnum(static_cast<unsigned char>(m_s[m_pos])) || m_s[m_pos] == '_'))
+        while (!atEnd() &&
+               (std::isalnum(static_cast<unsigned char>(m_s[m_pos])) || m_s[m_pos] == '_'))
             name += m_s[m_pos++];
         if (name.empty()) return false;
         char quote = 0;
@@ -123,11 +125,16 @@ private:
                 return failed("a broken character reference");
             const std::string_view ent = m_s.substr(m_pos, semi - m_pos);
             m_pos = semi + 1;
-            if (ent == "amp") out += '&';
-            else if (ent == "lt") out += '<';
-            else if (ent == "gt") out += '>';
-            else if (ent == "quot") out += '"';
-            else if (ent == "apos") out += '\'';
+            if (ent == "amp")
+                out += '&';
+            else if (ent == "lt")
+                out += '<';
+            else if (ent == "gt")
+                out += '>';
+            else if (ent == "quot")
+                out += '"';
+            else if (ent == "apos")
+                out += '\'';
             else if (ent.size() > 1 && ent[0] == '#') {
                 const bool hex = ent[1] == 'x';
                 const std::string digits(ent.substr(hex ? 2 : 1));
@@ -164,9 +171,11 @@ private:
     }
     bool number(const std::string& content, double& out) {
         std::string t(content);
-        while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.pop_back();
+        while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back())))
+            t.pop_back();
         std::size_t lead = 0;
-        while (lead < t.size() && std::isspace(static_cast<unsigned char>(t[lead]))) ++lead;
+        while (lead < t.size() && std::isspace(static_cast<unsigned char>(t[lead])))
+            ++lead;
         t.erase(0, lead);
         if (t.empty() || t.size() > 64) return false;
         char* end = nullptr;
@@ -194,9 +203,12 @@ private:
                 if (!number(content, v)) return failed("\"" + key + "\" is not a number");
                 dict[key] = v;
             } else if (name == "string") {
-                if (selfClosing) dict[key] = std::string();
-                else if (!element(name, content)) return false;
-                else dict[key] = content;
+                if (selfClosing)
+                    dict[key] = std::string();
+                else if (!element(name, content))
+                    return false;
+                else
+                    dict[key] = content;
             } else if (name == "dict" || name == "array" || name == "data" || name == "date") {
                 if (!skipElement(name, selfClosing, 1)) return false;
             } else {

@@ -10,9 +10,11 @@ namespace {
 template <class Fn> void visitInDrawOrder(Node& node, Fn&& fn) {
     const auto& kids = node.children();
     std::size_t i = 0;
-    for (; i < kids.size() && kids[i]->zOrder() < 0; ++i) visitInDrawOrder(*kids[i], fn);
+    for (; i < kids.size() && kids[i]->zOrder() < 0; ++i)
+        visitInDrawOrder(*kids[i], fn);
     fn(node);
-    for (; i < kids.size(); ++i) visitInDrawOrder(*kids[i], fn);
+    for (; i < kids.size(); ++i)
+        visitInDrawOrder(*kids[i], fn);
 }
 
 std::vector<Node*> frontToBack(Node& root, bool (*wanted)(const Node&)) {
@@ -24,7 +26,9 @@ std::vector<Node*> frontToBack(Node& root, bool (*wanted)(const Node&)) {
     return nodes;
 }
 
-bool hasTouchListener(const Node& n) { return n.touchListener() != nullptr; }
+bool hasTouchListener(const Node& n) {
+    return n.touchListener() != nullptr;
+}
 bool hasKeysOn(const Node& n) {
     const auto* layer = dynamic_cast<const Layer*>(&n);
     return layer && layer->isKeyboardEnabled();
@@ -74,7 +78,8 @@ void EventDispatcher::dispatchKeyReleased(Node& root, int keyCode) {
 }
 
 void EventDispatcher::forget(const Node* node) {
-    for (auto& [id, nodes] : m_claims) std::erase(nodes, node);
+    for (auto& [id, nodes] : m_claims)
+        std::erase(nodes, node);
 }
 
 } // namespace vk

@@ -50,13 +50,15 @@ void DrawList::append(const Node& node, const Affine& parentWorld, float parentO
     const bool clip = node.clipsChildren();
     const auto& kids = node.children();
     std::size_t i = 0;
-    for (; i < kids.size() && kids[i]->zOrder() < 0; ++i) append(*kids[i], world, opacity);
+    for (; i < kids.size() && kids[i]->zOrder() < 0; ++i)
+        append(*kids[i], world, opacity);
     node.emit(*this, world, opacity);
     if (clip) {
         const Size s = node.contentSize();
         pushClip(world.applyToRect({0, 0, s.width, s.height}));
     }
-    for (; i < kids.size(); ++i) append(*kids[i], world, opacity);
+    for (; i < kids.size(); ++i)
+        append(*kids[i], world, opacity);
     if (clip) popClip();
 }
 

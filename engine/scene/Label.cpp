@@ -8,8 +8,7 @@
 
 namespace vk {
 
-std::unique_ptr<Label> Label::create(const std::string& text, const std::string& font,
-                                     float size) {
+std::unique_ptr<Label> Label::create(const std::string& text, const std::string& font, float size) {
     Style style;
     style.font = font;
     style.size = size;

@@ -21,7 +21,7 @@ public:
         Color3 color{255, 255, 255};
         float outlineWidth = 0.0f; // 0: no outline
         Color3 outlineColor{0, 0, 0};
-        Size dimensions;            // 0 by 0: as large as the text
+        Size dimensions; // 0 by 0: as large as the text
         HAlign hAlign = HAlign::Left;
         VAlign vAlign = VAlign::Top;
     };

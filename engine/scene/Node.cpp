@@ -21,7 +21,9 @@ Node::~Node() {
     if (Stage* stage = Stage::current()) stage->events().forget(this);
 }
 
-void Node::adoptChild(std::unique_ptr<Node> child, int z) { adoptChildHere(std::move(child), z); }
+void Node::adoptChild(std::unique_ptr<Node> child, int z) {
+    adoptChildHere(std::move(child), z);
+}
 
 void Node::adoptChildHere(std::unique_ptr<Node> child, int z) {
     if (!child || child->m_parent) return;
@@ -111,7 +113,8 @@ Affine Node::nodeToParent() const {
 
 Affine Node::nodeToWorld() const {
     Affine m = nodeToParent();
-    for (const Node* p = m_parent; p; p = p->m_parent) m = p->nodeToParent() * m;
+    for (const Node* p = m_parent; p; p = p->m_parent)
+        m = p->nodeToParent() * m;
     return m;
 }
 
@@ -129,7 +132,8 @@ void Node::stopAllActions() {
     ++m_actionGeneration;
     if (m_steppingActions) {
         // The running step keeps its own object alive; drop everything when it returns.
-        for (auto& r : m_actions) r.finished = true;
+        for (auto& r : m_actions)
+            r.finished = true;
     } else {
         m_actions.clear();
     }
@@ -164,7 +168,8 @@ void Node::scheduleOnce(std::function<void()> fn, float delay) {
 
 void Node::unscheduleAll() {
     if (m_steppingTimers) {
-        for (auto& t : m_timers) t.finished = true;
+        for (auto& t : m_timers)
+            t.finished = true;
     } else {
         m_timers.clear();
     }

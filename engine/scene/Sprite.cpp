@@ -9,7 +9,9 @@ std::unique_ptr<Sprite> Sprite::create(const std::string& picture) {
     return std::make_unique<Sprite>(picture);
 }
 
-Sprite::Sprite(const std::string& picture) { setTexture(picture); }
+Sprite::Sprite(const std::string& picture) {
+    setTexture(picture);
+}
 
 void Sprite::setTexture(const std::string& picture) {
     m_texture = picture;

@@ -29,16 +29,21 @@ MemoryStore& scratchStore() {
 
 void collectPreOrder(Node& node, std::vector<Node*>& out) {
     out.push_back(&node);
-    for (const auto& c : node.children()) collectPreOrder(*c, out);
+    for (const auto& c : node.children())
+        collectPreOrder(*c, out);
 }
 } // namespace
 
 const char* transitionName(TransitionKind kind) {
     switch (kind) {
-    case TransitionKind::None: return "none";
-    case TransitionKind::Fade: return "fade";
-    case TransitionKind::TilesUpRight: return "tilesUpRight";
-    case TransitionKind::TilesDownLeft: return "tilesDownLeft";
+    case TransitionKind::None:
+        return "none";
+    case TransitionKind::Fade:
+        return "fade";
+    case TransitionKind::TilesUpRight:
+        return "tilesUpRight";
+    case TransitionKind::TilesDownLeft:
+        return "tilesDownLeft";
     }
     return "none";
 }
@@ -57,17 +62,25 @@ Stage::~Stage() {
     g_current = nullptr;
 }
 
-Stage* Stage::current() { return g_current; }
+Stage* Stage::current() {
+    return g_current;
+}
 
-AudioEngine& Stage::audio() { return m_audio ? *m_audio : silentAudio(); }
-SettingsStore& Stage::settings() { return m_settings ? *m_settings : scratchStore(); }
+AudioEngine& Stage::audio() {
+    return m_audio ? *m_audio : silentAudio();
+}
+SettingsStore& Stage::settings() {
+    return m_settings ? *m_settings : scratchStore();
+}
 
 const std::string& Stage::viewTitle() const {
     static const std::string none;
     return m_viewTitle ? *m_viewTitle : none;
 }
 
-void Stage::setDesignResolution(Size design) { m_designSize = design; }
+void Stage::setDesignResolution(Size design) {
+    m_designSize = design;
+}
 
 Vec2 Stage::viewToCanvas(Vec2 view) const {
     const Size win = winSize();
@@ -161,8 +174,10 @@ void Stage::dispatchInput() {
         const Vec2 p = viewToCanvas(in.viewPoint);
         Touch& t = m_touches[in.id];
         t.id = in.id;
-        if (in.phase == TouchPhase::Began) t.start = t.previous = p;
-        else t.previous = t.location;
+        if (in.phase == TouchPhase::Began)
+            t.start = t.previous = p;
+        else
+            t.previous = t.location;
         t.location = p;
         const Touch copy = t;
         if (in.phase == TouchPhase::Ended || in.phase == TouchPhase::Cancelled)

@@ -5,8 +5,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -134,7 +134,9 @@ bool FileStore::parse(const std::string& text, std::map<std::string, Value>& out
     return true;
 }
 
-FileStore::FileStore(std::string path) : m_path(std::move(path)) { load(); }
+FileStore::FileStore(std::string path) : m_path(std::move(path)) {
+    load();
+}
 
 void FileStore::load() {
     std::error_code ec;

@@ -16,7 +16,9 @@ void SettingsStore::setBool(const std::string& key, bool value) {
     set(key, {Type::Bool, value ? 1 : 0});
 }
 
-void SettingsStore::setInt(const std::string& key, int value) { set(key, {Type::Int, value}); }
+void SettingsStore::setInt(const std::string& key, int value) {
+    set(key, {Type::Int, value});
+}
 
 void SettingsStore::set(const std::string& key, Value value) {
     auto [it, inserted] = m_values.try_emplace(key, value);

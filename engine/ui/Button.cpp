@@ -24,18 +24,21 @@ Button::Button(const std::string& normal, const std::string& pressed, const std:
             return false;
         m_tracking = true;
         m_highlighted = true;
-        if (ScrollView* list = enclosingScrollView()) list->interceptTouch(TouchPhase::Began, t, *this);
+        if (ScrollView* list = enclosingScrollView())
+            list->interceptTouch(TouchPhase::Began, t, *this);
         report(TouchEventType::Began);
         return true;
     };
     listener->onMoved = [this](const Touch& t) {
-        if (ScrollView* list = enclosingScrollView()) list->interceptTouch(TouchPhase::Moved, t, *this);
+        if (ScrollView* list = enclosingScrollView())
+            list->interceptTouch(TouchPhase::Moved, t, *this);
         if (!m_tracking) return;
         m_highlighted = hits(t.location);
         report(TouchEventType::Moved);
     };
     listener->onEnded = [this](const Touch& t) {
-        if (ScrollView* list = enclosingScrollView()) list->interceptTouch(TouchPhase::Ended, t, *this);
+        if (ScrollView* list = enclosingScrollView())
+            list->interceptTouch(TouchPhase::Ended, t, *this);
         if (!m_tracking) return;
         m_tracking = false;
         m_highlighted = false;

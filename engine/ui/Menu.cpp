@@ -12,8 +12,7 @@ std::unique_ptr<MenuItemImage> MenuItemImage::create(const std::string& normal,
     return std::make_unique<MenuItemImage>(normal, selected, std::move(action));
 }
 
-MenuItemImage::MenuItemImage(const std::string& normal, const std::string& selected,
-                             Action action)
+MenuItemImage::MenuItemImage(const std::string& normal, const std::string& selected, Action action)
     : m_selected(selected), m_action(std::move(action)) {
     setNormalImage(normal);
     Assets::pictureSize(selected); // a missing pressed picture is reported at creation
@@ -45,7 +44,9 @@ void MenuItemImage::emit(DrawList& list, const Affine& world, float opacity) con
     q.a = std::uint8_t(opacity * 255.0f + 0.5f);
 }
 
-std::unique_ptr<Menu> Menu::create() { return std::make_unique<Menu>(); }
+std::unique_ptr<Menu> Menu::create() {
+    return std::make_unique<Menu>();
+}
 
 Menu::Menu() {
     setAnchorIsPivotOnly(true);

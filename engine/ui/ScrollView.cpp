@@ -18,10 +18,14 @@ constexpr float kGlideDeceleration = 2400.0f;
 constexpr float kMinGlideSpeed = 60.0f;
 constexpr float kMaxOverscroll = 120.0f;
 
-float easeOut(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
+float easeOut(float t) {
+    return 1.0f - (1.0f - t) * (1.0f - t);
+}
 } // namespace
 
-std::unique_ptr<ScrollView> ScrollView::create() { return std::make_unique<ScrollView>(); }
+std::unique_ptr<ScrollView> ScrollView::create() {
+    return std::make_unique<ScrollView>();
+}
 
 ScrollView::ScrollView() {
     setAnchor({0, 0});
@@ -62,7 +66,9 @@ void ScrollView::setInnerContainerSize(Size s) {
     m_inner->setPosition({m_inner->position().x, minY()});
 }
 
-float ScrollView::minY() const { return contentSize().height - m_inner->contentSize().height; }
+float ScrollView::minY() const {
+    return contentSize().height - m_inner->contentSize().height;
+}
 
 bool ScrollView::containsWorld(Vec2 world) const {
     const Size v = contentSize();
@@ -118,8 +124,10 @@ void ScrollView::moveTouch(const Touch& t) {
     float dy = now.y - before.y;
     const float y = m_inner->position().y;
     if (y + dy < minY() || y + dy > maxY()) {
-        if (m_bounce) dy *= kRubberBand;
-        else dy = std::clamp(y + dy, minY(), maxY()) - y;
+        if (m_bounce)
+            dy *= kRubberBand;
+        else
+            dy = std::clamp(y + dy, minY(), maxY()) - y;
     }
     const float next = std::clamp(y + dy, minY() - kMaxOverscroll, maxY() + kMaxOverscroll);
     m_inner->setPosition({m_inner->position().x, next});
@@ -157,13 +165,17 @@ void ScrollView::startSpringBack() {
 void ScrollView::interceptTouch(TouchPhase phase, const Touch& touch, Button& sender) {
     if (!m_touchEnabled) return;
     switch (phase) {
-    case TouchPhase::Began: beginTouch(touch); break;
+    case TouchPhase::Began:
+        beginTouch(touch);
+        break;
     case TouchPhase::Moved:
         moveTouch(touch);
         if (m_dragging) sender.cancelPress();
         break;
     case TouchPhase::Ended:
-    case TouchPhase::Cancelled: endTouch(); break;
+    case TouchPhase::Cancelled:
+        endTouch();
+        break;
     }
 }
 
@@ -179,7 +191,8 @@ void ScrollView::update(float dt) {
     if (!m_gliding) return;
     float y = m_inner->position().y + m_velocity * dt;
     const float slow = kGlideDeceleration * dt;
-    m_velocity = std::fabs(m_velocity) <= slow ? 0.0f : m_velocity - std::copysign(slow, m_velocity);
+    m_velocity =
+        std::fabs(m_velocity) <= slow ? 0.0f : m_velocity - std::copysign(slow, m_velocity);
     const bool past = y < minY() || y > maxY();
     if (past && !m_bounce) y = std::clamp(y, minY(), maxY());
     m_inner->setPosition({m_inner->position().x, y});

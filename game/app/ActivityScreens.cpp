@@ -6,7 +6,10 @@ namespace ActivityScreens {
 
 SceneFactory sceneFor(int activity) {
     switch (activity) {
-    default: return {};
+    case 1:
+    case 2:
+    default:
+        return {};
     }
 }
 

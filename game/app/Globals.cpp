@@ -11,11 +11,19 @@ float Scale_XY = 1.0f;
 float ratio = 0.0f;
 bool isIphon5 = false;
 
-const char* const _partsName[26] = {
-    "Arms",  "Brain", "Chest",     "Digestivesystem", "Ear",   "Foot",   "Gums",
-    "Hand",  "Indexfinger",        "Jaw",             "Kidney", "Lungs", "Mouth",
-    "Nose",  "Ovary", "Palm",      "Quadricep",       "Ribs",  "Stomach", "Teeth",
-    "knUckle", "Vein", "Wrist",    "larynX",          "bellY", "horiZontalextension"};
+const char* const _partsName[26] = {"Arms",        "Brain",
+                                    "Chest",       "Digestivesystem",
+                                    "Ear",         "Foot",
+                                    "Gums",        "Hand",
+                                    "Indexfinger", "Jaw",
+                                    "Kidney",      "Lungs",
+                                    "Mouth",       "Nose",
+                                    "Ovary",       "Palm",
+                                    "Quadricep",   "Ribs",
+                                    "Stomach",     "Teeth",
+                                    "knUckle",     "Vein",
+                                    "Wrist",       "larynX",
+                                    "bellY",       "horiZontalextension"};
 
 Hand_Indication* _hnd15 = nullptr;
 Hand_Indication* _hndL4 = nullptr;
@@ -37,5 +45,6 @@ void resetGameGlobals() {
     ratio = 0.0f;
     isIphon5 = false;
     _hnd15 = _hndL4 = _hndL5 = _hndL6 = nullptr;
-    for (auto& h : hnd_Level8MatchCrad) h = nullptr;
+    for (auto& h : hnd_Level8MatchCrad)
+        h = nullptr;
 }

@@ -3,7 +3,9 @@
 #include "engine/scene/Stage.hpp"
 
 namespace {
-vk::Size window() { return vk::Stage::current() ? vk::Stage::current()->winSize() : vk::Size{768, 1024}; }
+vk::Size window() {
+    return vk::Stage::current() ? vk::Stage::current()->winSize() : vk::Size{768, 1024};
+}
 } // namespace
 
 float layoutFx() {
@@ -21,4 +23,6 @@ vk::Vec2 windowCentre() {
     return {w.width * 0.5f, w.height * 0.5f};
 }
 
-vk::Vec2 designPoint(float x, float y) { return {x * layoutFx(), y * layoutFy()}; }
+vk::Vec2 designPoint(float x, float y) {
+    return {x * layoutFx(), y * layoutFy()};
+}

@@ -14,8 +14,12 @@ bool ScreenLayer::onTouchesBegan(const vk::Touch& touch) {
     return true;
 }
 
-void ScreenLayer::onTouchesMoved(const vk::Touch& touch) { storeTouch(touch); }
-void ScreenLayer::onTouchesEnded(const vk::Touch& touch) { storeTouch(touch); }
+void ScreenLayer::onTouchesMoved(const vk::Touch& touch) {
+    storeTouch(touch);
+}
+void ScreenLayer::onTouchesEnded(const vk::Touch& touch) {
+    storeTouch(touch);
+}
 
 void ScreenLayer::Touch_Enable() {
     vk::Stage::current()->events().setEnabled(true);
@@ -27,9 +31,13 @@ void ScreenLayer::Touch_Disable() {
     setKeyboardEnabled(false);
 }
 
-void ScreenLayer::KeyBackOn() { setKeyboardEnabled(true); }
+void ScreenLayer::KeyBackOn() {
+    setKeyboardEnabled(true);
+}
 
-void ScreenLayer::Tap_Sound() { playEffect(m_tapSound); }
+void ScreenLayer::Tap_Sound() {
+    playEffect(m_tapSound);
+}
 
 void ScreenLayer::installTouchAndLock() {
     auto listener = std::make_unique<vk::TouchListener>();
@@ -46,7 +54,9 @@ void ScreenLayer::storeTouch(const vk::Touch& touch, const vk::Node* space) {
     touchPoint = (space ? space : this)->convertToNodeSpace(touch.location);
 }
 
-vk::AudioEngine& ScreenLayer::audio() { return vk::Stage::current()->audio(); }
+vk::AudioEngine& ScreenLayer::audio() {
+    return vk::Stage::current()->audio();
+}
 
 void ScreenLayer::playEffect(const std::string& file) {
     audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);

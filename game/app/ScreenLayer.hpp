@@ -10,7 +10,7 @@
 namespace vk {
 class Scene;
 class AudioEngine;
-}
+} // namespace vk
 
 // The skeleton every screen of the game is built on: a layer that records the last touch,
 // locks input for its first second, handles the back key and answers button presses the

@@ -26,7 +26,8 @@ Factory find(const std::string& className) {
 
 std::vector<std::string> names() {
     std::vector<std::string> out;
-    for (const auto& [name, factory] : table()) out.push_back(name);
+    for (const auto& [name, factory] : table())
+        out.push_back(name);
     return out;
 }
 } // namespace ScreenRegistry

@@ -14,7 +14,9 @@ const Vec2 kOff{Hand_Indication::kOffScreen, Hand_Indication::kOffScreen};
 void playEffect(const char* file) {
     Stage::current()->audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
-float meanScale() { return (layoutFx() + layoutFy()) / 2; }
+float meanScale() {
+    return (layoutFx() + layoutFy()) / 2;
+}
 } // namespace
 
 bool Hand_Indication::init() {
@@ -37,8 +39,8 @@ void Hand_Indication::OneWayMove(Vec2 from, Vec2 to, int rotation, float delay, 
     hand->setPosition(from);
     hand->setRotation(float(rotation));
     hand->setScale(meanScale() * scale);
-    auto cycle = act::sequence(act::fadeTo(0, 255), act::moveTo(moveTime, to),
-                               act::fadeTo(0.5f, 0), act::moveTo(0, from));
+    auto cycle = act::sequence(act::fadeTo(0, 255), act::moveTo(moveTime, to), act::fadeTo(0.5f, 0),
+                               act::moveTo(0, from));
     hand->runAction(act::sequence(act::delay(delay),
                                   act::repeat(std::move(cycle), std::uint32_t(repeat)),
                                   act::fadeTo(0, 0), act::moveTo(0, kOff)));
@@ -65,8 +67,7 @@ void Hand_Indication::Particle(Vec2 position, float time, bool big) {
         return;
     }
     // The cheer rides on the hand, so hiding the hand silences a cheer still to come.
-    hand->runAction(
-        act::sequence(act::delay(time), act::call([] { playEffect("cheer.mp3"); })));
+    hand->runAction(act::sequence(act::delay(time), act::call([] { playEffect("cheer.mp3"); })));
     auto burst = ParticleSystem::create("PhaseCompleteParticle.plist");
     burst->setScale(s);
     burst->setPosition(position);

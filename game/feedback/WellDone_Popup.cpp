@@ -10,7 +10,9 @@
 
 using namespace vk;
 
-std::unique_ptr<Scene> WellDone_Popup::createScene() { return sceneOf<WellDone_Popup>(); }
+std::unique_ptr<Scene> WellDone_Popup::createScene() {
+    return sceneOf<WellDone_Popup>();
+}
 
 bool WellDone_Popup::init() {
     HidePart = 1;
@@ -43,8 +45,8 @@ bool WellDone_Popup::init() {
     message->setPosition(designPoint(386, 535));
     message->setScale(fx, fy);
 
-    auto button = MenuItemImage::create("WD_Continue.png", "WD_Continue.png",
-                                        [this] { Replace_continue(); });
+    auto button =
+        MenuItemImage::create("WD_Continue.png", "WD_Continue.png", [this] { Replace_continue(); });
     button->setPosition(designPoint(387, 399));
     button->setScale(fx, fy);
     buttonMenu = contentLayer->addChild(Menu::create());
@@ -59,8 +61,12 @@ bool WellDone_Popup::onTouchesBegan(const Touch& touch) {
     storeTouch(touch);
     return true;
 }
-void WellDone_Popup::onTouchesMoved(const Touch& touch) { storeTouch(touch, contentLayer); }
-void WellDone_Popup::onTouchesEnded(const Touch& touch) { storeTouch(touch, contentLayer); }
+void WellDone_Popup::onTouchesMoved(const Touch& touch) {
+    storeTouch(touch, contentLayer);
+}
+void WellDone_Popup::onTouchesEnded(const Touch& touch) {
+    storeTouch(touch, contentLayer);
+}
 
 void WellDone_Popup::Replace_continue() {
     Touch_Disable();

@@ -55,10 +55,16 @@ void Cheracter_Selection::ChangeTexture() {
     }
 }
 
-void Cheracter_Selection::SoundsCall() { playEffect("Select your character.mp3"); }
+void Cheracter_Selection::SoundsCall() {
+    playEffect("Select your character.mp3");
+}
 
-void Cheracter_Selection::Select1() { select(1, *character1); }
-void Cheracter_Selection::Select2() { select(2, *character2); }
+void Cheracter_Selection::Select1() {
+    select(1, *character1);
+}
+void Cheracter_Selection::Select2() {
+    select(2, *character2);
+}
 
 void Cheracter_Selection::select(int character, MenuItemImage& item) {
     playEffect(SharedSound::Tap20);
@@ -73,6 +79,6 @@ void Cheracter_Selection::ReplaceScreen() {
     if (SelectedLevel != 5 && SelectedLevel != 6) return;
     auto open = ActivityScreens::sceneFor(SelectedLevel);
     // A game still being built leads back to a new menu, so the child is never stuck.
-    Stage::current()->replaceScene(open ? open() : LevelScreen::createScene(),
-                                   TransitionKind::Fade, 0.5f);
+    Stage::current()->replaceScene(open ? open() : LevelScreen::createScene(), TransitionKind::Fade,
+                                   0.5f);
 }

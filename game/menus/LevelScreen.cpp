@@ -28,7 +28,9 @@ std::string activityPicture(int k) {
 }
 } // namespace
 
-std::unique_ptr<Scene> LevelScreen::createScene() { return sceneOf<LevelScreen>(); }
+std::unique_ptr<Scene> LevelScreen::createScene() {
+    return sceneOf<LevelScreen>();
+}
 
 bool LevelScreen::init() {
     const float fx = layoutFx(), fy = layoutFy();
@@ -108,10 +110,16 @@ void LevelScreen::onKeyReleased(int keyCode) {
     if (keyCode == kKeyBack) ObjClass::exitGame();
 }
 
-bool LevelScreen::onTouchesBegan(const Touch& touch) { return ScreenLayer::onTouchesBegan(touch); }
-void LevelScreen::onTouchesMoved(const Touch& touch) { storeTouch(touch); }
+bool LevelScreen::onTouchesBegan(const Touch& touch) {
+    return ScreenLayer::onTouchesBegan(touch);
+}
+void LevelScreen::onTouchesMoved(const Touch& touch) {
+    storeTouch(touch);
+}
 
-bool LevelScreen::switchesShown() const { return musicSwitch->isVisible(); }
+bool LevelScreen::switchesShown() const {
+    return musicSwitch->isVisible();
+}
 
 void LevelScreen::onTouchesEnded(const Touch& touch) {
     storeTouch(touch);
@@ -199,7 +207,8 @@ void LevelScreen::ReplaceAction() {
         // The menu stays underneath, its input off; the selection takes over.
         if (auto overlay = Cheracter_Selection::create()) addChild(std::move(overlay), 1000);
         return;
-    default: return;
+    default:
+        return;
     }
     // An activity still being built: give the menu back to the child.
     scheduleOnce([this] { Touch_Enable(); }, 0.5f);

@@ -8,7 +8,9 @@
 
 using namespace vk;
 
-std::unique_ptr<Scene> MainScreen::createScene() { return sceneOf<MainScreen>(); }
+std::unique_ptr<Scene> MainScreen::createScene() {
+    return sceneOf<MainScreen>();
+}
 
 bool MainScreen::init() {
     const float fx = layoutFx(), fy = layoutFy();
@@ -44,4 +46,6 @@ bool MainScreen::init() {
     return true;
 }
 
-void MainScreen::ReplaceScreen() { Stage::current()->replaceScene(LevelScreen::createScene()); }
+void MainScreen::ReplaceScreen() {
+    Stage::current()->replaceScene(LevelScreen::createScene());
+}

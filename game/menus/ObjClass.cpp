@@ -4,6 +4,7 @@
 #include "game/app/Globals.hpp"
 
 void ObjClass::exitGame() {
-    if (auto method = vk::PlatformBridge::findStaticMethod(AppActivityClassName, "exitpopup", "()V"))
+    if (auto method =
+            vk::PlatformBridge::findStaticMethod(AppActivityClassName, "exitpopup", "()V"))
         method->call();
 }

@@ -48,8 +48,8 @@ void writeNodeTree(JsonWriter& j, const Node& n) {
     pair(j, "scale", n.scaleX(), n.scaleY());
     j.key("rotation").value(n.rotation());
     pair(j, "size", n.contentSize().width, n.contentSize().height);
-    const Rect box = n.nodeToWorld().applyToRect(
-        {0, 0, n.contentSize().width, n.contentSize().height});
+    const Rect box =
+        n.nodeToWorld().applyToRect({0, 0, n.contentSize().width, n.contentSize().height});
     j.key("box").beginArray().value(box.x).value(box.y).value(box.w).value(box.h).endArray();
     if (const std::string* tex = textureOf(n)) j.key("texture").value(*tex);
     if (auto* label = dynamic_cast<const Label*>(&n)) {
@@ -92,15 +92,19 @@ std::string dumpState(HeadlessPlatform& p) {
     j.key("settings").beginObject();
     for (const auto& [key, v] : p.settings().entries()) {
         j.key(key);
-        if (v.type == SettingsStore::Type::Bool) j.value(v.value != 0);
-        else j.value(v.value);
+        if (v.type == SettingsStore::Type::Bool)
+            j.value(v.value != 0);
+        else
+            j.value(v.value);
     }
     j.endObject();
 
     j.key("audio").beginObject();
     j.key("music");
-    if (audio.music().empty()) j.null();
-    else j.value(audio.music());
+    if (audio.music().empty())
+        j.null();
+    else
+        j.value(audio.music());
     j.key("musicLooping").value(audio.musicLooping());
     j.key("musicPaused").value(audio.musicPaused());
     j.key("musicVolume").value(audio.musicVolume());
@@ -120,8 +124,10 @@ std::string dumpState(HeadlessPlatform& p) {
 
     j.key("exitRequests").value(p.exitRequests());
     j.key("tree");
-    if (const Scene* scene = stage.runningScene()) writeNodeTree(j, *scene);
-    else j.null();
+    if (const Scene* scene = stage.runningScene())
+        writeNodeTree(j, *scene);
+    else
+        j.null();
     j.endObject();
     return j.str();
 }

@@ -16,7 +16,9 @@
 
 namespace vk {
 
-std::string defaultAssetsDir() { return VANTORIK_ASSET_DIR; }
+std::string defaultAssetsDir() {
+    return VANTORIK_ASSET_DIR;
+}
 
 HeadlessPlatform::HeadlessPlatform(Options options) : m_options(std::move(options)) {
     // A new platform is a new process as far as the game can tell.
@@ -26,14 +28,16 @@ HeadlessPlatform::HeadlessPlatform(Options options) : m_options(std::move(option
         m_log.push_back({m_time, level, std::string(tag), std::string(message)});
     });
 
-    const std::uint32_t seed =
-        m_options.seed.value_or(std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const std::uint32_t seed = m_options.seed.value_or(
+        std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     Random::seed(seed);
     Arc4Source::seed(seed);
 
     Assets::setRoot(m_options.assetsDir.empty() ? defaultAssetsDir() : m_options.assetsDir);
-    if (m_options.settingsFile.empty()) m_settings = std::make_unique<MemoryStore>();
-    else m_settings = std::make_unique<FileStore>(m_options.settingsFile);
+    if (m_options.settingsFile.empty())
+        m_settings = std::make_unique<MemoryStore>();
+    else
+        m_settings = std::make_unique<FileStore>(m_options.settingsFile);
     m_audio = std::make_unique<RecordingAudio>([this] { return m_time; });
 
     m_stage = std::make_unique<Stage>();
@@ -70,10 +74,13 @@ void HeadlessPlatform::stepFrame() {
 
 void HeadlessPlatform::wait(double seconds) {
     const long frames = std::lround(seconds / kFrame);
-    for (long i = 0; i < frames; ++i) stepFrame();
+    for (long i = 0; i < frames; ++i)
+        stepFrame();
 }
 
-Vec2 HeadlessPlatform::designToView(Vec2 design) const { return m_stage->canvasToView(design); }
+Vec2 HeadlessPlatform::designToView(Vec2 design) const {
+    return m_stage->canvasToView(design);
+}
 
 void HeadlessPlatform::touch(TouchPhase phase, Vec2 design, int id) {
     m_stage->queueTouch({phase, id, designToView(design)});
@@ -81,9 +88,15 @@ void HeadlessPlatform::touch(TouchPhase phase, Vec2 design, int id) {
     m_stage->dispatchInput();
 }
 
-void HeadlessPlatform::touchDown(Vec2 p, int id) { touch(TouchPhase::Began, p, id); }
-void HeadlessPlatform::touchMove(Vec2 p, int id) { touch(TouchPhase::Moved, p, id); }
-void HeadlessPlatform::touchUp(Vec2 p, int id) { touch(TouchPhase::Ended, p, id); }
+void HeadlessPlatform::touchDown(Vec2 p, int id) {
+    touch(TouchPhase::Began, p, id);
+}
+void HeadlessPlatform::touchMove(Vec2 p, int id) {
+    touch(TouchPhase::Moved, p, id);
+}
+void HeadlessPlatform::touchUp(Vec2 p, int id) {
+    touch(TouchPhase::Ended, p, id);
+}
 
 void HeadlessPlatform::tap(Vec2 p) {
     touchDown(p);

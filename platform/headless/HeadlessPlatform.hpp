@@ -21,11 +21,11 @@ namespace vk {
 class HeadlessPlatform {
 public:
     struct Options {
-        Size frame{1080, 2340};          // device frame in pixels
-        std::string settingsFile;        // empty: settings in memory
-        std::string assetsDir;           // empty: the repository's assets folder
+        Size frame{1080, 2340};            // device frame in pixels
+        std::string settingsFile;          // empty: settings in memory
+        std::string assetsDir;             // empty: the repository's assets folder
         std::optional<std::uint32_t> seed; // both random sources; none: from the clock
-        bool echoLog = true;             // log lines to stderr as well
+        bool echoLog = true;               // log lines to stderr as well
     };
     struct LogLine {
         double time;

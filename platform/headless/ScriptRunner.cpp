@@ -31,7 +31,9 @@ bool readNumbers(std::istringstream& in, std::vector<double>& out, std::size_t c
     return out.size() >= count && out.size() <= count + optional;
 }
 
-Vec2 point(const std::vector<double>& v, std::size_t i) { return {float(v[i]), float(v[i + 1])}; }
+Vec2 point(const std::vector<double>& v, std::size_t i) {
+    return {float(v[i]), float(v[i + 1])};
+}
 
 constexpr double kMaxWait = 24 * 3600.0; // a script that waits longer is surely mistyped
 } // namespace
@@ -79,10 +81,14 @@ bool ScriptRunner::runLine(const std::string& raw, std::string& error, bool& qui
             return false;
         }
         const Vec2 p = point(n, 0);
-        if (word == "tap") m_platform.tap(p);
-        else if (word == "down") m_platform.touchDown(p);
-        else if (word == "move") m_platform.touchMove(p);
-        else m_platform.touchUp(p);
+        if (word == "tap")
+            m_platform.tap(p);
+        else if (word == "down")
+            m_platform.touchDown(p);
+        else if (word == "move")
+            m_platform.touchMove(p);
+        else
+            m_platform.touchUp(p);
     } else if (word == "drag") {
         if (!readNumbers(in, n, 4, 1) || (n.size() == 5 && (n[4] <= 0 || n[4] > 60))) {
             error = "drag takes X1 Y1 X2 Y2 and an optional duration (0 to 60 s)";
@@ -97,24 +103,28 @@ bool ScriptRunner::runLine(const std::string& raw, std::string& error, bool& qui
             return false;
         }
         m_platform.keyBack();
-    } else if (word == "background" || word == "foreground" || word == "dump" ||
-               word == "quit") {
+    } else if (word == "background" || word == "foreground" || word == "dump" || word == "quit") {
         std::string extra;
         if (in >> extra) {
             error = word + " takes no arguments";
             return false;
         }
-        if (word == "background") m_platform.enterBackground();
-        else if (word == "foreground") m_platform.enterForeground();
-        else if (word == "dump") m_out << dumpState(m_platform) << "\n" << std::flush;
-        else quit = true;
+        if (word == "background")
+            m_platform.enterBackground();
+        else if (word == "foreground")
+            m_platform.enterForeground();
+        else if (word == "dump")
+            m_out << dumpState(m_platform) << "\n" << std::flush;
+        else
+            quit = true;
     } else if (word == "open") {
         std::string cls, extra;
         in >> cls;
         const auto factory = ScreenRegistry::find(cls);
         if (cls.empty() || (in >> extra) || !factory) {
             std::string known;
-            for (const auto& name : ScreenRegistry::names()) known += " " + name;
+            for (const auto& name : ScreenRegistry::names())
+                known += " " + name;
             error = "open takes one screen class, one of:" + known;
             return false;
         }
@@ -123,8 +133,10 @@ bool ScriptRunner::runLine(const std::string& raw, std::string& error, bool& qui
     } else {
         std::string rest;
         std::getline(in, rest);
-        if (const auto p = rest.find_first_not_of(' '); p != std::string::npos) rest.erase(0, p);
-        else rest.clear();
+        if (const auto p = rest.find_first_not_of(' '); p != std::string::npos)
+            rest.erase(0, p);
+        else
+            rest.clear();
         if (m_extra && m_extra(word, rest, error)) return error.empty();
         if (error.empty()) error = "unknown command \"" + word + "\"";
         return false;

@@ -15,8 +15,8 @@ class HeadlessPlatform;
 // command word and the rest of the line and returns false when it does not know the word.
 class ScriptRunner {
 public:
-    using Extra = std::function<bool(const std::string& word, const std::string& rest,
-                                     std::string& error)>;
+    using Extra =
+        std::function<bool(const std::string& word, const std::string& rest, std::string& error)>;
 
     ScriptRunner(HeadlessPlatform& platform, std::ostream& out, std::ostream& errors,
                  Extra extra = {});

@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--settings") {
             options.settingsFile = value;
         } else if (arg == "--frame") {
-            if (!parseFrame(value, options.frame)) return usage("--frame takes WxH, e.g. 1080x2340");
+            if (!parseFrame(value, options.frame))
+                return usage("--frame takes WxH, e.g. 1080x2340");
         } else if (arg == "--seed") {
             char* end = nullptr;
             const unsigned long seed = std::strtoul(value.c_str(), &end, 10);

@@ -1,6 +1,6 @@
 #include "engine/action/Action.hpp"
-#include "engine/scene/Node.hpp"
 #include "TestSupport.hpp"
+#include "engine/scene/Node.hpp"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,8 @@ TEST(Actions, SequenceHandsLeftOverTimeToTheNextStep) {
     int calls = 0;
     node.runAction(act::sequence(act::moveTo(0.1f, {100, 0}), act::moveTo(0.1f, {100, 100}),
                                  act::call([&] { ++calls; })));
-    for (int i = 0; i < 6; ++i) node.stepActions(1.0f / 60);
+    for (int i = 0; i < 6; ++i)
+        node.stepActions(1.0f / 60);
     EXPECT_NEAR(node.position().x, 100, 1e-3);
     EXPECT_NEAR(node.position().y, 0, 1e-3);
     // An uneven step that crosses the boundary carries its rest into the second move.
@@ -73,7 +74,8 @@ TEST(Actions, EndlessRepeatKeepsCyclingAndInstantBodiesDoNotHang) {
     Node blink;
     blink.runAction(act::repeat(
         act::sequence(act::delay(0.5f), act::fadeOut(0.2f), act::fadeIn(0.2f)), 4294967295u));
-    for (int i = 0; i < 60 * 90; ++i) blink.stepActions(1.0f / 60); // 90 s: 100 cycles
+    for (int i = 0; i < 60 * 90; ++i)
+        blink.stepActions(1.0f / 60); // 90 s: 100 cycles
     EXPECT_EQ(blink.runningActionCount(), 1);
     EXPECT_EQ(blink.opacity(), 255);
     blink.stepActions(0.6f); // 0.1 s into the fade-out of the next cycle
@@ -91,8 +93,8 @@ TEST(Actions, ACallThatStopsItsNodeEndsTheSequence) {
     test::StageFixture f;
     Node n;
     bool after = false;
-    n.runAction(act::sequence(act::call([&] { n.stopAllActions(); }),
-                              act::call([&] { after = true; })));
+    n.runAction(
+        act::sequence(act::call([&] { n.stopAllActions(); }), act::call([&] { after = true; })));
     n.runAction(act::moveTo(1.0f, {10, 10}));
     n.stepActions(0.1f);
     EXPECT_FALSE(after);
@@ -104,10 +106,12 @@ TEST(Actions, ShowHideAndDelayedCalls) {
     Node n;
     n.setVisible(false);
     n.runAction(act::sequence(act::delay(0.1f), act::show(), act::delay(0.1f), act::hide()));
-    for (int i = 0; i < 5; ++i) n.stepActions(1.0f / 60);
+    for (int i = 0; i < 5; ++i)
+        n.stepActions(1.0f / 60);
     EXPECT_FALSE(n.isVisible());
     n.stepActions(1.0f / 60); // 0.1 s
     EXPECT_TRUE(n.isVisible());
-    for (int i = 0; i < 6; ++i) n.stepActions(1.0f / 60);
+    for (int i = 0; i < 6; ++i)
+        n.stepActions(1.0f / 60);
     EXPECT_FALSE(n.isVisible());
 }

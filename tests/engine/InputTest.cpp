@@ -1,9 +1,9 @@
+#include "TestSupport.hpp"
 #include "engine/input/EventDispatcher.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Menu.hpp"
 #include "engine/ui/ScrollView.hpp"
-#include "TestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +92,8 @@ TEST(Menu, FiresOnlyWhenTheTouchEndsOnTheItemItBeganOn) {
     InputFixture f;
     int fired = 0;
     auto* menu = f.scene->addChild(Menu::create());
-    auto* item = menu->addChild(MenuItemImage::create("box100x50.png", "box40x40.png", [&] { ++fired; }));
+    auto* item =
+        menu->addChild(MenuItemImage::create("box100x50.png", "box40x40.png", [&] { ++fired; }));
     item->setPosition(200, 200); // covers 150..250 by 175..225
     auto* behind = f.scene->addChild(std::make_unique<Recorder>("L", true, false), -1);
 
@@ -104,7 +105,7 @@ TEST(Menu, FiresOnlyWhenTheTouchEndsOnTheItemItBeganOn) {
     f.touch(TouchPhase::Began, {160, 180});
     f.touch(TouchPhase::Ended, {240, 220});
     EXPECT_EQ(fired, 1);
-    EXPECT_EQ(behind->log, ""); // touches on items are swallowed
+    EXPECT_EQ(behind->log, "");             // touches on items are swallowed
     f.touch(TouchPhase::Began, {600, 600}); // off the items: the layer behind hears it
     EXPECT_EQ(behind->log, "Lb ");
 }

@@ -1,7 +1,7 @@
-#include "engine/scene/Label.hpp"
 #include "engine/scene/Node.hpp"
-#include "engine/scene/Sprite.hpp"
 #include "TestSupport.hpp"
+#include "engine/scene/Label.hpp"
+#include "engine/scene/Sprite.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +21,14 @@ TEST(Node, ChildrenDrawByZThenByInsertionOrder) {
     make("d", 2);
     make("e", 0);
     std::string order;
-    for (const auto& c : root.children()) order += c->name();
+    for (const auto& c : root.children())
+        order += c->name();
     EXPECT_EQ(order, "baced");
     // Setting a z-order again puts the node last among its equals.
     root.childByName("a")->setZOrder(0);
     order.clear();
-    for (const auto& c : root.children()) order += c->name();
+    for (const auto& c : root.children())
+        order += c->name();
     EXPECT_EQ(order, "bcead");
 }
 

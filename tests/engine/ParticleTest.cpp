@@ -1,8 +1,8 @@
+#include "TestSupport.hpp"
 #include "engine/fx/ParticleDescription.hpp"
 #include "engine/fx/ParticleSystem.hpp"
 #include "engine/fx/PropertyList.hpp"
 #include "engine/render/DrawList.hpp"
-#include "TestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +55,10 @@ TEST(ParticleDescription, ReadsTheEditorsKeysWithDefaultsAndClamps) {
 TEST(ParticleDescription, RejectsDamagedAndHostileFiles) {
     const std::string deep = [] {
         std::string s = "<key>deep</key>";
-        for (int i = 0; i < 40; ++i) s += "<array>";
-        for (int i = 0; i < 40; ++i) s += "</array>";
+        for (int i = 0; i < 40; ++i)
+            s += "<array>";
+        for (int i = 0; i < 40; ++i)
+            s += "</array>";
         return s;
     }();
     const std::string huge(PropertyList::kMaxBytes + 1, ' ');
@@ -95,7 +97,8 @@ TEST(ParticleSystem, EmitsForItsDurationStopsAtOnceAndRestartsFromTheBeginning) 
     ParticleSystem burst(d);
     EXPECT_TRUE(burst.isActive());
     burst.stopSystem();
-    for (int i = 0; i < 30; ++i) burst.update(1.0f / 60);
+    for (int i = 0; i < 30; ++i)
+        burst.update(1.0f / 60);
     EXPECT_EQ(burst.particleCount(), 0); // stopped before it emitted anything
 
     burst.resetSystem();
@@ -111,7 +114,8 @@ TEST(ParticleSystem, EmitsForItsDurationStopsAtOnceAndRestartsFromTheBeginning) 
     list.append(burst, Affine{}, 1.0f);
     EXPECT_EQ(int(list.quads().size()), burst.particleCount());
     EXPECT_EQ(list.batchCount(), 1); // one texture, one draw call
-    for (int i = 0; i < 60; ++i) burst.update(1.0f / 60);
+    for (int i = 0; i < 60; ++i)
+        burst.update(1.0f / 60);
     EXPECT_EQ(burst.particleCount(), 0); // every particle has lived its life
 }
 
@@ -126,7 +130,8 @@ TEST(ParticleSystem, AnUnusableDescriptionGivesNoBurstAndOneLogLine) {
     auto b = ParticleSystem::create("broken.plist");
     Log::setSink({});
     a->resetSystem();
-    for (int i = 0; i < 30; ++i) a->update(1.0f / 60);
+    for (int i = 0; i < 30; ++i)
+        a->update(1.0f / 60);
     EXPECT_FALSE(a->isLoaded());
     EXPECT_EQ(a->particleCount(), 0);
     EXPECT_EQ(lines, 1);

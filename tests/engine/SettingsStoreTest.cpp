@@ -1,5 +1,5 @@
-#include "engine/store/FileStore.hpp"
 #include "TestSupport.hpp"
+#include "engine/store/FileStore.hpp"
 
 #include <gtest/gtest.h>
 
@@ -44,24 +44,23 @@ TEST(FileStore, RoundTripsEveryValueAndOddKeys) {
 
 TEST(FileStore, DamagedFilesReadEmptyAreLoggedOnceAndKeptAside) {
     const char* damaged[] = {
-        "",                                                   // empty
-        "vantorik-settings 1\nbool a true\n",                 // cut before the end
-        "vantorik-settings 1\nint a 99999999999\nend\n",      // out of range
-        "vantorik-settings 1\nbool a maybe\nend\n",           // not a bool
-        "vantorik-settings 1\nint a 5\nend\nint b 6\n",       // after the end
-        "\x89PNG garbage \x01\x02\x03",                       // not ours at all
-        "vantorik-settings 1\nint %4 5\nend\n",               // broken escape
+        "",                                              // empty
+        "vantorik-settings 1\nbool a true\n",            // cut before the end
+        "vantorik-settings 1\nint a 99999999999\nend\n", // out of range
+        "vantorik-settings 1\nbool a maybe\nend\n",      // not a bool
+        "vantorik-settings 1\nint a 5\nend\nint b 6\n",  // after the end
+        "\x89PNG garbage \x01\x02\x03",                  // not ours at all
+        "vantorik-settings 1\nint %4 5\nend\n",          // broken escape
     };
     for (const char* text : damaged) {
         SCOPED_TRACE(text);
         test::TempDir dir;
         const std::string path = dir.file("settings");
-        {
-            std::ofstream(path, std::ios::binary) << text;
-        }
+        { std::ofstream(path, std::ios::binary) << text; }
         std::vector<std::string> lines;
         Log::setEcho(false);
-        Log::setSink([&](LogLevel, std::string_view, std::string_view m) { lines.emplace_back(m); });
+        Log::setSink(
+            [&](LogLevel, std::string_view, std::string_view m) { lines.emplace_back(m); });
         FileStore s(path);
         Log::setSink({});
         Log::setEcho(true);
@@ -105,7 +104,8 @@ TEST(FileStore, KillDuringWritesLosesNoEarlierValue) {
             FileStore s(path);
             for (int i = 0;; ++i) {
                 s.setInt("counter", i);
-                for (int k = 0; k < 20; ++k) s.setInt("padding" + std::to_string(k), i * k);
+                for (int k = 0; k < 20; ++k)
+                    s.setInt("padding" + std::to_string(k), i * k);
                 s.flush();
             }
         }

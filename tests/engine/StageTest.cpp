@@ -25,10 +25,11 @@ TEST(Stage, TransitionsLockInputForHalfASecondAndKeepBothScenesAlive) {
         auto incoming = std::make_unique<Scene>();
         Scene* in = incoming.get();
         int ticks = 0;
-        in->runAction(act::repeat(act::sequence(act::delay(1.0f / 60), act::call([&] { ++ticks; })), 1000));
+        in->runAction(
+            act::repeat(act::sequence(act::delay(1.0f / 60), act::call([&] { ++ticks; })), 1000));
         f.stage.replaceScene(std::move(incoming), kind, 0.5f);
         EXPECT_FALSE(f.stage.inTransition()); // takes effect at the frame boundary
-        f.frames(1); // the transition starts at the end of this frame
+        f.frames(1);                          // the transition starts at the end of this frame
         EXPECT_TRUE(f.stage.inTransition());
         EXPECT_FALSE(f.stage.events().isEnabled());
         EXPECT_EQ(f.stage.runningScene(), in);

@@ -61,7 +61,8 @@ struct StageFixture {
     }
     ~StageFixture() { Log::setEcho(true); }
     void frames(int n, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < n; ++i) stage.frame(dt);
+        for (int i = 0; i < n; ++i)
+            stage.frame(dt);
     }
     // A touch at a canvas point (the fixture's frame equals the canvas).
     void touch(TouchPhase phase, Vec2 p, int id = 0) {

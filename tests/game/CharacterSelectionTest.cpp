@@ -1,8 +1,8 @@
+#include "GameFixture.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Menu.hpp"
 #include "game/menus/Cheracter_Selection.hpp"
 #include "game/menus/LevelScreen.hpp"
-#include "GameFixture.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/headless/ScriptRunner.hpp"
 #include "GameFixture.hpp"
+#include "platform/headless/ScriptRunner.hpp"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +35,15 @@ TEST(Driver, BadCommandsStopTheScriptWithTheirLineNumber) {
 
 TEST(Driver, DumpIsOneLineAndTimeAdvancesOnlyOnWaitAndTaps) {
     GameFixture game;
-    std::istringstream in("dump\nwait 0.5\ntap 10 10\ndump\nopen LevelScreen\ndump\nquit\nwait 9\n");
+    std::istringstream in(
+        "dump\nwait 0.5\ntap 10 10\ndump\nopen LevelScreen\ndump\nquit\nwait 9\n");
     std::ostringstream out, err;
     vk::ScriptRunner runner(game.platform, out, err);
     EXPECT_EQ(runner.run(in), 0);
     std::vector<std::string> lines;
     std::istringstream split(out.str());
-    for (std::string l; std::getline(split, l);) lines.push_back(l);
+    for (std::string l; std::getline(split, l);)
+        lines.push_back(l);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].rfind("{\"time\":0,\"screen\":\"MainScreen\"", 0), 0u) << lines[0];
     EXPECT_NE(lines[1].find("\"time\":0.51666"), std::string::npos); // 30 frames and the tap's one

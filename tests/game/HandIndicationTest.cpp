@@ -1,7 +1,7 @@
+#include "GameFixture.hpp"
 #include "engine/fx/ParticleSystem.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "game/feedback/Hand_Indication.hpp"
-#include "GameFixture.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
+#include "../engine/TestSupport.hpp"
+#include "GameFixture.hpp"
 #include "engine/store/FileStore.hpp"
 #include "game/app/GameApplication.hpp"
 #include "game/menus/MainScreen.hpp"
-#include "GameFixture.hpp"
-#include "../engine/TestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,9 @@ TEST(Launch, FirstLaunchWritesTheDefaultsAndStartsTheTitleScreenWithMusic) {
     EXPECT_FALSE(game.platform.stage().displayStats());
     EXPECT_TRUE(game.logged("vantorik_app_init"));
     const auto attrs = vk::Application::contextAttributes();
-    EXPECT_EQ((std::array{attrs.red, attrs.green, attrs.blue, attrs.alpha, attrs.depth, attrs.stencil}),
-              (std::array{8, 8, 8, 8, 24, 8}));
+    EXPECT_EQ(
+        (std::array{attrs.red, attrs.green, attrs.blue, attrs.alpha, attrs.depth, attrs.stencil}),
+        (std::array{8, 8, 8, 8, 24, 8}));
 }
 
 TEST(Launch, LaterLaunchesWriteOnlyWhatIsMissing) {
@@ -42,13 +43,18 @@ TEST(Launch, LaterLaunchesWriteOnlyWhatIsMissing) {
     };
     const Case cases[] = {
         {"second launch keeps the alphabet progress",
-         {{"PG_FirstTimeLaunch", {Type::Bool, 1}}, {"FirstTimeCome", {Type::Bool, 0}},
-          {"PG_FirstTimeLaunch2", {Type::Bool, 1}}, {"PA8_Open_Level", {Type::Int, 9}}},
-         {{"PG_FirstTimeLaunch", {Type::Bool, 1}}, {"FirstTimeCome", {Type::Bool, 0}},
-          {"PG_FirstTimeLaunch2", {Type::Bool, 1}}, {"PA8_Open_Level", {Type::Int, 9}}}},
+         {{"PG_FirstTimeLaunch", {Type::Bool, 1}},
+          {"FirstTimeCome", {Type::Bool, 0}},
+          {"PG_FirstTimeLaunch2", {Type::Bool, 1}},
+          {"PA8_Open_Level", {Type::Int, 9}}},
+         {{"PG_FirstTimeLaunch", {Type::Bool, 1}},
+          {"FirstTimeCome", {Type::Bool, 0}},
+          {"PG_FirstTimeLaunch2", {Type::Bool, 1}},
+          {"PA8_Open_Level", {Type::Int, 9}}}},
         {"an older install gets only the second step",
          {{"PG_FirstTimeLaunch", {Type::Bool, 1}}, {"PA8_Open_Level", {Type::Int, 5}}},
-         {{"PG_FirstTimeLaunch", {Type::Bool, 1}}, {"PG_FirstTimeLaunch2", {Type::Bool, 1}},
+         {{"PG_FirstTimeLaunch", {Type::Bool, 1}},
+          {"PG_FirstTimeLaunch2", {Type::Bool, 1}},
           {"PA8_Open_Level", {Type::Int, 1}}}},
     };
     for (const auto& c : cases) {
@@ -58,8 +64,10 @@ TEST(Launch, LaterLaunchesWriteOnlyWhatIsMissing) {
         {
             vk::FileStore seed(path);
             for (const auto& [k, v] : c.before) {
-                if (v.type == Type::Bool) seed.setBool(k, v.value);
-                else seed.setInt(k, v.value);
+                if (v.type == Type::Bool)
+                    seed.setBool(k, v.value);
+                else
+                    seed.setInt(k, v.value);
             }
             seed.flush();
         }
@@ -75,11 +83,10 @@ TEST(Launch, TheScreenProfileFollowsTheFrame) {
         float scaleXY;
     };
     const Case cases[] = {
-        {{1080, 2340}, 2.1667f, 0.65f}, // tall phone
-        {{1536, 2048}, 1.3333f, 0.8f},  // tablet
-        {{768, 1024}, 1.3333f, 0.8f},
-        {{1000, 2000}, 2.0f, 0.65f},    // exactly twice as tall
-        {{2340, 1080}, 0.4615f, 0.8f},  // landscape
+        {{1080, 2340}, 2.1667f, 0.65f},                              // tall phone
+        {{1536, 2048}, 1.3333f, 0.8f},                               // tablet
+        {{768, 1024}, 1.3333f, 0.8f},   {{1000, 2000}, 2.0f, 0.65f}, // exactly twice as tall
+        {{2340, 1080}, 0.4615f, 0.8f},                               // landscape
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frame.width << "x" << c.frame.height);

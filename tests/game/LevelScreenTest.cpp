@@ -1,6 +1,6 @@
-#include "engine/ui/ScrollView.hpp"
 #include "game/menus/LevelScreen.hpp"
 #include "GameFixture.hpp"
+#include "engine/ui/ScrollView.hpp"
 
 #include <gtest/gtest.h>
 
@@ -161,12 +161,16 @@ TEST(LevelScreen, AnActivityButtonPlaysBothTapsStoresTheActivityAndSqueezes) {
     f.platform.wait(0.1);
     EXPECT_FLOAT_EQ(b->scaleX(), 1.0f);
     EXPECT_FLOAT_EQ(b->scaleY(), Scale_XY);
-    // Its activity is not in the game yet: the menu gives input back after 0.5 s.
+    // Then the five senses come in through a 0.5 s fade, and take input at its end.
+    const auto fade = f.platform.stage().transition();
+    ASSERT_TRUE(fade.has_value());
+    EXPECT_EQ(fade->kind, vk::TransitionKind::Fade);
+    EXPECT_EQ(f.platform.screenName(), "PlayArea_2");
     f.platform.wait(0.45);
     EXPECT_FALSE(f.platform.stage().events().isEnabled());
     f.platform.wait(0.1);
+    EXPECT_FALSE(f.platform.stage().inTransition());
     EXPECT_TRUE(f.platform.stage().events().isEnabled());
-    EXPECT_EQ(f.platform.screenName(), "LevelScreen");
 }
 
 TEST(LevelScreen, DraggingTheListScrollsItAndPressesNothing) {

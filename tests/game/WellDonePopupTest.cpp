@@ -1,7 +1,7 @@
+#include "GameFixture.hpp"
 #include "engine/scene/Label.hpp"
 #include "engine/ui/Menu.hpp"
 #include "game/feedback/WellDone_Popup.hpp"
-#include "GameFixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -56,5 +56,5 @@ TEST(WellDonePopup, ContinueLeadsToTheMenuAndStrayTapsDoNothing) {
     f.platform.wait(0.1);
     EXPECT_EQ(f.platform.screenName(), "LevelScreen");
     EXPECT_FALSE(f.platform.stage().inTransition()); // at once, no fade
-    EXPECT_TRUE(f.effectsSince(t).empty());           // continue plays no sound
+    EXPECT_TRUE(f.effectsSince(t).empty());          // continue plays no sound
 }
