@@ -10,8 +10,10 @@ order of the rows stay as they are.  The file is only written when a name
 changed.
 
 Accepted JSON shapes: {"1": "Head", ...}, {"1": {"name": "Head"}, ...},
-["Head", ...] (part 1 first), [{"part": 1, "name": "Head"}, ...], and any of
-these under a top-level "parts" key.
+["Head", ...] (part 1 first), [{"part": 1, "name": "Head"}, ...], any of
+these under a top-level "parts" key, and one list per character:
+{"1": ["Head", ...], "2": ["Head", ...]}.  The voices are shared by both
+characters, so per-character lists must name the parts alike.
 """
 
 import json
@@ -35,6 +37,14 @@ def part_names(data):
     """Map part number (1-8) -> spoken name, from any of the accepted shapes."""
     if isinstance(data, dict) and "parts" in data:
         data = data["parts"]
+    if isinstance(data, dict) and data and all(isinstance(v, list) for v in data.values()):
+        per_character = {key: part_names(value) for key, value in sorted(data.items())}
+        first = next(iter(per_character.values()))
+        for key, names in per_character.items():
+            if names != first:
+                raise ValueError("character %s names the parts differently; both characters "
+                                 "share the voices PA4_Sound_1..8" % key)
+        return first
     names = {}
     if isinstance(data, dict):
         for key, value in data.items():

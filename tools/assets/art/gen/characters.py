@@ -1,7 +1,7 @@
 """The two characters, each drawn as eight separable parts.
 
 Every part is drawn in design coordinates of the 768 by 1024 canvas (y up), then
-moved into the full-body picture, a 560 by 680 canvas centred on the body
+moved into the full-body picture, a 600 by 720 canvas centred on the body
 shadow's place (388, 605). A part's piece, its full-body overlay, its panel icon
 and the shadow all come from these same shapes, so they line up by construction.
 
@@ -12,7 +12,7 @@ character's own, who faces the child, so the right arm is on the screen's left).
 from style import (INK, WHITE, SKIN, SKIN_D, HAIR_BOY, HAIR_GIRL, BLUE, BLUE_D, GREEN, GREEN_D,
                    RED, RED_D, YELLOW, PINK, PINK_D, PURPLE, PURPLE_D, ORANGE, group, fmt)
 
-FULL_W, FULL_H = 560, 680
+FULL_W, FULL_H = 600, 720
 SHADOW_AT = (388, 605)
 X0 = SHADOW_AT[0] - FULL_W // 2       # 108: design x of the canvas' left edge
 TOP = SHADOW_AT[1] + FULL_H // 2      # 945: design y of the canvas' top edge

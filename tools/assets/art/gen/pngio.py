@@ -149,3 +149,12 @@ def write(path, image):
         f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", image.width, image.height, 8, 6, 0, 0, 0)))
         f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
         f.write(chunk(b"IEND", b""))
+
+
+def size(path):
+    """(width, height) from the PNG header alone."""
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != _SIG or head[12:16] != b"IHDR":
+        raise ValueError("%s is not a PNG" % path)
+    return struct.unpack(">II", head[16:24])

@@ -22,8 +22,8 @@ def em(name, rings=(), arrow=None, extra=""):
         rot = r[4] if len(r) > 4 else 0
         out += ring(x * U, y * U, rx * U, ry * U, rot)
     if arrow:
-        x, y, a = arrow
-        out += pointer(x * U, y * U, a)
+        x, y, a = arrow[:3]
+        out += pointer(x * U, y * U, a, *arrow[3:])
     return out
 
 
@@ -38,18 +38,23 @@ def _torso_shapes(back=False):
     for sx in (-1, 1):  # arms hanging down beside the trunk
         s += path("M%s,70 L%s,196" % (fmt(100 + sx * 56), fmt(100 + sx * 66)), fill="none", stroke=INK, sw=38)
         s += path("M%s,70 L%s,196" % (fmt(100 + sx * 56), fmt(100 + sx * 66)), fill="none", stroke=SKIN, sw=26)
-    s += rect(84, 26, 32, 46, 10, fill=SKIN_D)
+    s += rect(86, 44, 28, 28, 8, fill=SKIN_D)
     s += path("M40,84 Q40,62 64,60 L136,60 Q160,62 160,84 L150,146 Q146,166 154,204 L46,204 Q54,166 50,146 Z",
               fill=SKIN)
     if back:
-        s += circle(100, 4, 40, fill=HAIR_BOY)
-        s += line(100, 70, 100, 190, stroke=SKIN_D, sw=4)
+        s += line(100, 74, 100, 190, stroke=SKIN_D, sw=4)
         for sx in (-1, 1):
-            s += path("M%s,86 Q%s,112 %s,126" % (fmt(100 + sx * 22), fmt(100 + sx * 40), fmt(100 + sx * 30)),
+            s += path("M%s,88 Q%s,112 %s,126" % (fmt(100 + sx * 22), fmt(100 + sx * 40), fmt(100 + sx * 30)),
                       fill="none", stroke=SKIN_D, sw=4)
+        s += circle(70, 30, 7, fill=SKIN, sw=4) + circle(130, 30, 7, fill=SKIN, sw=4)
+        s += circle(100, 26, 30, fill=HAIR_BOY)
+        s += path("M74,40 Q100,30 126,40", fill="none", stroke=INK, sw=3, opacity=0.4)
     else:
-        s += circle(100, 4, 40, fill=SKIN)
-        s += path("M84,30 Q100,40 116,30", fill="none", stroke=SKIN_D, sw=4)
+        s += circle(100, 26, 30, fill=SKIN)
+        s += path("M70,22 Q72,-6 100,-4 Q128,-6 130,22 Q116,10 100,14 Q84,10 70,22 Z", fill=HAIR_BOY, sw=4)
+        for sx in (-1, 1):
+            s += ellipse(100 + sx * 11, 28, 3.6, 5, fill=INK, sw=0) + circle(100 + sx * 11 + 1.2, 26.4, 1.4, fill=WHITE, sw=0)
+        s += path("M90,40 Q100,48 110,40", fill="none", stroke=INK, sw=3.5)
     return s
 
 
@@ -88,6 +93,10 @@ def _ribs():
 
 def torso(mark):
     """The trunk; `mark` names what is shown and ringed."""
+    return group(_torso(mark), transform="translate(10 12) scale(0.9)")
+
+
+def _torso(mark):
     back = mark == "back"
     s = _torso_shapes(back=back)
     organ_views = {"lungs", "heart", "liver", "stomach", "gut", "kidneys", "ovary"}
@@ -117,12 +126,12 @@ def torso(mark):
         s += glow(100, 110, 50) + _ribs() + ring(100, 112, 58, 46, sw=5)
         return s
     marks = {
-        "shoulder": (ring(52, 76, 26, 22, sw=6), pointer(52, 108, -90)),
+        "shoulder": (ring(52, 76, 26, 22, sw=6), pointer(52, 102, 90)),
         "waist": (ring(100, 148, 56, 14, sw=6), pointer(164, 148, 0)),
-        "chest": (ring(100, 100, 46, 30, sw=6), pointer(100, 140, -90)),
-        "belly": (circle(100, 164, 4, fill=SKIN_D, sw=2.5) + ring(100, 162, 34, 26, sw=6), pointer(100, 196, -90)),
-        "larynx": (path("M96,52 Q100,46 104,52", fill="none", stroke=INK, sw=3.5) + ring(100, 54, 20, 16, sw=5),
-                   pointer(124, 56, 0)),
+        "chest": (ring(100, 100, 46, 30, sw=6), pointer(150, 100, 0)),
+        "belly": (circle(100, 164, 4, fill=SKIN_D, sw=2.5) + ring(100, 162, 34, 26, sw=6), pointer(138, 162, 0)),
+        "larynx": (path("M96,62 Q100,56 104,62", fill="none", stroke=INK, sw=3.5) + ring(100, 62, 18, 12, sw=5),
+                   pointer(122, 62, 0)),
         "back": (ring(100, 118, 44, 46, sw=6), pointer(160, 118, 0)),
     }
     a, b = marks[mark]
@@ -168,31 +177,38 @@ def forearm(mark):
     return s
 
 
-def character_pose(character, arms="down", rings=()):
-    """A whole character in the box; `rings` are given in full-body canvas pixels."""
+def character_pose(character, arms="down", rings=(), view=(30, 40, 540, 540)):
+    """A character seen through `view` (x, y, w, h of the full-body canvas, a square);
+    `rings` are given in full-body canvas pixels."""
     parts = C.parts_of(character) if arms == "down" else C.boy_parts(pose="tpose")
     body = "".join(parts[n] for n in C.DRAW_ORDER)
-    k = 200.0 / C.FULL_H
-    ox = (200 - C.FULL_W * k) / 2
-    out = '<svg x="%s" y="0" width="%s" height="200" viewBox="0 0 %d %d">%s</svg>' % (
-        fmt(ox), fmt(C.FULL_W * k), C.FULL_W, C.FULL_H, body)
+    vx, vy, vw, vh = view
+    k = 200.0 / vw
+    out = '<svg x="0" y="0" width="200" height="200" viewBox="%s %s %s %s">%s</svg>' % (
+        fmt(vx), fmt(vy), fmt(vw), fmt(vh), body)
     for x, y, rx, ry, rot in rings:
-        out += ring(ox + x * k, y * k, rx * k, ry * k, rot, sw=5)
+        out += ring((x - vx) * k, (y - vy) * k, rx * k, ry * k, rot, sw=5)
     return out
 
 
 def arms():
-    return character_pose(1, rings=[(140, 306, 118, 44, -23.2), (420, 306, 118, 44, 23.2)])
+    a = C.cx(391 - 56), C.cy(676)
+    b = C.cx(391 - 229), C.cy(602)
+    mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+    ang = math.degrees(math.atan2(b[1] - a[1], b[0] - a[0])) - 180
+    rings = [(mid[0], mid[1], 112, 40, ang), (2 * C.cx(391) - mid[0], mid[1], 112, 40, -ang)]
+    return character_pose(1, rings=rings, view=(20, 60, 560, 560))
 
 
 def stretch():
-    s = character_pose(1, arms="tpose")
-    return s + pointer(198, 72, 180, length=34) + pointer(2, 72, 0, length=34)
+    s = character_pose(1, arms="tpose", view=(20, 30, 560, 560))
+    y = (C.cy(676) - 30) * 200.0 / 560
+    return s + pointer(198, y - 30, 180, length=44) + pointer(2, y - 30, 0, length=44)
 
 
 SUBJECTS = {
     # face
-    "nostril": lambda: em("nose", rings=[(7.6, 24.4, 3.4, 2.8), (24.2, 24.4, 3.4, 2.8)], arrow=(16, 27, -90)),
+    "nostril": lambda: em("nose", rings=[(7.6, 24.4, 3.4, 2.8), (24.2, 24.4, 3.4, 2.8)]),
     "nose": lambda: em("nose"),
     "chin": lambda: em("boy", rings=[(16, 29.4, 5.5, 2.6)]),
     "lips": lambda: em("mouth"),
@@ -202,14 +218,14 @@ SUBJECTS = {
     "eye": lambda: em("eye"),
     "ear": lambda: em("ear"),
     # leg and foot
-    "heel": lambda: em("foot", rings=[(25, 24.5, 4, 4)], arrow=(25, 19.5, 90)),
+    "heel": lambda: em("foot", rings=[(25, 24.5, 4, 4)], arrow=(25, 20, -90)),
     "foot": lambda: em("foot"),
     "ankle": lambda: em("leg", rings=[(23.6, 25.4, 3.6, 3)], arrow=(19, 25.4, 180)),
-    "shin": lambda: em("leg", rings=[(24.6, 18, 3, 6)], arrow=(28.5, 18, 0)),
+    "shin": lambda: em("leg", rings=[(24.6, 18, 3, 6)], arrow=(26.8, 22.5, 50, 30)),
     "calf": lambda: em("leg", rings=[(20.6, 17.5, 3.2, 5.5)], arrow=(16.5, 17.5, 180)),
-    "knee": lambda: em("leg", rings=[(24.4, 10.6, 4.2, 4.2)], arrow=(29.5, 10.6, 0)),
+    "knee": lambda: em("leg", rings=[(24.4, 10.6, 4.2, 4.2)], arrow=(27.6, 7.2, -45, 34)),
     "leg": lambda: em("leg"),
-    "toe": lambda: em("foot", rings=[(3.2, 25, 3.4, 3)], arrow=(3.2, 20, 90)),
+    "toe": lambda: em("foot", rings=[(3.2, 25, 3.4, 3)], arrow=(3.6, 21.6, -90)),
     "quadricep": lambda: em("leg", rings=[(17, 6.5, 8, 4, 33)], arrow=(12, 13, 135)),
     # arm and hand
     "hand": lambda: em("raised-hand"),
@@ -217,11 +233,11 @@ SUBJECTS = {
     "thumbs_up": lambda: em("thumbs-up"),
     "shoulder": lambda: torso("shoulder"),
     "arm": lambda: em("person-raising-hand", rings=[(5, 11.5, 4.6, 10.5)], arrow=(13, 12, 0)),
-    "elbow": lambda: em("flexed-biceps", rings=[(9.5, 20.5, 4, 4)], arrow=(9.5, 27.5, -90)),
+    "elbow": lambda: em("flexed-biceps", rings=[(9.5, 20.5, 4, 4)], arrow=(9.5, 25.2, 90, 38)),
     "wrist": lambda: forearm("wrist"),
     "forearm": lambda: forearm("forearm"),
     "finger": lambda: em("index-pointing-up"),
-    "palm": lambda: em("palm-up-hand", rings=[(15.5, 20, 7, 4.5)], arrow=(15.5, 28.5, -90)),
+    "palm": lambda: em("palm-up-hand", rings=[(15.5, 20, 7, 4.5)], arrow=(15.5, 25, 90, 36)),
     # body and organs
     "muscles": lambda: em("flexed-biceps", extra=emoji("sparkles", 130, 0, 70)),
     "veins": lambda: forearm("veins"),

@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Checks the pictures in assets/ against the game's layout.
+
+    python3 tools/assets/art/test_art.py
+
+The body puzzle places piece n of a character centred on its target and the
+full-body overlay of part n centred on the shadow's place (388, 605); both must
+show the same pixels there, or the finished body looks broken.
+"""
+import json
+import os
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "gen"))
+import pngio  # noqa: E402
+
+ASSETS = os.environ.get("ASSETS") or os.path.join(HERE, "..", "..", "..", "assets")
+SHADOW_AT = (388, 605)
+
+# Where the game puts each piece, in design points (y up): character -> part -> centre.
+TARGETS = {
+    1: {1: (391, 800), 2: (389, 645), 3: (389, 519), 4: (391, 704),
+        5: (232, 642), 6: (544, 644), 7: (329, 375), 8: (445, 372)},
+    2: {1: (394, 799), 2: (391, 632), 3: (389, 524), 4: (391, 685),
+        5: (234, 648), 6: (550, 646), 7: (335, 389), 8: (444, 388)},
+}
+
+_cache = {}
+
+
+def load(name):
+    if name not in _cache:
+        _cache[name] = pngio.read(os.path.join(ASSETS, name))
+    return _cache[name]
+
+
+def top_left(centre, w, h):
+    """Design point (y up) of a sprite's top-left corner when its centre is at `centre`."""
+    return (centre[0] - w / 2.0, centre[1] + h / 2.0)
+
+
+class BodyPuzzleAlignment(unittest.TestCase):
+    def test_each_piece_at_its_target_matches_its_overlay(self):
+        for ch, targets in TARGETS.items():
+            shadow = load("PA4_FullBody_Shadow_%d.png" % ch)
+            for n, target in targets.items():
+                with self.subTest(character=ch, part=n):
+                    piece = load("PA4_%d_BodyParts_%d.png" % (ch, n))
+                    full = load("PA4_%d_Full_BodyParts_%d.png" % (ch, n))
+                    self.assertEqual((full.width, full.height), (shadow.width, shadow.height))
+                    px, py = top_left(target, piece.width, piece.height)
+                    fx, fy = top_left(SHADOW_AT, full.width, full.height)
+                    dx, dy = px - fx, fy - py   # piece's offset inside the overlay, in pixels (y down)
+                    self.assertTrue(dx.is_integer() and dy.is_integer(),
+                                    "piece lands between pixels (%s, %s): give it an even size" % (dx, dy))
+                    dx, dy = int(dx), int(dy)
+                    self.assertTrue(0 <= dx and 0 <= dy and dx + piece.width <= full.width
+                                    and dy + piece.height <= full.height, "piece reaches outside the overlay")
+                    region = full.crop(dx, dy, piece.width, piece.height)
+                    for j in range(piece.height):
+                        if region.rows[j] != piece.rows[j]:
+                            i = next(i for i in range(piece.width) if region.pixel(i, j) != piece.pixel(i, j))
+                            self.fail("pixel (%d, %d) of the piece is %r, the overlay shows %r"
+                                      % (i, j, piece.pixel(i, j), region.pixel(i, j)))
+                    x0, y0, x1, y1 = full.alpha_bbox()
+                    self.assertTrue(dx <= x0 and dy <= y0 and x1 <= dx + piece.width and y1 <= dy + piece.height,
+                                    "the overlay shows more of the part than the piece holds")
+
+    def test_shadow_lies_under_every_part(self):
+        for ch in TARGETS:
+            shadow = load("PA4_FullBody_Shadow_%d.png" % ch)
+            for n in range(1, 9):
+                with self.subTest(character=ch, part=n):
+                    full = load("PA4_%d_Full_BodyParts_%d.png" % (ch, n))
+                    uncovered = sum(1 for j in range(full.height) for i in range(full.width)
+                                    if full.alpha(i, j) >= 128 and shadow.alpha(i, j) == 0)
+                    self.assertEqual(uncovered, 0)
+
+    def test_part_names_are_eight_per_character(self):
+        with open(os.path.join(HERE, "part_names.json")) as f:
+            names = json.load(f)
+        for ch in ("1", "2"):
+            self.assertEqual(len(names[ch]), 8)
+            self.assertEqual(len(set(names[ch])), 8)
+
+
+class PicturesFitTheScreens(unittest.TestCase):
+    def test_every_picture_has_its_manifest_size(self):
+        with open(os.path.join(HERE, "sizes.json")) as f:
+            sizes = json.load(f)
+        for name, (w, h) in sizes.items():
+            with self.subTest(picture=name):
+                self.assertEqual(pngio.size(os.path.join(ASSETS, name)), (w, h))
+
+    # (picture, largest width, largest height, why)
+    LIMITS = [
+        ("PA7_CloseCard.png", 164, 135 / 0.8 - 1, "memory grid spacing is 165 by 135, cards drawn at y-scale 0.8"),
+        ("PA7_OpenCard.png", 164, 135 / 0.8 - 1, "memory grid spacing is 165 by 135"),
+        ("PA7_Object_1.png", 150 - 20, 160 - 24, "memory picture sits inside the open card"),
+        ("PA4_Panel_Box.png", 159, 200, "panel slots are 160 apart on tall screens"),
+        ("PA4_1_Panel_BodyParts_1.png", 150 - 24, 150 - 24, "icon sits inside its panel box"),
+        ("LS_Button_3.png", 80, 80, "music and voice switches are 80 apart"),
+        ("PA1_LS_Item_1.png", 240, 316, "category buttons are about 245 apart, rows 316 apart"),
+        ("LS_Level_1.png", 640, 200, "menu list is 768 wide, rows h - 15 apart"),
+        ("PA6_NamePlate.png", 157, 100, "three plates a row in a 490 wide list"),
+    ]
+
+    def test_layout_limits(self):
+        for name, max_w, max_h, why in self.LIMITS:
+            with self.subTest(picture=name):
+                img = load(name)
+                self.assertLessEqual(img.width, max_w, why)
+                self.assertLessEqual(img.height, max_h, why)
+
+    def test_full_screen_pictures_are_opaque(self):
+        for name in ("MS_BG.png", "PA1_LS_BG.png", "PA4_BackGround.png", "BlackBG.png"):
+            with self.subTest(picture=name):
+                img = load(name)
+                self.assertEqual((img.width, img.height), (768, 1024))
+                self.assertTrue(all(min(row[3::4]) == 255 for row in img.rows))
+
+    def test_drop_area_is_invisible(self):
+        img = load("PA6_Dummy.png")
+        self.assertFalse(any(any(row[3::4]) for row in img.rows))
+
+    def test_hand_fingertip_is_on_top_edge_at_thirty_percent(self):
+        img = load("Hand_Indication.png")
+        x0, y0, x1, y1 = img.alpha_bbox()
+        self.assertEqual(y0, 0, "fingertip must touch the top edge")
+        tip = [i for i in range(img.width) if img.alpha(i, 0) > 0]
+        centre = (tip[0] + tip[-1] + 1) / 2.0
+        self.assertLessEqual(abs(centre - 0.3 * img.width), 3)
+        self.assertGreater(x0, -1)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=1)
