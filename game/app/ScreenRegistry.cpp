@@ -2,6 +2,9 @@
 
 #include "engine/scene/Node.hpp"
 #include "game/feedback/WellDone_Popup.hpp"
+#include "game/learning/PlayArea_1.hpp"
+#include "game/learning/PlayArea_1_LevelScreen.hpp"
+#include "game/learning/PlayArea_2.hpp"
 #include "game/menus/LevelScreen.hpp"
 #include "game/menus/MainScreen.hpp"
 
@@ -13,6 +16,9 @@ const std::map<std::string, Factory>& table() {
     static const std::map<std::string, Factory> screens = {
         {"MainScreen", &MainScreen::createScene},
         {"LevelScreen", &LevelScreen::createScene},
+        {"PlayArea_1_LevelScreen", &PlayArea_1_LevelScreen::createScene},
+        {"PlayArea_1", &PlayArea_1::createScene},
+        {"PlayArea_2", &PlayArea_2::createScene},
         {"WellDone_Popup", &WellDone_Popup::createScene},
     };
     return screens;

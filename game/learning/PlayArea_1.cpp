@@ -1,0 +1,195 @@
+#include "game/learning/PlayArea_1.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/scene/Label.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/scene/Stage.hpp"
+#include "game/app/Globals.hpp"
+#include "game/app/Layout.hpp"
+#include "game/learning/PlayArea_1_LevelScreen.hpp"
+
+#include <cstdio>
+
+using namespace vk;
+
+namespace {
+constexpr Vec2 kCardAt{397, 762};
+constexpr float kContentScale = 1.25f;
+constexpr Color3 kCounterColour{50, 66, 86};
+
+std::string counterText(int index, int count) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d/%d", index, count);
+    return text;
+}
+} // namespace
+
+std::unique_ptr<Scene> PlayArea_1::createScene() {
+    return sceneOf<PlayArea_1>();
+}
+
+bool PlayArea_1::init() {
+    const float fx = layoutFx(), fy = layoutFy();
+
+    if (CardSets::cardCount(SelectedPlayarea) == 0) {
+        // Only a tool opening this screen on its own gets here: show a real deck instead
+        // of an empty one.
+        Log::warn("PlayArea_1",
+                  "no category " + std::to_string(SelectedPlayarea) + "; showing category 1");
+        SelectedPlayarea = 1;
+    }
+    const int category = SelectedPlayarea;
+    currentIndex = 1;
+    cardCount = CardSets::cardCount(category);
+
+    background = addChild(Sprite::create("PA1_LS_BG.png"));
+    background->setPosition(windowCentre());
+    background->setScale(fx, fy);
+
+    Label::Style counter;
+    counter.font = "arial.ttf";
+    counter.size = 50;
+    counter.color = kCounterColour;
+    counter.hAlign = HAlign::Left;
+    counter.vAlign = VAlign::Top;
+    counterLabel = addChild(std::make_unique<Label>(counterText(1, cardCount), counter));
+    counterLabel->setPosition(designPoint(611, 965));
+    counterLabel->setScale(fx, fy * Scale_XY);
+
+    contentLayer = addChild(std::make_unique<Layer>());
+    contentLayer->setScale(kContentScale * fx, kContentScale * fy * Scale_XY);
+
+    board = contentLayer->addChild(Sprite::create("PA1_Board.png"));
+    board->setPosition(designPoint(373, 634));
+    board->setAnchor({0.5f, 1.0f}); // hangs from its top edge, and swings from there
+    board->setScale(fx, fy);
+
+    backdrop = contentLayer->addChild(Sprite::create("PA1_Round.png"));
+    backdrop->setPosition(designPoint(kCardAt.x, kCardAt.y));
+    backdrop->setScale(fx, fy);
+
+    backButton = addChild(Sprite::create("PA1_Backbtn.png"));
+    backButton->setPosition(designPoint(67, 958));
+    backButton->setScale(fx, fy * Scale_XY);
+
+    nextButton = contentLayer->addChild(Sprite::create("PA1_Nextbtn.png"));
+    nextButton->setPosition(designPoint(520, 240));
+    nextButton->setScale(fx, fy);
+    nextButton->setOpacity(kEnabled);
+
+    previousButton = contentLayer->addChild(Sprite::create("PA1_Previousbtn.png"));
+    previousButton->setPosition(designPoint(254, 241));
+    previousButton->setScale(fx, fy);
+    previousButton->setOpacity(kDimmed);
+
+    playButton = contentLayer->addChild(Sprite::create("PA1_Playbtn.png"));
+    playButton->setPosition(designPoint(380, 242));
+    playButton->setScale(fx, fy);
+
+    for (int i = 1; i <= cardCount; ++i) {
+        cards[i] = contentLayer->addChild(Sprite::create(CardSets::partPicture(category, i)));
+        cards[i]->setPosition(designPoint(kCardAt.x, kCardAt.y));
+        cards[i]->setScale(fx, fy);
+        cards[i]->setVisible(i == 1);
+    }
+
+    Label::Style name;
+    name.font = "Font.ttf";
+    name.size = CardSets::kBodyParts[category].nameFontSize;
+    name.dimensions = {260, 65};
+    name.hAlign = HAlign::Center;
+    name.vAlign = VAlign::Center;
+    nameLabel = board->addChild(std::make_unique<Label>("Nose", name));
+    nameLabel->setPosition(designPoint(173, 60));
+
+    CheakName(1);
+    installTouchAndLock();
+    return true;
+}
+
+void PlayArea_1::CheakName(int index) {
+    if (CardSets::cardCount(SelectedPlayarea) == 0) return;
+    spokenIndex = index;
+    counterLabel->setText(counterText(index, cardCount));
+    runAction(act::sequence(act::delay(0.5f), act::call([this] { CallVocal(spokenIndex); })));
+    const std::string_view text = CardSets::partName(SelectedPlayarea, index);
+    if (!text.empty()) nameLabel->setText(std::string(text));
+}
+
+void PlayArea_1::CallVocal(int index) {
+    playEffect(CardSets::partVoice(SelectedPlayarea, index));
+}
+
+bool PlayArea_1::onTouchesBegan(const Touch& touch) {
+    storeTouch(touch);
+    if (backButton->boundingBox().contains(touchPoint)) {
+        playEffect(SharedSound::Tap20);
+        backButton->runAction(squeeze(layoutFx(), layoutFy() * Scale_XY, [] {
+            Stage::current()->replaceScene(PlayArea_1_LevelScreen::createScene(),
+                                           TransitionKind::TilesDownLeft, 0.5f);
+        }));
+        Touch_Disable();
+    }
+    return true;
+}
+
+void PlayArea_1::onTouchesMoved(const Touch& touch) {
+    storeTouch(touch);
+}
+
+void PlayArea_1::onTouchesEnded(const Touch& touch) {
+    storeTouch(touch, contentLayer);
+    if (nextButton->boundingBox().contains(touchPoint) && nextButton->opacity() == kEnabled) {
+        step(+1);
+    } else if (previousButton->boundingBox().contains(touchPoint) &&
+               previousButton->opacity() == kEnabled) {
+        step(-1);
+    } else if (playButton->boundingBox().contains(touchPoint)) {
+        scheduleOnce([this] { Touch_Enable(); }, 0.5f);
+        Touch_Disable();
+        pulse(*playButton);
+        CheakName(currentIndex);
+    }
+}
+
+void PlayArea_1::step(int delta) {
+    const float fx = layoutFx(), fy = layoutFy();
+    playEffect(SharedSound::Tap20);
+
+    cards[currentIndex]->setVisible(false);
+    currentIndex += delta;
+    Sprite* card = cards[currentIndex];
+    card->setVisible(true);
+    card->stopAllActions();
+    card->setScale(0);
+    card->runAction(act::scaleTo(0.5f, fx, fy));
+
+    swingBoard();
+    pulse(delta > 0 ? *nextButton : *previousButton);
+    CheakName(currentIndex);
+
+    if (delta > 0) {
+        previousButton->setOpacity(kEnabled);
+        if (currentIndex == cardCount) nextButton->setOpacity(kDimmed);
+    } else {
+        nextButton->setOpacity(kEnabled);
+        if (currentIndex == 1) previousButton->setOpacity(kDimmed);
+    }
+
+    scheduleOnce([this] { Touch_Enable(); }, delta > 0 ? 1.0f : 0.5f);
+    Touch_Disable();
+}
+
+void PlayArea_1::pulse(Sprite& button) {
+    const float fx = layoutFx(), fy = layoutFy();
+    button.runAction(
+        act::sequence(act::scaleTo(0.1f, 0.9f * fx, 0.9f * fy), act::scaleTo(0.1f, fx, fy)));
+}
+
+void PlayArea_1::swingBoard() {
+    // The swing lasts 1.5 s but input comes back sooner: a new swing takes over from
+    // wherever the board is, rather than fighting the old one.
+    board->stopAllActions();
+    board->runAction(
+        act::sequence(act::rotateTo(0.5f, 2), act::rotateTo(0.5f, 0), act::rotateTo(0.5f, -2)));
+}

@@ -1,0 +1,77 @@
+#include "game/learning/PlayArea_1_LevelScreen.hpp"
+
+#include "engine/scene/Sprite.hpp"
+#include "engine/scene/Stage.hpp"
+#include "game/app/Globals.hpp"
+#include "game/app/Layout.hpp"
+#include "game/learning/PlayArea_1.hpp"
+#include "game/menus/LevelScreen.hpp"
+
+#include <cstdio>
+
+using namespace vk;
+
+namespace {
+// Three categories in the upper row, two in the lower.
+constexpr Vec2 kCategoryAt[PlayArea_1_LevelScreen::kCategories + 1] = {
+    {0, 0}, {127, 715}, {368, 714}, {628, 713}, {256, 398}, {550, 398}};
+} // namespace
+
+std::unique_ptr<Scene> PlayArea_1_LevelScreen::createScene() {
+    return sceneOf<PlayArea_1_LevelScreen>();
+}
+
+bool PlayArea_1_LevelScreen::init() {
+    const float fx = layoutFx(), fy = layoutFy();
+
+    for (int k = 1; k <= kCategories; ++k)
+        categoryPositions[k] = designPoint(kCategoryAt[k].x, kCategoryAt[k].y);
+
+    background = addChild(Sprite::create("PA1_LS_BG.png"));
+    background->setPosition(windowCentre());
+    background->setScale(fx, fy);
+
+    backButton = addChild(Sprite::create("LS_Backbtn.png"));
+    backButton->setPosition(designPoint(53, 974));
+    backButton->setScale(fx, fy * Scale_XY);
+
+    for (int k = 1; k <= kCategories; ++k) {
+        char picture[32];
+        std::snprintf(picture, sizeof picture, "PA1_LS_Item_%d.png", k);
+        categories[k] = addChild(Sprite::create(picture));
+        categories[k]->setPosition(categoryPositions[k]);
+        categories[k]->setScale(fx, fy * Scale_XY);
+    }
+
+    installTouchAndLock();
+    return true;
+}
+
+bool PlayArea_1_LevelScreen::onTouchesBegan(const Touch& touch) {
+    return ScreenLayer::onTouchesBegan(touch);
+}
+
+void PlayArea_1_LevelScreen::onTouchesMoved(const Touch& touch) {
+    storeTouch(touch);
+}
+
+void PlayArea_1_LevelScreen::onTouchesEnded(const Touch& touch) {
+    storeTouch(touch);
+    const float fx = layoutFx(), fy = layoutFy();
+
+    for (int k = 1; k <= kCategories; ++k) {
+        if (!categories[k]->boundingBox().contains(touchPoint)) continue;
+        playEffect(SharedSound::Tap20);
+        SelectedPlayarea = k;
+        categories[k]->runAction(squeeze(fx, fy * Scale_XY, [] {
+            Stage::current()->replaceScene(PlayArea_1::createScene(), TransitionKind::TilesUpRight,
+                                           0.5f);
+        }));
+    }
+
+    if (backButton->boundingBox().contains(touchPoint)) {
+        Touch_Disable();
+        backButton->runAction(squeeze(
+            fx, fy * Scale_XY, [] { Stage::current()->replaceScene(LevelScreen::createScene()); }));
+    }
+}

@@ -1,0 +1,184 @@
+#include "game/learning/PlayArea_2.hpp"
+
+#include "engine/scene/Label.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/scene/Stage.hpp"
+#include "game/app/Globals.hpp"
+#include "game/app/Layout.hpp"
+#include "game/menus/LevelScreen.hpp"
+
+#include <cstdio>
+
+using namespace vk;
+
+namespace {
+constexpr float kCardY = 646;
+constexpr float kInViewX = 356;
+constexpr float kWaitLeftX = -356;  // cards already passed
+constexpr float kWaitRightX = 1000; // cards not reached yet
+constexpr float kContentScale = 1.2f;
+constexpr Color3 kCounterColour{50, 66, 86};
+
+std::string counterText(int card) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d/%d", card, CardSets::kSenses);
+    return text;
+}
+} // namespace
+
+std::unique_ptr<Scene> PlayArea_2::createScene() {
+    return sceneOf<PlayArea_2>();
+}
+
+bool PlayArea_2::init() {
+    const float fx = layoutFx(), fy = layoutFy();
+    currentIndex = 1;
+
+    startPositions[1] = designPoint(kInViewX, kCardY);
+    for (int i = 2; i <= CardSets::kSenses; ++i)
+        startPositions[i] = designPoint(kWaitRightX, kCardY);
+
+    background = addChild(Sprite::create("PA1_LS_BG.png"));
+    background->setPosition(windowCentre());
+    background->setScale(fx, fy);
+
+    Label::Style counter;
+    counter.font = "arial.ttf";
+    counter.size = 50;
+    counter.color = kCounterColour;
+    counter.hAlign = HAlign::Left;
+    counter.vAlign = VAlign::Top;
+    counterLabel = addChild(std::make_unique<Label>(counterText(1), counter));
+    counterLabel->setPosition(designPoint(611, 965));
+    counterLabel->setScale(fx, fy * Scale_XY);
+
+    contentLayer = addChild(std::make_unique<Layer>(), 2);
+    contentLayer->setScale(kContentScale * fx, kContentScale * fy * Scale_XY);
+
+    // The title sits in the top row with the back button and the counter on every screen.
+    // (Raised to 1125 on tall phones it would be drawn above the top edge: it is a child of
+    // the screen, not of the enlarged contentLayer.)
+    title = addChild(Sprite::create("PA2_Title.png"));
+    title->setPosition(382 * fx, 966 * fy + 15);
+    title->setScale(fx, fy * Scale_XY);
+
+    backButton = addChild(Sprite::create("PA1_Backbtn.png"));
+    backButton->setPosition(designPoint(54, 961));
+    backButton->setScale(fx, fy * Scale_XY);
+
+    nextButton = contentLayer->addChild(Sprite::create("PA2_Nextbtn.png"));
+    nextButton->setPosition(designPoint(502, 179));
+    nextButton->setScale(fx, fy);
+    nextButton->setOpacity(kEnabled);
+
+    previousButton = contentLayer->addChild(Sprite::create("PA2_Preivousbtn.png"));
+    previousButton->setPosition(designPoint(269, 178));
+    previousButton->setScale(fx, fy);
+    previousButton->setOpacity(kDimmed);
+
+    playButton = contentLayer->addChild(Sprite::create("PA2_Playbtn.png"));
+    playButton->setPosition(designPoint(383, 181));
+    playButton->setScale(fx, fy);
+
+    board = contentLayer->addChild(Sprite::create("PA2_BackBoard.png"));
+    board->setPosition(designPoint(388, 329));
+    board->setScale(fx, fy);
+
+    for (int i = 1; i <= CardSets::kSenses; ++i) {
+        cards[i] = contentLayer->addChild(Sprite::create(CardSets::sensePicture(i)));
+        cards[i]->setPosition(startPositions[i]);
+        cards[i]->setScale(fx, fy);
+        cards[i]->setVisible(false);
+    }
+    cards[1]->setVisible(true);
+
+    Label::Style sentence;
+    sentence.font = "Font.ttf";
+    sentence.size = 30;
+    sentence.hAlign = HAlign::Left;
+    sentence.vAlign = VAlign::Top;
+    sentenceLabel = board->addChild(std::make_unique<Label>("We Smell With Our Nose", sentence));
+    sentenceLabel->setPosition(designPoint(248, 52));
+
+    ChangeName(1);
+    installTouchAndLock();
+    return true;
+}
+
+void PlayArea_2::ChangeName(int card) {
+    spokenIndex = card;
+    runAction(act::sequence(act::delay(0.5f), act::call([this] { CallVocal(spokenIndex); })));
+    counterLabel->setText(counterText(spokenIndex));
+    if (card >= 1 && card <= CardSets::kSenses)
+        sentenceLabel->setText(std::string(CardSets::kSenseSentences[card]));
+}
+
+void PlayArea_2::CallVocal(int card) {
+    playEffect(CardSets::senseVoice(card));
+}
+
+bool PlayArea_2::onTouchesBegan(const Touch& touch) {
+    storeTouch(touch);
+    if (backButton->boundingBox().contains(touchPoint)) {
+        playEffect(SharedSound::Tap20);
+        backButton->runAction(squeeze(layoutFx(), layoutFy() * Scale_XY, [] {
+            Stage::current()->replaceScene(LevelScreen::createScene(),
+                                           TransitionKind::TilesDownLeft, 0.5f);
+        }));
+        Touch_Disable();
+    }
+    return true;
+}
+
+void PlayArea_2::onTouchesMoved(const Touch& touch) {
+    storeTouch(touch);
+}
+
+void PlayArea_2::onTouchesEnded(const Touch& touch) {
+    storeTouch(touch, contentLayer);
+    if (nextButton->boundingBox().contains(touchPoint) && nextButton->opacity() == kEnabled) {
+        slide(+1);
+    } else if (previousButton->boundingBox().contains(touchPoint) &&
+               previousButton->opacity() == kEnabled) {
+        slide(-1);
+    } else if (playButton->boundingBox().contains(touchPoint)) {
+        holdInput();
+        ChangeName(currentIndex);
+        pulse(*playButton);
+    }
+}
+
+void PlayArea_2::slide(int delta) {
+    playEffect(SharedSound::Tap20);
+
+    // Going on, the card leaves to the left and the next one comes in from the right;
+    // going back, the other way round. Each card waits on the side it left by.
+    const float outX = delta > 0 ? kWaitLeftX : kWaitRightX;
+    cards[currentIndex]->runAction(act::moveTo(0.5f, designPoint(outX, kCardY)));
+    currentIndex += delta;
+    cards[currentIndex]->setVisible(true);
+    cards[currentIndex]->runAction(act::moveTo(0.5f, designPoint(kInViewX, kCardY)));
+
+    pulse(delta > 0 ? *nextButton : *previousButton);
+    ChangeName(currentIndex);
+
+    if (delta > 0) {
+        if (currentIndex > CardSets::kSenses - 1) nextButton->setOpacity(kDimmed);
+        previousButton->setOpacity(kEnabled);
+    } else {
+        nextButton->setOpacity(kEnabled);
+        if (currentIndex <= 1) previousButton->setOpacity(kDimmed);
+    }
+    holdInput();
+}
+
+void PlayArea_2::pulse(Sprite& button) {
+    const float fx = layoutFx(), fy = layoutFy();
+    button.runAction(
+        act::sequence(act::scaleTo(0.1f, 0.9f * fx, 0.9f * fy), act::scaleTo(0.1f, fx, fy)));
+}
+
+void PlayArea_2::holdInput() {
+    scheduleOnce([this] { Touch_Enable(); }, 1.5f);
+    Touch_Disable();
+}
