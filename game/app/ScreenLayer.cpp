@@ -72,3 +72,11 @@ void ScreenLayer::pressFeedback(vk::Node& button, std::function<void()> action) 
     Touch_Disable();
     button.runAction(squeeze(layoutFx(), layoutFy() * Scale_XY, std::move(action)));
 }
+
+void ScreenLayer::leaveThrough(vk::Node& button, std::function<std::unique_ptr<vk::Scene>()> next,
+                               vk::TransitionKind kind) {
+    button.runAction(squeeze(layoutFx(), layoutFy() * Scale_XY, [next = std::move(next), kind] {
+        vk::Stage::current()->replaceScene(next(), kind, 0.5f);
+    }));
+    Touch_Disable();
+}

@@ -2,6 +2,7 @@
 
 #include "engine/input/Touch.hpp"
 #include "engine/scene/Node.hpp"
+#include "engine/scene/Stage.hpp"
 
 #include <functional>
 #include <memory>
@@ -63,13 +64,16 @@ protected:
     void pressFeedback(vk::Node& button, std::function<void()> action);
     // The squeeze alone: to 0.9 of the given scale and back in 0.1 s each, then the action.
     static vk::ActionPtr squeeze(float scaleX, float scaleY, std::function<void()> action);
+    // The answer of a back button (a button scaled like every other): input off, the
+    // squeeze, then the running scene replaced by `next()` through `kind` (at once for None).
+    // The caller plays the tap sound, where the button has one.
+    void leaveThrough(vk::Node& button, std::function<std::unique_ptr<vk::Scene>()> next,
+                      vk::TransitionKind kind);
 
 private:
     std::string m_className;
     const char* m_tapSound;
 };
-
-#include "engine/scene/Stage.hpp"
 
 template <class T> std::unique_ptr<vk::Scene> ScreenLayer::sceneOf() {
     auto scene = std::make_unique<vk::Scene>();

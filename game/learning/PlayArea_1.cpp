@@ -124,11 +124,8 @@ bool PlayArea_1::onTouchesBegan(const Touch& touch) {
     storeTouch(touch);
     if (backButton->boundingBox().contains(touchPoint)) {
         playEffect(SharedSound::Tap20);
-        backButton->runAction(squeeze(layoutFx(), layoutFy() * Scale_XY, [] {
-            Stage::current()->replaceScene(PlayArea_1_LevelScreen::createScene(),
-                                           TransitionKind::TilesDownLeft, 0.5f);
-        }));
-        Touch_Disable();
+        leaveThrough(*backButton, &PlayArea_1_LevelScreen::createScene,
+                     TransitionKind::TilesDownLeft);
     }
     return true;
 }

@@ -70,8 +70,6 @@ void PlayArea_1_LevelScreen::onTouchesEnded(const Touch& touch) {
     }
 
     if (backButton->boundingBox().contains(touchPoint)) {
-        Touch_Disable();
-        backButton->runAction(squeeze(
-            fx, fy * Scale_XY, [] { Stage::current()->replaceScene(LevelScreen::createScene()); }));
+        leaveThrough(*backButton, &LevelScreen::createScene, TransitionKind::None);
     }
 }

@@ -121,11 +121,7 @@ bool PlayArea_2::onTouchesBegan(const Touch& touch) {
     storeTouch(touch);
     if (backButton->boundingBox().contains(touchPoint)) {
         playEffect(SharedSound::Tap20);
-        backButton->runAction(squeeze(layoutFx(), layoutFy() * Scale_XY, [] {
-            Stage::current()->replaceScene(LevelScreen::createScene(),
-                                           TransitionKind::TilesDownLeft, 0.5f);
-        }));
-        Touch_Disable();
+        leaveThrough(*backButton, &LevelScreen::createScene, TransitionKind::TilesDownLeft);
     }
     return true;
 }
