@@ -35,13 +35,31 @@ bool hasKeysOn(const Node& n) {
 }
 } // namespace
 
+void EventDispatcher::cancelClaims(int touchId, const Touch& touch) {
+    const auto it = m_claims.find(touchId);
+    if (it == m_claims.end()) return;
+    const std::vector<Node*> claimed = std::move(it->second);
+    m_claims.erase(it);
+    for (Node* node : claimed) {
+        TouchListener* l = node->touchListener();
+        if (l && l->onCancelled && !node->isDetached()) l->onCancelled(touch);
+    }
+}
+
 void EventDispatcher::dispatchTouch(Node& root, TouchPhase phase, const Touch& touch) {
+    if (phase == TouchPhase::Began) {
+        // A finger that comes down again never saw its last end: whoever still holds it
+        // lets go first, so no widget waits for that end for ever.
+        cancelClaims(touch.id, touch);
+    } else if (!m_enabled && phase != TouchPhase::Moved) {
+        // The end of a touch while dispatch is off is not heard, but the claims end with it.
+        cancelClaims(touch.id, touch);
+        return;
+    }
     // The switch is read once per event: a handler that turns it off stops the events that
     // follow, not the listeners still to hear this one.
     if (!m_enabled) return;
     if (phase == TouchPhase::Began) {
-        auto& claimed = m_claims[touch.id];
-        claimed.clear();
         for (Node* node : frontToBack(root, hasTouchListener)) {
             if (node->isDetached()) continue;
             TouchListener* l = node->touchListener();

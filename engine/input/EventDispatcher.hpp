@@ -11,6 +11,8 @@ class Node;
 
 // Hands touches and keys to the nodes of the running scene. One process-wide switch turns all
 // of it off: while it is off every touch and key event is dropped, for every layer and widget.
+// A touch whose end is dropped that way is cancelled for whoever holds it, so that no widget
+// stays pressed; so is a touch that begins again without having ended.
 class EventDispatcher {
 public:
     bool isEnabled() const { return m_enabled; }
@@ -25,6 +27,9 @@ public:
     void reset() { m_claims.clear(); }
 
 private:
+    // Tells every holder of the touch that it is over (cancelled) and forgets the claims.
+    void cancelClaims(int touchId, const Touch& touch);
+
     std::map<int, std::vector<Node*>> m_claims;
     bool m_enabled = true;
 };

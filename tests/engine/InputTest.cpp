@@ -172,3 +172,25 @@ TEST(ButtonInList, ButtonsScrolledOutOfTheViewCannotBePressed) {
     list->jumpToPercentVertical(100);
     EXPECT_FLOAT_EQ(list->scrolledPercentVertical(), 100);
 }
+
+TEST(Dispatch, ATouchWhoseEndIsLostDoesNotLeaveAWidgetPressed) {
+    InputFixture f;
+    auto* button = f.scene->addChild(Button::create("box100x50.png"));
+    button->setPosition(200, 200);
+    std::string events;
+    button->addTouchEventListener(
+        [&](Button&, TouchEventType t) { events += std::to_string(int(t)); });
+    // Lifted while dispatch is off: the press is cancelled, not left hanging.
+    f.touch(TouchPhase::Began, {200, 200});
+    f.stage.events().setEnabled(false);
+    f.touch(TouchPhase::Ended, {200, 200});
+    EXPECT_EQ(events, "03");
+    EXPECT_FALSE(button->isHighlighted());
+    f.stage.events().setEnabled(true);
+    // A finger that comes down again without an end in between.
+    events.clear();
+    f.touch(TouchPhase::Began, {200, 200});
+    f.touch(TouchPhase::Began, {200, 200});
+    f.touch(TouchPhase::Ended, {200, 200});
+    EXPECT_EQ(events, "0302");
+}
