@@ -1,4 +1,5 @@
 // vantorik-driver: the game without a window, played from a script.
+#include "platform/headless/CommandLine.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
 #include "platform/headless/ScriptRunner.hpp"
 
@@ -18,14 +19,6 @@ int usage(const std::string& why) {
     return 2;
 }
 
-bool parseFrame(const std::string& text, vk::Size& out) {
-    unsigned w = 0, h = 0;
-    char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%u%c%u%c", &w, &x, &h, &extra) != 3 || x != 'x') return false;
-    if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
-    out = {float(w), float(h)};
-    return true;
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -46,14 +39,13 @@ int main(int argc, char** argv) {
         } else if (arg == "--settings") {
             options.settingsFile = value;
         } else if (arg == "--frame") {
-            if (!parseFrame(value, options.frame))
+            if (!vk::parseFrameSize(value, options.frame))
                 return usage("--frame takes WxH, e.g. 1080x2340");
         } else if (arg == "--seed") {
-            char* end = nullptr;
-            const unsigned long seed = std::strtoul(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || seed > 0xFFFFFFFFul)
+            std::uint32_t seed = 0;
+            if (!vk::parseSeed(value, seed))
                 return usage("--seed takes a number from 0 to 4294967295");
-            options.seed = std::uint32_t(seed);
+            options.seed = seed;
         } else {
             return usage("unknown option " + arg);
         }

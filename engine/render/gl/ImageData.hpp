@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vk {
+
+// An RGBA picture in memory, rows from the top, colours premultiplied by alpha.
+struct ImageData {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    bool empty() const { return width <= 0 || height <= 0; }
+    const std::uint8_t* pixel(int x, int y) const { return &rgba[(std::size_t(y) * width + x) * 4]; }
+};
+
+// Decodes PNG bytes (stb_image) into premultiplied RGBA; nothing when they do not decode.
+std::optional<ImageData> decodePicture(const std::uint8_t* bytes, std::size_t size);
+
+// The image with a border of `pad` pixels that repeat its edge pixels, so that linear
+// filtering at the edge of an atlas region never reads a neighbour's pixels.
+ImageData withEdgeBorder(const ImageData& image, int pad);
+
+// Writes straight (not premultiplied) RGBA rows from the top as a PNG; false on failure.
+bool writePng(const std::string& file, int width, int height, const std::vector<std::uint8_t>& rgba);
+
+// Turns premultiplied RGBA back into straight alpha, in place.
+void unpremultiply(std::vector<std::uint8_t>& rgba);
+
+} // namespace vk

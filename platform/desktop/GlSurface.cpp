@@ -1,0 +1,112 @@
+#include "platform/desktop/GlSurface.hpp"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace vk {
+namespace {
+
+bool haveDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wl && *wl);
+}
+
+// One attempt with the video driver SDL picks from its hint and environment.
+bool tryCreate(const GlSurface::Options& o, SDL_Window*& window, SDL_GLContext& context,
+               std::string& why) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = std::string("video: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, o.attributes.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, o.attributes.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, o.attributes.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, o.attributes.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, o.attributes.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, o.attributes.stencil);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              o.width, o.height, flags);
+    if (!window) {
+        why = std::string("window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+        why = std::string("GL ES 2 context: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<GlSurface> GlSurface::create(const Options& options, std::string& why) {
+    const char* forced = std::getenv("SDL_VIDEODRIVER");
+    std::vector<const char*> drivers;
+    if (forced && *forced) {
+        drivers.push_back(nullptr);
+    } else {
+        if (options.preferOffscreen) drivers.push_back("offscreen");
+        if (!options.preferOffscreen || haveDisplay()) drivers.push_back(nullptr);
+    }
+    std::string reasons;
+    for (const char* driver : drivers) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        SDL_Window* window = nullptr;
+        SDL_GLContext context = nullptr;
+        std::string failure;
+        if (tryCreate(options, window, context, failure)) {
+            auto surface = std::unique_ptr<GlSurface>(new GlSurface);
+            surface->m_window = window;
+            surface->m_context = context;
+            surface->m_driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+            surface->m_vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+            if (!options.vsync) SDL_GL_SetSwapInterval(0);
+            return surface;
+        }
+        if (!reasons.empty()) reasons += "; ";
+        reasons += std::string(driver ? driver : "default driver") + ": " + failure;
+    }
+    why = reasons.empty() ? "no video driver to try" : reasons;
+    return nullptr;
+}
+
+GlSurface::~GlSurface() {
+    if (m_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
+    if (m_window) SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Size GlSurface::windowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    return {float(w), float(h)};
+}
+
+Size GlSurface::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    return {float(w), float(h)};
+}
+
+void GlSurface::swap() { SDL_GL_SwapWindow(m_window); }
+
+} // namespace vk

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/core/Application.hpp"
+#include "engine/core/Geometry.hpp"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace vk {
+
+// An SDL window with an OpenGL ES 2.0 context made current on it.
+class GlSurface {
+public:
+    struct Options {
+        std::string title = "Vantorik";
+        int width = 64, height = 64; // window size in screen points
+        bool hidden = false;         // offscreen work: screenshots and tests
+        bool resizable = true;
+        bool fullscreen = false;
+        // Try SDL's offscreen video driver (EGL, no display needed) before the default one.
+        // SDL_VIDEODRIVER in the environment still wins.
+        bool preferOffscreen = false;
+        ContextAttributes attributes;
+        bool vsync = true;
+    };
+
+    // Nothing when no window or context could be made; `why` then says what failed.
+    static std::unique_ptr<GlSurface> create(const Options& options, std::string& why);
+    ~GlSurface();
+    GlSurface(const GlSurface&) = delete;
+    GlSurface& operator=(const GlSurface&) = delete;
+
+    SDL_Window* window() const { return m_window; }
+    // Window size in points (what mouse coordinates use) and drawable size in pixels
+    // (what GL draws into; larger on HiDPI screens).
+    Size windowSize() const;
+    Size drawableSize() const;
+    bool hasVsync() const { return m_vsync; }
+    const std::string& videoDriver() const { return m_driver; }
+    void swap();
+
+private:
+    GlSurface() = default;
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;
+    bool m_vsync = false;
+    std::string m_driver;
+};
+
+} // namespace vk

@@ -1,0 +1,111 @@
+#include "platform/desktop/InputTranslator.hpp"
+
+#include <SDL.h>
+
+namespace vk {
+
+Vec2 windowToView(Vec2 p, Size window, Size frame) {
+    const float sx = window.width > 0 ? frame.width / window.width : 1.0f;
+    const float sy = window.height > 0 ? frame.height / window.height : 1.0f;
+    return {p.x * sx, p.y * sy};
+}
+
+void InputTranslator::enterBackground(InputEffects& out) {
+    if (m_background) return;
+    m_background = true;
+    out.life = InputEffects::Life::Background;
+    if (m_mouseDown) out.touches.push_back({TouchPhase::Cancelled, 0, m_mouseAt});
+    for (const auto& [sdlId, f] : m_fingers) out.touches.push_back({TouchPhase::Cancelled, f.id, f.at});
+    m_mouseDown = false;
+    m_fingers.clear();
+}
+
+void InputTranslator::enterForeground(InputEffects& out) {
+    if (!m_background) return;
+    m_background = false;
+    out.life = InputEffects::Life::Foreground;
+}
+
+InputEffects InputTranslator::translate(const SDL_Event& e, Size window) {
+    InputEffects out;
+    switch (e.type) {
+    case SDL_QUIT:
+        out.quit = true;
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        enterBackground(out);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        enterForeground(out);
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            enterBackground(out);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            enterForeground(out);
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) out.toggleFullscreen = true;
+        break;
+    case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) out.backKey = true;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Touches SDL also reports as mouse clicks arrive as finger events.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        m_mouseAt = windowToView({float(e.button.x), float(e.button.y)}, window, m_frame);
+        if (e.type == SDL_MOUSEBUTTONDOWN && !m_mouseDown) {
+            m_mouseDown = true;
+            out.touches.push_back({TouchPhase::Began, 0, m_mouseAt});
+        } else if (e.type == SDL_MOUSEBUTTONUP && m_mouseDown) {
+            m_mouseDown = false;
+            out.touches.push_back({TouchPhase::Ended, 0, m_mouseAt});
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown) break;
+        m_mouseAt = windowToView({float(e.motion.x), float(e.motion.y)}, window, m_frame);
+        out.touches.push_back({TouchPhase::Moved, 0, m_mouseAt});
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // Finger positions are fractions of the window.
+        const Vec2 at{e.tfinger.x * m_frame.width, e.tfinger.y * m_frame.height};
+        const std::int64_t key = std::int64_t(e.tfinger.fingerId);
+        auto it = m_fingers.find(key);
+        if (e.type == SDL_FINGERDOWN) {
+            if (it != m_fingers.end()) break;
+            const int id = m_nextFinger++;
+            if (m_nextFinger > 1000000) m_nextFinger = 1;
+            m_fingers[key] = {id, at};
+            out.touches.push_back({TouchPhase::Began, id, at});
+        } else if (it != m_fingers.end()) {
+            it->second.at = at;
+            if (e.type == SDL_FINGERMOTION) {
+                out.touches.push_back({TouchPhase::Moved, it->second.id, at});
+            } else {
+                out.touches.push_back({TouchPhase::Ended, it->second.id, at});
+                m_fingers.erase(it);
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return out;
+}
+
+} // namespace vk

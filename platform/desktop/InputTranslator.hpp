@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/core/Geometry.hpp"
+#include "engine/input/Touch.hpp"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+union SDL_Event;
+
+namespace vk {
+
+// What one SDL event means to the game.
+struct InputEffects {
+    enum class Life { None, Background, Foreground };
+    std::vector<TouchInput> touches; // in view pixels of the frame, origin top-left
+    bool backKey = false;            // key code 6 released: Escape, Android's back
+    Life life = Life::None;
+    bool quit = false;
+    bool toggleFullscreen = false;
+};
+
+// Window points to view pixels of the device frame: the frame is stretched over the
+// window in each axis, as the canvas is.
+Vec2 windowToView(Vec2 window, Size windowSize, Size frame);
+
+// Turns SDL events into the game's touches, keys and lifecycle. The left mouse button is
+// touch 0; fingers get ids from 1. Minimising, hiding or losing focus enters the
+// background, restoring or regaining focus the foreground, each once however many window
+// events SDL sends; touches still down are cancelled on the way into the background.
+class InputTranslator {
+public:
+    explicit InputTranslator(Size frame) : m_frame(frame) {}
+    InputEffects translate(const SDL_Event& event, Size windowSize);
+    bool inBackground() const { return m_background; }
+    int touchesDown() const { return int(m_fingers.size()) + (m_mouseDown ? 1 : 0); }
+
+private:
+    void enterBackground(InputEffects& out);
+    void enterForeground(InputEffects& out);
+
+    Size m_frame;
+    bool m_background = false;
+    bool m_mouseDown = false;
+    Vec2 m_mouseAt;
+    struct Finger {
+        int id;
+        Vec2 at;
+    };
+    std::map<std::int64_t, Finger> m_fingers;
+    int m_nextFinger = 1;
+};
+
+} // namespace vk

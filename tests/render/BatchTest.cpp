@@ -1,0 +1,242 @@
+// The GL-free half of the renderer: atlas packing, batching, text rasterising.
+#include "RenderSupport.hpp"
+
+#include "engine/assets/FontFace.hpp"
+#include "engine/render/gl/AtlasBook.hpp"
+#include "engine/render/gl/Batcher.hpp"
+#include "engine/render/gl/TextRaster.hpp"
+
+#include <fstream>
+#include <random>
+
+namespace vk::test {
+namespace {
+
+bool overlap(const AtlasRegion& a, const AtlasRegion& b, int gap) {
+    return a.page == b.page && a.x < b.x + b.w + gap && b.x < a.x + a.w + gap &&
+           a.y < b.y + b.h + gap && b.y < a.y + a.h + gap;
+}
+
+TEST(AtlasBookTest, PacksMixedSizesApartAndInsideTheirPages) {
+    AtlasBook book({512, 2, 8, 2});
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> side(4, 180);
+    std::vector<AtlasRegion> placed;
+    for (int i = 0; i < 150; ++i) {
+        const auto r = book.place(std::to_string(i), side(random), side(random), AtlasGroup::Pictures);
+        if (!r) break;
+        placed.push_back(*r);
+    }
+    ASSERT_EQ(placed.size(), 150u);
+    long area = 0;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const AtlasRegion& a = placed[i];
+        const AtlasPage* page = book.page(a.page);
+        ASSERT_NE(page, nullptr);
+        // The padding stays inside the page and between neighbours.
+        EXPECT_GE(a.x, 2);
+        EXPECT_GE(a.y, 2);
+        EXPECT_LE(a.x + a.w + 2, page->width);
+        EXPECT_LE(a.y + a.h + 2, page->height);
+        EXPECT_FLOAT_EQ(a.u1 - a.u0, float(a.w) / float(page->width));
+        area += long(a.w + 4) * (a.h + 4);
+        for (std::size_t j = i + 1; j < placed.size(); ++j)
+            EXPECT_FALSE(overlap(a, placed[j], 4)) << i << " and " << j;
+    }
+    // Pages are mostly filled before a new one is opened.
+    EXPECT_LE(book.pageCount(AtlasGroup::Pictures), int(area / (0.7 * 512 * 512)) + 1);
+}
+
+TEST(AtlasBookTest, GroupsFillAndResetOnTheirOwn) {
+    AtlasBook book({256, 2, 2, 1});
+    ASSERT_TRUE(book.place("picture", 200, 200, AtlasGroup::Pictures));
+    ASSERT_TRUE(book.place("huge", 300, 100, AtlasGroup::Pictures)); // a page of its own
+    EXPECT_TRUE(book.page(book.find("huge")->page)->single);
+    EXPECT_FALSE(book.place("more", 200, 200, AtlasGroup::Pictures)) << "both pages are used";
+    ASSERT_TRUE(book.place("text", 100, 20, AtlasGroup::Labels));
+    EXPECT_EQ(book.place("text", 100, 20, AtlasGroup::Labels)->page, book.find("text")->page);
+
+    book.reset(AtlasGroup::Pictures);
+    EXPECT_EQ(book.find("picture"), nullptr);
+    EXPECT_NE(book.find("text"), nullptr);
+    EXPECT_EQ(book.takeRetiredPages().size(), 2u);
+    EXPECT_TRUE(book.takeRetiredPages().empty());
+    const auto again = book.place("picture", 200, 200, AtlasGroup::Pictures);
+    ASSERT_TRUE(again);
+    EXPECT_NE(again->page, book.find("text")->page);
+}
+
+TEST(BatcherTest, MergesOnlyNeighboursThatShareEverything) {
+    const std::string a = "a.png", b = "b.png", c = "c.png";
+    // a and b share page 1; c is on page 2.
+    const AtlasRegion ra{1, 0, 0, 10, 10, 0, 0, 0.5f, 0.5f}, rb{1, 10, 0, 10, 10, 0.5f, 0, 1, 0.5f},
+        rc{2, 0, 0, 10, 10, 0, 0, 1, 1};
+    auto lookup = [&](const Quad& q) -> const AtlasRegion* {
+        if (*q.texture == a) return &ra;
+        if (*q.texture == b) return &rb;
+        if (*q.texture == c) return &rc;
+        return nullptr;
+    };
+    auto quad = [](const std::string& t, bool additive = false, int clip = -1) {
+        Quad q;
+        q.texture = &t;
+        q.additive = additive;
+        q.clip = clip;
+        return q;
+    };
+    const std::string missing = "missing.png";
+    struct Case {
+        const char* name;
+        std::vector<Quad> quads;
+        std::vector<int> runs; // quads per batch
+    };
+    const Case cases[] = {
+        {"one page", {quad(a), quad(b), quad(a), quad(b)}, {4}},
+        {"page change", {quad(a), quad(c), quad(a)}, {1, 1, 1}},
+        {"blend change", {quad(a), quad(a, true), quad(a, true), quad(a)}, {1, 2, 1}},
+        {"clip change", {quad(a), quad(a, false, 0), quad(a, false, 0)}, {1, 2}},
+        {"skipped image", {quad(a), quad(missing), quad(b)}, {2}},
+        {"nothing", {}, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        DrawList list;
+        list.pushClip({0, 0, 10, 10}); // clip 0 exists
+        list.popClip();
+        for (const Quad& q : k.quads) list.add() = q;
+        BatchedFrame frame;
+        batchDrawList(list, lookup, frame);
+        std::vector<int> runs;
+        for (const DrawBatch& batch : frame.batches) runs.push_back(batch.quadCount);
+        EXPECT_EQ(runs, k.runs);
+        int expected = 0;
+        for (int r : k.runs) expected += r;
+        EXPECT_EQ(frame.quadCount(), expected);
+    }
+}
+
+TEST(BatcherTest, VerticesCarryAtlasCoordinatesAndPremultipliedColour) {
+    const std::string name = "a.png";
+    const AtlasRegion region{1, 0, 0, 10, 10, 0.25f, 0.5f, 0.75f, 1.0f};
+    DrawList list;
+    Quad& q = list.add();
+    q.texture = &name;
+    setQuadRect(q, Affine{}, 10, 20);
+    q.u0 = 0.5f; // the right half of the picture
+    q.r = 255, q.g = 100, q.b = 0, q.a = 128;
+    BatchedFrame frame;
+    batchDrawList(list, [&](const Quad&) { return &region; }, frame);
+    ASSERT_EQ(frame.vertices.size(), 4u);
+    const BatchVertex& bl = frame.vertices[0];
+    const BatchVertex& tr = frame.vertices[2];
+    EXPECT_EQ(bl.x, 0);
+    EXPECT_EQ(tr.y, 20);
+    EXPECT_FLOAT_EQ(bl.u, 0.5f);  // quad u 0.5 inside 0.25..0.75
+    EXPECT_FLOAT_EQ(tr.u, 0.75f);
+    EXPECT_FLOAT_EQ(bl.v, 1.0f);  // the bottom of the picture is its last row
+    EXPECT_FLOAT_EQ(tr.v, 0.5f);
+    EXPECT_EQ(bl.r, 128);
+    EXPECT_EQ(bl.g, 50);
+    EXPECT_EQ(bl.a, 128);
+}
+
+TEST(BatcherTest, LabelScaleFollowsTheLargerStretchInQuarterSteps) {
+    struct Case {
+        float w, h, scale;
+    };
+    for (const Case& c : {Case{768, 1024, 1}, Case{384, 512, 1}, Case{1080, 2340, 2.5f},
+                          Case{1536, 2048, 2}, Case{1600, 2048, 2.25f}, Case{1537, 2048, 2}, Case{9000, 9000, 4}})
+        EXPECT_FLOAT_EQ(labelPixelScale(c.w, c.h), c.scale) << c.w << "x" << c.h;
+}
+
+TEST(TextRasterTest, DistanceTransformIsEuclidean) {
+    const int w = 7, h = 5;
+    std::vector<bool> inside(w * h, false);
+    inside[2 * w + 1] = true; // (1, 2)
+    inside[0 * w + 6] = true; // (6, 0)
+    const auto d = squaredDistanceToInside(inside, w, h);
+    EXPECT_FLOAT_EQ(d[2 * w + 1], 0);
+    EXPECT_FLOAT_EQ(d[2 * w + 4], 8);  // (4,2): 3 from (1,2) but (2,2) from (6,0)
+    EXPECT_FLOAT_EQ(d[4 * w + 3], 8);  // (3,4): (2,2) from (1,2)
+    EXPECT_FLOAT_EQ(d[1 * w + 6], 1);  // (6,1): below (6,0)
+    EXPECT_FLOAT_EQ(d[4 * w + 6], 16); // (6,4): 4 from (6,0), 5.4 from (1,2)
+}
+
+struct Ink {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1; // rows from the top
+};
+Ink inkOf(const ImageData& image) {
+    Ink ink;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.pixel(x, y)[3] > 64) {
+                ink.x0 = std::min(ink.x0, x), ink.x1 = std::max(ink.x1, x);
+                ink.y0 = std::min(ink.y0, y), ink.y1 = std::max(ink.y1, y);
+            }
+    return ink;
+}
+
+TEST(TextRasterTest, TextSitsWhereItsAlignmentPutsIt) {
+    std::ifstream in(std::string(VANTORIK_TEST_DATA) + "/render/DejaVuSans-Bold.ttf", std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto face = FontFace::fromBytes(std::move(bytes));
+    ASSERT_TRUE(face);
+
+    Label::Style style;
+    style.size = 30;
+    style.dimensions = {300, 200};
+    const Size box = style.dimensions;
+    for (const HAlign h : {HAlign::Left, HAlign::Center, HAlign::Right}) {
+        for (const VAlign v : {VAlign::Top, VAlign::Center, VAlign::Bottom}) {
+            SCOPED_TRACE(testing::Message() << "h " << int(h) << " v " << int(v));
+            style.hAlign = h;
+            style.vAlign = v;
+            const ImageData image = rasteriseText(*face, "Hello", style, box, 1.0f);
+            ASSERT_EQ(image.width, 300);
+            ASSERT_EQ(image.height, 200);
+            const Ink ink = inkOf(image);
+            ASSERT_GE(ink.x1, 0) << "no text drawn";
+            const float cx = (ink.x0 + ink.x1) / 2.0f, cy = (ink.y0 + ink.y1) / 2.0f;
+            if (h == HAlign::Left) {
+                EXPECT_LT(ink.x0, 5);
+            }
+            if (h == HAlign::Center) {
+                EXPECT_NEAR(cx, 150, 4);
+            }
+            if (h == HAlign::Right) {
+                EXPECT_GT(ink.x1, 294);
+            }
+            if (v == VAlign::Top) {
+                EXPECT_LT(ink.y0, 12);
+            }
+            if (v == VAlign::Center) {
+                EXPECT_NEAR(cy, 100, 8);
+            }
+            if (v == VAlign::Bottom) {
+                EXPECT_GT(ink.y1, 180);
+            }
+        }
+    }
+
+    // Wrapping to the width gives the lines FontFace counted, and the text grows with the
+    // pixel scale while keeping its place.
+    style = {};
+    style.size = 30;
+    style.outlineWidth = 3;
+    style.dimensions = {150, 0};
+    const std::string text = "one two three four";
+    const auto lines = face->layoutLines(text, style.size, style.dimensions.width);
+    ASSERT_GE(lines.size(), 2u);
+    Size measured = face->measure(text, style.size, style.dimensions.width);
+    const Size wrapped{150, measured.height + 6};
+    const ImageData once = rasteriseText(*face, text, style, wrapped, 1.0f);
+    const ImageData twice = rasteriseText(*face, text, style, wrapped, 2.0f);
+    ASSERT_EQ(twice.width, 300);
+    const Ink a = inkOf(once), b = inkOf(twice);
+    EXPECT_GT(a.y1 - a.y0, (lines.size() - 1) * face->lineHeight(30)) << "every line is drawn";
+    EXPECT_NEAR(b.x0, 2 * a.x0, 3);
+    EXPECT_NEAR(b.y1, 2 * a.y1, 3);
+}
+
+} // namespace
+} // namespace vk::test
