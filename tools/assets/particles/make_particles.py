@@ -46,13 +46,14 @@ EMITTERS = {
         "gravityx": 0, "gravityy": -180,
         "radialAcceleration": -80, "radialAccelVariance": 30,
         "sourcePositionVariancex": 12, "sourcePositionVariancey": 12,
-        "startParticleSize": 36, "startParticleSizeVariance": 12,
+        "startParticleSize": 44, "startParticleSizeVariance": 12,
         "finishParticleSize": 10, "finishParticleSizeVariance": 4,
         "rotationStart": 0, "rotationStartVariance": 45,
         "rotationEnd": 0, "rotationEndVariance": 180,
         "startColor": (1.00, 0.86, 0.30, 1.00), "startColorVariance": (0.00, 0.10, 0.15, 0.00),
         "finishColor": (1.00, 0.66, 0.12, 0.10), "finishColorVariance": (0.00, 0.10, 0.05, 0.00),
-        "blendFuncSource": 770, "blendFuncDestination": 1,
+        # Plain alpha blending: added light washes out to white on the game's pale boards.
+        "blendFuncSource": 770, "blendFuncDestination": 771,
     },
     "PhaseCompleteParticle.plist": {
         "textureFileName": "particle_confetti.png",
@@ -70,8 +71,9 @@ EMITTERS = {
         "rotationStart": 0, "rotationStartVariance": 180,
         "rotationEnd": 360, "rotationEndVariance": 540,
         # bright random colours: each channel 0.65 +- 0.35
-        "startColor": (0.65, 0.65, 0.65, 1.00), "startColorVariance": (0.35, 0.35, 0.35, 0.00),
-        "finishColor": (0.65, 0.65, 0.65, 0.40), "finishColorVariance": (0.35, 0.35, 0.35, 0.00),
+        # Wide channel spreads give strong colours more often than muddy ones.
+        "startColor": (0.55, 0.55, 0.55, 1.00), "startColorVariance": (0.45, 0.45, 0.45, 0.00),
+        "finishColor": (0.55, 0.55, 0.55, 0.85), "finishColorVariance": (0.45, 0.45, 0.45, 0.00),
         "blendFuncSource": 770, "blendFuncDestination": 771,
     },
 }
