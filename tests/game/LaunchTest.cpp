@@ -123,3 +123,26 @@ TEST(Launch, ADamagedSettingsFileIsLoggedAndTheGameStarts) {
     EXPECT_EQ(game.platform.screenName(), "MainScreen");
     EXPECT_EQ(vk::FileStore(path).getInt("PA8_Open_Level"), 1);
 }
+
+TEST(Launch, AMissingPictureAndMissingMusicAreLoggedAndTheGameGoesOn) {
+    vk::test::TempDir dir;
+    for (const auto& entry : std::filesystem::directory_iterator(vk::defaultAssetsDir())) {
+        const std::string name = entry.path().filename().string();
+        if (name != "MS_Title_2.png" && name != "Ostrelin_BGMusic.mp3")
+            std::filesystem::copy_file(entry.path(), dir.path / name);
+    }
+    auto options = GameFixture::options({1080, 2340}, {});
+    options.assetsDir = dir.path.string();
+    vk::HeadlessPlatform platform(options);
+    platform.launch();
+    platform.wait(5.0);
+    EXPECT_EQ(platform.screenName(), "LevelScreen");
+    EXPECT_TRUE(platform.audio().music().empty()); // silent, nothing else changes
+    int picture = 0, music = 0;
+    for (const auto& line : platform.logLines()) {
+        picture += line.message.find("MS_Title_2.png") != std::string::npos;
+        music += line.message.find("Ostrelin_BGMusic.mp3") != std::string::npos;
+    }
+    EXPECT_EQ(picture, 1);
+    EXPECT_EQ(music, 1);
+}

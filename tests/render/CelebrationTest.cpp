@@ -32,7 +32,8 @@ protected:
         stage.runWithScene(std::move(scene));
     }
     void frames(double seconds) {
-        for (int i = 0; i < int(seconds * 60 + 0.5); ++i) stage.frame(1.0f / 60);
+        for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
+            stage.frame(1.0f / 60);
     }
     // Pixels in a square around a point that differ from the same square of `before`.
     static int changed(const Picture& before, const Picture& now, Vec2 at, int half) {
