@@ -29,7 +29,7 @@ play: build-release
 	@if [ -x build/release/platform/desktop/vantorik ] && { [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; }; then \
 	  build/release/platform/desktop/vantorik; \
 	else \
-	  build/release/platform/headless/vantorik-driver --script tools/play/title-to-menu.script --seed 1; \
+	  build/release/platform/headless/vantorik-driver --script tools/play/title-to-menu.script --seed 1 | python3 tools/play/describe.py; \
 	fi
 
 test: build-debug build-asan
