@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace vk {
 
@@ -63,7 +64,12 @@ struct Affine {
     }
     Affine inverse() const {
         const float det = a * d - b * c;
-        if (det == 0.0f) return {0, 0, 0, 0, 0, 0}; // a zero scale collapses to a point
+        // A node scaled to nothing has no inside: every point maps to NaN, which no rectangle
+        // contains, so it cannot catch a touch.
+        if (det == 0.0f || !std::isfinite(det)) {
+            const float nan = std::numeric_limits<float>::quiet_NaN();
+            return {nan, nan, nan, nan, nan, nan};
+        }
         const float id = 1.0f / det;
         return {d * id, -b * id, -c * id, a * id, (c * ty - d * tx) * id, (b * tx - a * ty) * id};
     }

@@ -13,8 +13,10 @@ namespace vk {
 namespace {
 // Descriptions are read once per file; a bad file is reported once.
 const std::optional<ParticleDescription>& cachedDescription(const std::string& file) {
+    // Keyed by the full path, so a change of asset folder reads the files there.
     static std::map<std::string, std::optional<ParticleDescription>> cache;
-    if (auto it = cache.find(file); it != cache.end()) return it->second;
+    const std::string key = Assets::pathOf(file);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
     std::optional<ParticleDescription> description;
     if (const auto bytes = Assets::readFile(file)) {
         std::string error;
@@ -27,7 +29,7 @@ const std::optional<ParticleDescription>& cachedDescription(const std::string& f
     } else {
         Assets::reportMissing("missing particle description", file);
     }
-    return cache[file] = std::move(description);
+    return cache[key] = std::move(description);
 }
 
 std::uint32_t nextSeed() {

@@ -41,7 +41,7 @@ void EventDispatcher::cancelClaims(int touchId, const Touch& touch) {
     const std::vector<Node*> claimed = std::move(it->second);
     m_claims.erase(it);
     for (Node* node : claimed) {
-        TouchListener* l = node->touchListener();
+        const auto l = node->sharedTouchListener();
         if (l && l->onCancelled && !node->isDetached()) l->onCancelled(touch);
     }
 }
@@ -62,7 +62,7 @@ void EventDispatcher::dispatchTouch(Node& root, TouchPhase phase, const Touch& t
     if (phase == TouchPhase::Began) {
         for (Node* node : frontToBack(root, hasTouchListener)) {
             if (node->isDetached()) continue;
-            TouchListener* l = node->touchListener();
+            const auto l = node->sharedTouchListener();
             if (!l || !l->onBegan || !l->onBegan(touch)) continue;
             m_claims[touch.id].push_back(node);
             if (l->swallow) break;
@@ -78,7 +78,7 @@ void EventDispatcher::dispatchTouch(Node& root, TouchPhase phase, const Touch& t
     // claimed node is still alive here; a detached one just hears nothing more.
     for (Node* node : claimed) {
         if (node->isDetached()) continue;
-        TouchListener* l = node->touchListener();
+        const auto l = node->sharedTouchListener();
         if (!l) continue;
         const auto& handler = phase == TouchPhase::Moved   ? l->onMoved
                               : phase == TouchPhase::Ended ? l->onEnded
@@ -100,4 +100,17 @@ void EventDispatcher::forget(const Node* node) {
         std::erase(nodes, node);
 }
 
+} // namespace vk
+
+namespace vk {
+void EventDispatcher::cancelAll() {
+    std::vector<int> ids;
+    for (const auto& [id, nodes] : m_claims)
+        ids.push_back(id);
+    Touch none;
+    for (int id : ids) {
+        none.id = id;
+        cancelClaims(id, none);
+    }
+}
 } // namespace vk

@@ -23,8 +23,9 @@ public:
 
     // A node is going away: forget every claim it holds.
     void forget(const Node* node);
-    // Drops all claims (a new scene starts with no finger down).
-    void reset() { m_claims.clear(); }
+    // Cancels every touch still held (a new scene starts with no finger down, and nothing in
+    // the old one stays pressed).
+    void cancelAll();
 
 private:
     // Tells every holder of the touch that it is over (cancelled) and forgets the claims.

@@ -31,6 +31,20 @@ int DrawList::batchCount() const {
     return batches;
 }
 
+void emitPicture(DrawList& list, const Node& node, const std::string& texture, const Affine& world,
+                 float opacity) {
+    const Size s = node.contentSize();
+    if (texture.empty() || s.width <= 0 || s.height <= 0 || opacity <= 0.0f) return;
+    Quad& q = list.add();
+    q.kind = Quad::Kind::Picture;
+    q.texture = &texture;
+    q.source = &node;
+    setQuadRect(q, world, s.width, s.height);
+    const Color3 c = node.color();
+    q.r = c.r, q.g = c.g, q.b = c.b;
+    q.a = std::uint8_t(opacity * 255.0f + 0.5f);
+}
+
 void setQuadRect(Quad& q, const Affine& world, float w, float h) {
     q.corners[0] = world.apply({0, 0});
     q.corners[1] = world.apply({w, 0});
@@ -47,16 +61,17 @@ void DrawList::append(const Node& node, const Affine& parentWorld, float parentO
     if (!node.isVisible()) return;
     const Affine world = parentWorld * node.nodeToParent();
     const float opacity = parentOpacity * float(node.opacity()) / 255.0f;
+    // A clipping node cuts all of its children, those below it (z < 0) too.
     const bool clip = node.clipsChildren();
+    if (clip) {
+        const Size s = node.contentSize();
+        pushClip(world.applyToRect({0, 0, s.width, s.height}));
+    }
     const auto& kids = node.children();
     std::size_t i = 0;
     for (; i < kids.size() && kids[i]->zOrder() < 0; ++i)
         append(*kids[i], world, opacity);
     node.emit(*this, world, opacity);
-    if (clip) {
-        const Size s = node.contentSize();
-        pushClip(world.applyToRect({0, 0, s.width, s.height}));
-    }
     for (; i < kids.size(); ++i)
         append(*kids[i], world, opacity);
     if (clip) popClip();

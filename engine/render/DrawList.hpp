@@ -64,5 +64,9 @@ private:
 
 // Fills a quad's corners with a w by h rectangle at the origin of a node's space.
 void setQuadRect(Quad& quad, const Affine& world, float w, float h);
+// Adds the quad of a picture node: its content rectangle, tinted by the node's colour.
+// `texture` must live as long as the list (a member of the node).
+void emitPicture(DrawList& list, const Node& node, const std::string& texture, const Affine& world,
+                 float opacity);
 
 } // namespace vk

@@ -11,12 +11,24 @@ namespace vk {
 namespace {
 std::uint64_t g_arrivalCounter = 0;
 constexpr float kTimeEpsilon = 1e-5f;
+
+// Work added while the stage steps a frame (by another node's action or timer) starts with
+// the next frame, wherever its node sits in the tree; 0 means "no wait".
+std::uint64_t frameToWait() {
+    const Stage* stage = Stage::current();
+    return stage && stage->isStepping() ? stage->frameNumber() : 0;
+}
+std::uint64_t currentFrame() {
+    const Stage* stage = Stage::current();
+    return stage ? stage->frameNumber() : 0;
+}
 } // namespace
 
 Node::Node() : m_arrival(++g_arrivalCounter) {}
 
 Node::~Node() {
-    // Children go first, while their parent is still whole.
+    // Children go first, while this node's own members still exist (a derived part of the
+    // node is already gone by now: children must not call into their parent as they go).
     m_children.clear();
     if (Stage* stage = Stage::current()) stage->events().forget(this);
 }
@@ -125,7 +137,7 @@ Rect Node::boundingBox() const {
 void Node::runAction(ActionPtr action) {
     if (!action) return;
     action->start(*this);
-    m_actions.push_back({std::move(action), false});
+    m_actions.push_back({std::move(action), false, frameToWait()});
 }
 
 void Node::stopAllActions() {
@@ -147,10 +159,10 @@ int Node::runningActionCount() const {
 void Node::stepActions(float dt) {
     if (m_actions.empty()) return;
     m_steppingActions = true;
-    // Actions started by a step of this frame wait for the next frame.
+    const std::uint64_t frame = currentFrame();
     const std::size_t count = m_actions.size();
     for (std::size_t i = 0; i < count && i < m_actions.size(); ++i) {
-        if (m_actions[i].finished) continue;
+        if (m_actions[i].finished || (frame && m_actions[i].waitsFrame == frame)) continue;
         // The action may run a call that starts new actions (m_actions grows); step a
         // stable pointer, not a reference into the vector.
         Action* action = m_actions[i].action.get();
@@ -163,7 +175,7 @@ void Node::stepActions(float dt) {
 
 void Node::scheduleOnce(std::function<void()> fn, float delay) {
     if (!fn) return;
-    m_timers.push_back({std::move(fn), std::max(0.0f, delay), false});
+    m_timers.push_back({std::move(fn), std::max(0.0f, delay), false, frameToWait()});
 }
 
 void Node::unscheduleAll() {
@@ -183,9 +195,10 @@ int Node::scheduledCount() const {
 void Node::stepTimers(float dt) {
     if (m_timers.empty()) return;
     m_steppingTimers = true;
+    const std::uint64_t frame = currentFrame();
     const std::size_t count = m_timers.size();
     for (std::size_t i = 0; i < count && i < m_timers.size(); ++i) {
-        if (m_timers[i].finished) continue;
+        if (m_timers[i].finished || (frame && m_timers[i].waitsFrame == frame)) continue;
         m_timers[i].remaining -= dt;
         if (m_timers[i].remaining > kTimeEpsilon) continue;
         m_timers[i].finished = true;
@@ -198,7 +211,7 @@ void Node::stepTimers(float dt) {
     std::erase_if(m_timers, [](const Timer& t) { return t.finished; });
 }
 
-void Node::setTouchListener(std::unique_ptr<TouchListener> listener) {
+void Node::setTouchListener(std::shared_ptr<TouchListener> listener) {
     m_touchListener = std::move(listener);
 }
 

@@ -43,8 +43,9 @@ public:
         if (raw) raw->setTag(tag);
         return raw;
     }
-    // Detaches the node at once (it is no longer drawn, touched or updated) and destroys it at
-    // the next frame boundary, so a callback may remove its own node safely.
+    // Detaches the node at once (it is no longer drawn, touched or updated). While the stage
+    // is running callbacks (a frame, input dispatch) the node is destroyed at the next frame
+    // boundary, so a callback may remove its own node safely; otherwise it is destroyed here.
     void removeFromParent();
     Node* parent() const { return m_parent; }
     // Children in drawing order: by z-order, then by the order they were added.
@@ -122,8 +123,11 @@ public:
     bool isUpdateScheduled() const { return m_updateScheduled; }
 
     // --- input ------------------------------------------------------------------------------
-    void setTouchListener(std::unique_ptr<TouchListener> listener);
+    // A listener may be replaced from inside one of its own callbacks: the dispatcher keeps
+    // the running one alive until it returns.
+    void setTouchListener(std::shared_ptr<TouchListener> listener);
     TouchListener* touchListener() const { return m_touchListener.get(); }
+    std::shared_ptr<TouchListener> sharedTouchListener() const { return m_touchListener; }
 
     // --- drawing --------------------------------------------------------------------------
     // Adds what this node itself shows (not its children) to the draw list.
@@ -169,6 +173,7 @@ private:
     struct Running {
         ActionPtr action;
         bool finished = false;
+        std::uint64_t waitsFrame = 0; // started during this frame's update: steps from the next
     };
     std::vector<Running> m_actions;
     bool m_steppingActions = false;
@@ -178,12 +183,13 @@ private:
         std::function<void()> fn;
         float remaining = 0.0f;
         bool finished = false;
+        std::uint64_t waitsFrame = 0;
     };
     std::vector<Timer> m_timers;
     bool m_steppingTimers = false;
     bool m_updateScheduled = false;
 
-    std::unique_ptr<TouchListener> m_touchListener;
+    std::shared_ptr<TouchListener> m_touchListener;
 };
 
 // The root of what is on screen. Full-window; its position names its bottom-left corner.

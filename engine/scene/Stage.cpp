@@ -126,7 +126,7 @@ void Stage::replaceScene(std::unique_ptr<Scene> scene, TransitionKind kind, floa
 void Stage::startScene(PendingScene pending) {
     // A transition still running ends at once: its incoming scene becomes the old one.
     if (m_transition) finishTransition();
-    m_events.reset();
+    m_events.cancelAll();
     m_touches.clear();
     if (pending.kind == TransitionKind::None || pending.seconds <= 0.0f || !m_running) {
         if (m_running) m_graveyard.push_back(std::move(m_running));
@@ -208,16 +208,19 @@ void Stage::frame(float dt) {
     {
         BusyScope busy(m_busy);
         m_time += dt;
+        ++m_frameNumber;
         dispatchInput();
+        m_stepping = true;
         if (m_transition) {
             // Both scenes live during a transition: the old one fading out, the new one in.
             stepTree(*m_transition->outgoing, dt);
-            if (m_transition) stepTree(*m_transition->incoming, dt);
+            stepTree(*m_transition->incoming, dt);
             m_transition->elapsed += dt;
             if (m_transition->elapsed >= m_transition->seconds - 1e-5f) finishTransition();
         } else if (m_running) {
             stepTree(*m_running, dt);
         }
+        m_stepping = false;
     }
     applyFrameBoundary();
 }

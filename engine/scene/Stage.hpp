@@ -103,6 +103,10 @@ public:
     // --- internals used by nodes ----------------------------------------------------------
     // True while callbacks may be running (a frame, input dispatch): removals wait.
     bool isBusy() const { return m_busy > 0; }
+    // True while a frame steps actions, scheduled calls and updates (not during its input).
+    bool isStepping() const { return m_stepping; }
+    // Frames run so far; the frame being run while one runs.
+    std::uint64_t frameNumber() const { return m_frameNumber; }
     void deferDestruction(std::unique_ptr<Node> node);
 
 private:
@@ -143,6 +147,8 @@ private:
     std::vector<int> m_keyQueue;
     std::map<int, Touch> m_touches;
     int m_busy = 0;
+    bool m_stepping = false;
+    std::uint64_t m_frameNumber = 0;
 };
 
 } // namespace vk

@@ -138,25 +138,35 @@ FileStore::FileStore(std::string path) : m_path(std::move(path)) {
     load();
 }
 
+namespace {
+// "<path>.damaged", or the first free "<path>.damaged.N": an earlier copy is never replaced.
+std::string freeAsideName(const std::string& path) {
+    std::error_code ec;
+    std::string name = path + ".damaged";
+    for (int n = 1; std::filesystem::exists(name, ec) && n < 1000; ++n)
+        name = path + ".damaged." + std::to_string(n);
+    return name;
+}
+} // namespace
+
 void FileStore::load() {
     std::error_code ec;
     if (!std::filesystem::exists(m_path, ec)) return;
     std::ifstream file(m_path, std::ios::binary);
     std::stringstream buffer;
     if (file) buffer << file.rdbuf();
-    if (!file || file.bad()) {
-        Log::warn(kTag, "cannot read " + m_path + "; starting with empty settings");
-        return;
-    }
     std::map<std::string, Value> values;
-    if (!parse(buffer.str(), values)) {
-        const std::string aside = m_path + ".damaged";
-        std::filesystem::rename(m_path, aside, ec);
-        Log::warn(kTag, "damaged settings file " + m_path + " reads as empty" +
-                            (ec ? std::string(" (could not keep a copy)") : "; kept as " + aside));
+    const bool readable = file && !file.bad();
+    if (readable && parse(buffer.str(), values)) {
+        replaceAll(std::move(values));
         return;
     }
-    replaceAll(std::move(values));
+    // Moved aside, not overwritten by the next flush: whatever it holds can still be saved.
+    const std::string aside = freeAsideName(m_path);
+    std::filesystem::rename(m_path, aside, ec);
+    Log::warn(kTag, std::string(readable ? "damaged" : "unreadable") + " settings file " + m_path +
+                        " reads as empty" +
+                        (ec ? std::string(" (could not keep a copy)") : "; kept as " + aside));
 }
 
 void FileStore::flush() {
@@ -165,7 +175,8 @@ void FileStore::flush() {
     std::error_code ec;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
 
-    const std::string temp = m_path + ".tmp";
+    // A name of this process's own, so two copies of the game never write one temp file.
+    const std::string temp = m_path + ".tmp." + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         Log::error(kTag, "cannot write " + temp + ": " + std::strerror(errno));

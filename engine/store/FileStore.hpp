@@ -10,8 +10,9 @@ namespace vk {
 // a temporary file beside it, syncs it to disk and renames it over the old one, so a crash or
 // power loss leaves either the old or the new file, never a mix.
 //
-// A file that cannot be read or parsed reads as empty, with one log line; a damaged file is
-// first moved aside to "<path>.damaged" so that nothing in it is lost by the next flush.
+// A file that cannot be read or parsed reads as empty, with one log line; it is first moved
+// aside to "<path>.damaged" (or "<path>.damaged.N" when that exists already) so that nothing
+// in it is lost by the next flush.
 // A missing file is simply a first launch and is not logged.
 class FileStore final : public SettingsStore {
 public:

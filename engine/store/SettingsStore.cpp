@@ -1,5 +1,7 @@
 #include "engine/store/SettingsStore.hpp"
 
+#include "engine/core/Log.hpp"
+
 namespace vk {
 
 bool SettingsStore::getBool(const std::string& key, bool fallback) const {
@@ -21,6 +23,11 @@ void SettingsStore::setInt(const std::string& key, int value) {
 }
 
 void SettingsStore::set(const std::string& key, Value value) {
+    if (key.empty()) {
+        // The file has no way to name an empty key; refusing it keeps the file readable.
+        Log::warn("settings", "a setting without a key is not stored");
+        return;
+    }
     auto [it, inserted] = m_values.try_emplace(key, value);
     if (!inserted) {
         if (it->second == value) return;

@@ -8,6 +8,7 @@ namespace vk {
 // The game's persistent key-value settings: bool and integer values by key.
 // A missing key reads as the fallback (false or 0). A bool read as an integer gives 0 or 1,
 // an integer read as a bool gives value != 0. Writes are kept in memory until flush().
+// An empty key is refused (with a log line).
 class SettingsStore {
 public:
     enum class Type { Bool, Int };

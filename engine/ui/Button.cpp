@@ -20,9 +20,11 @@ Button::Button(const std::string& normal, const std::string& pressed, const std:
     auto listener = std::make_unique<TouchListener>();
     listener->swallow = true;
     listener->onBegan = [this](const Touch& t) {
-        if (m_tracking || !m_enabled || !m_touchEnabled || !isShown() || !hits(t.location))
-            return false;
+        if (!m_enabled || !m_touchEnabled || !isShown() || !hits(t.location)) return false;
+        // A second finger on a held button is taken and ignored, so it presses nothing behind.
+        if (m_tracking) return true;
         m_tracking = true;
+        m_trackedTouch = t.id;
         m_highlighted = true;
         if (ScrollView* list = enclosingScrollView())
             list->interceptTouch(TouchPhase::Began, t, *this);
@@ -30,6 +32,7 @@ Button::Button(const std::string& normal, const std::string& pressed, const std:
         return true;
     };
     listener->onMoved = [this](const Touch& t) {
+        if (t.id != m_trackedTouch) return;
         if (ScrollView* list = enclosingScrollView())
             list->interceptTouch(TouchPhase::Moved, t, *this);
         if (!m_tracking) return;
@@ -37,6 +40,8 @@ Button::Button(const std::string& normal, const std::string& pressed, const std:
         report(TouchEventType::Moved);
     };
     listener->onEnded = [this](const Touch& t) {
+        if (t.id != m_trackedTouch) return;
+        m_trackedTouch = -1;
         if (ScrollView* list = enclosingScrollView())
             list->interceptTouch(TouchPhase::Ended, t, *this);
         if (!m_tracking) return;
@@ -45,6 +50,8 @@ Button::Button(const std::string& normal, const std::string& pressed, const std:
         report(hits(t.location) ? TouchEventType::Ended : TouchEventType::Canceled);
     };
     listener->onCancelled = [this](const Touch& t) {
+        if (t.id != m_trackedTouch) return;
+        m_trackedTouch = -1;
         if (ScrollView* list = enclosingScrollView())
             list->interceptTouch(TouchPhase::Cancelled, t, *this);
         if (m_tracking) cancelPress();
@@ -88,16 +95,7 @@ const std::string& Button::texture() const {
 }
 
 void Button::emit(DrawList& list, const Affine& world, float opacity) const {
-    const std::string& tex = texture();
-    const Size s = contentSize();
-    if (tex.empty() || s.width <= 0 || opacity <= 0.0f) return;
-    Quad& q = list.add();
-    q.texture = &tex;
-    q.source = this;
-    setQuadRect(q, world, s.width, s.height);
-    const Color3 c = color();
-    q.r = c.r, q.g = c.g, q.b = c.b;
-    q.a = std::uint8_t(opacity * 255.0f + 0.5f);
+    emitPicture(list, *this, texture(), world, opacity);
 }
 
 } // namespace vk

@@ -51,7 +51,8 @@ private:
     bool m_enabled = true;
     bool m_touchEnabled = true;
     bool m_highlighted = false;
-    bool m_tracking = false;
+    bool m_tracking = false; // a press is under way (a drag of the list may end it)
+    int m_trackedTouch = -1; // the finger that began it, until that finger lifts
 };
 
 } // namespace vk

@@ -32,16 +32,7 @@ void MenuItemImage::activate() {
 }
 
 void MenuItemImage::emit(DrawList& list, const Affine& world, float opacity) const {
-    const std::string& tex = texture();
-    const Size s = contentSize();
-    if (tex.empty() || s.width <= 0 || opacity <= 0.0f) return;
-    Quad& q = list.add();
-    q.texture = &tex;
-    q.source = this;
-    setQuadRect(q, world, s.width, s.height);
-    const Color3 c = color();
-    q.r = c.r, q.g = c.g, q.b = c.b;
-    q.a = std::uint8_t(opacity * 255.0f + 0.5f);
+    emitPicture(list, *this, texture(), world, opacity);
 }
 
 std::unique_ptr<Menu> Menu::create() {
@@ -54,18 +45,22 @@ Menu::Menu() {
     auto listener = std::make_unique<TouchListener>();
     listener->swallow = true;
     listener->onBegan = [this](const Touch& t) {
-        if (m_trackedTouch >= 0 || !isShown()) return false;
+        if (!isShown()) return false;
         MenuItemImage* item = itemAt(t.location);
         if (!item) return false;
+        // A second finger on an item is taken and ignored: it must not reach what lies behind.
+        if (m_trackedTouch >= 0) return true;
         m_pressed = item;
         m_trackedTouch = t.id;
         item->setSelected(true);
         return true;
     };
     listener->onMoved = [this](const Touch& t) {
+        if (t.id != m_trackedTouch) return;
         if (pressedItem()) m_pressed->setSelected(itemAt(t.location) == m_pressed);
     };
     listener->onEnded = [this](const Touch& t) {
+        if (t.id != m_trackedTouch) return;
         MenuItemImage* item = pressedItem();
         m_pressed = nullptr;
         m_trackedTouch = -1;
@@ -73,7 +68,8 @@ Menu::Menu() {
         item->setSelected(false);
         if (itemAt(t.location) == item) item->activate();
     };
-    listener->onCancelled = [this](const Touch&) {
+    listener->onCancelled = [this](const Touch& t) {
+        if (t.id != m_trackedTouch) return;
         if (pressedItem()) m_pressed->setSelected(false);
         m_pressed = nullptr;
         m_trackedTouch = -1;

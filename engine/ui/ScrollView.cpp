@@ -39,12 +39,12 @@ ScrollView::ScrollView() {
     listener->swallow = true;
     listener->onBegan = [this](const Touch& t) {
         if (!m_touchEnabled || !isShown() || !containsWorld(t.location)) return false;
-        beginTouch(t);
+        beginTouch(t); // a second finger is taken but does not steer the list
         return true;
     };
     listener->onMoved = [this](const Touch& t) { moveTouch(t); };
-    listener->onEnded = [this](const Touch&) { endTouch(); };
-    listener->onCancelled = [this](const Touch&) { endTouch(); };
+    listener->onEnded = [this](const Touch& t) { endTouch(t); };
+    listener->onCancelled = [this](const Touch& t) { endTouch(t); };
     setTouchListener(std::move(listener));
     scheduleUpdate();
 }
@@ -103,8 +103,10 @@ void ScrollView::scrollToPercentVertical(float percent, float seconds, bool atte
     m_animEaseOut = attenuated;
 }
 
-void ScrollView::beginTouch(const Touch&) {
+void ScrollView::beginTouch(const Touch& t) {
+    if (m_tracking) return; // one finger steers the list at a time
     m_tracking = true;
+    m_touchId = t.id;
     m_dragging = false;
     m_animating = m_gliding = false;
     m_velocity = 0.0f;
@@ -112,7 +114,7 @@ void ScrollView::beginTouch(const Touch&) {
 }
 
 void ScrollView::moveTouch(const Touch& t) {
-    if (!m_tracking) return;
+    if (!m_tracking || t.id != m_touchId) return;
     const Vec2 now = convertToNodeSpace(t.location);
     const Vec2 before = convertToNodeSpace(t.previous);
     if (!m_dragging) {
@@ -138,8 +140,8 @@ void ScrollView::moveTouch(const Touch& t) {
     }
 }
 
-void ScrollView::endTouch() {
-    if (!m_tracking) return;
+void ScrollView::endTouch(const Touch& t) {
+    if (!m_tracking || t.id != m_touchId) return;
     m_tracking = false;
     const bool dragged = m_dragging;
     m_dragging = false;
@@ -170,11 +172,11 @@ void ScrollView::interceptTouch(TouchPhase phase, const Touch& touch, Button& se
         break;
     case TouchPhase::Moved:
         moveTouch(touch);
-        if (m_dragging) sender.cancelPress();
+        if (m_dragging && touch.id == m_touchId) sender.cancelPress();
         break;
     case TouchPhase::Ended:
     case TouchPhase::Cancelled:
-        endTouch();
+        endTouch(touch);
         break;
     }
 }

@@ -55,7 +55,7 @@ private:
     float maxY() const { return 0.0f; }
     void beginTouch(const Touch& t);
     void moveTouch(const Touch& t);
-    void endTouch();
+    void endTouch(const Touch& t);
     void startSpringBack();
     bool containsWorld(Vec2 world) const;
 
@@ -67,6 +67,7 @@ private:
     std::uint8_t m_scrollBarOpacity = 255;
 
     bool m_tracking = false;
+    int m_touchId = -1;
     bool m_dragging = false;
     float m_velocity = 0.0f; // content points per second
     double m_lastMoveTime = 0.0;

@@ -57,16 +57,14 @@ void PlayArea_1_LevelScreen::onTouchesMoved(const Touch& touch) {
 
 void PlayArea_1_LevelScreen::onTouchesEnded(const Touch& touch) {
     storeTouch(touch);
-    const float fx = layoutFx(), fy = layoutFy();
-
     for (int k = 1; k <= kCategories; ++k) {
         if (!categories[k]->boundingBox().contains(touchPoint)) continue;
         playEffect(SharedSound::Tap20);
         SelectedPlayarea = k;
-        categories[k]->runAction(squeeze(fx, fy * Scale_XY, [] {
-            Stage::current()->replaceScene(PlayArea_1::createScene(), TransitionKind::TilesUpRight,
-                                           0.5f);
-        }));
+        // Input goes off with the press, like every other button's: a second quick tap
+        // would otherwise open a second deck over the first.
+        leaveThrough(*categories[k], &PlayArea_1::createScene, TransitionKind::TilesUpRight);
+        return;
     }
 
     if (backButton->boundingBox().contains(touchPoint)) {

@@ -63,8 +63,10 @@ Size fitWindow(Size frame, Size usable) {
     constexpr float kMargin = 0.92f; // room for the title bar and the panel
     float s = 1.0f;
     if (usable.width > 0 && usable.height > 0)
-        s = std::min({1.0f, usable.width * kMargin / frame.width, usable.height * kMargin / frame.height});
-    return {std::max(1.0f, std::floor(frame.width * s)), std::max(1.0f, std::floor(frame.height * s))};
+        s = std::min(
+            {1.0f, usable.width * kMargin / frame.width, usable.height * kMargin / frame.height});
+    return {std::max(1.0f, std::floor(frame.width * s)),
+            std::max(1.0f, std::floor(frame.height * s))};
 }
 
 std::string findAssetsDir() {
@@ -159,7 +161,8 @@ int DesktopPlatform::run() {
                 return 1;
             }
             window = surface->window();
-            Log::debug(kTag, "GL: " + GlRenderer::describeContext() + " on " + surface->videoDriver());
+            Log::debug(kTag,
+                       "GL: " + GlRenderer::describeContext() + " on " + surface->videoDriver());
             GlRenderer renderer;
             if (!renderer.valid()) {
                 std::cerr << "vantorik: " << renderer.error() << "\n";
@@ -176,13 +179,15 @@ int DesktopPlatform::run() {
                     bool quit = false;
                     while (SDL_PollEvent(&e)) {
                         const InputEffects fx = input.translate(e, surface->windowSize());
-                        for (const TouchInput& t : fx.touches) stage.queueTouch(t);
+                        for (const TouchInput& t : fx.touches)
+                            stage.queueTouch(t);
                         if (fx.backKey) stage.queueKeyReleased(kKeyBack);
                         if (fx.life == InputEffects::Life::Background) app->onEnterBackground();
                         if (fx.life == InputEffects::Life::Foreground) app->onEnterForeground();
                         if (fx.toggleFullscreen) {
                             fullscreen = !fullscreen;
-                            SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                            SDL_SetWindowFullscreen(window,
+                                                    fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
                         }
                         quit = quit || fx.quit;
                     }
@@ -190,7 +195,8 @@ int DesktopPlatform::run() {
 
                     const auto now = std::chrono::steady_clock::now();
                     // A long stall (a dragged window, a message box) is not a jump in the game.
-                    const double dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+                    const double dt =
+                        std::min(0.1, std::chrono::duration<double>(now - last).count());
                     last = now;
                     stage.frame(float(dt));
                     if (leaving) break;
@@ -207,7 +213,8 @@ int DesktopPlatform::run() {
                     // screen, rest until just before the blank that keeps to it; without vsync,
                     // rest the whole interval.
                     const double spent =
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - now)
+                            .count();
                     const double slack = surface->hasVsync() ? 0.003 : 0.0;
                     const double rest = stage.animationInterval() - slack - spent;
                     if (rest > 0.001) SDL_Delay(Uint32(rest * 1000.0));

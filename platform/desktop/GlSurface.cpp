@@ -107,6 +107,8 @@ Size GlSurface::drawableSize() const {
     return {float(w), float(h)};
 }
 
-void GlSurface::swap() { SDL_GL_SwapWindow(m_window); }
+void GlSurface::swap() {
+    SDL_GL_SwapWindow(m_window);
+}
 
 } // namespace vk

@@ -15,7 +15,8 @@ void InputTranslator::enterBackground(InputEffects& out) {
     m_background = true;
     out.life = InputEffects::Life::Background;
     if (m_mouseDown) out.touches.push_back({TouchPhase::Cancelled, 0, m_mouseAt});
-    for (const auto& [sdlId, f] : m_fingers) out.touches.push_back({TouchPhase::Cancelled, f.id, f.at});
+    for (const auto& [sdlId, f] : m_fingers)
+        out.touches.push_back({TouchPhase::Cancelled, f.id, f.at});
     m_mouseDown = false;
     m_fingers.clear();
 }

@@ -12,8 +12,12 @@
 namespace vk {
 namespace {
 constexpr const char* kTag = "audio";
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-int mixerVolume(float v) { return int(std::lround(clamp01(v) * MIX_MAX_VOLUME)); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+int mixerVolume(float v) {
+    return int(std::lround(clamp01(v) * MIX_MAX_VOLUME));
+}
 } // namespace
 
 std::unique_ptr<MixerAudio> MixerAudio::open(std::string& why) {
@@ -56,13 +60,13 @@ void MixerAudio::playMusic(const std::string& file, bool loop) {
         m_music = Mix_LoadMUS(Assets::pathOf(file).c_str());
         m_musicFile = file;
         if (!m_music) {
-            Assets::reportMissing(Assets::exists(file) ? "unplayable music" : "missing music", file);
+            Assets::reportMissing(Assets::exists(file) ? "unplayable music" : "missing music",
+                                  file);
             return;
         }
     }
     Mix_VolumeMusic(mixerVolume(m_musicVolume));
-    if (Mix_PlayMusic(m_music, loop ? -1 : 1) != 0)
-        Log::warn(kTag, file + ": " + Mix_GetError());
+    if (Mix_PlayMusic(m_music, loop ? -1 : 1) != 0) Log::warn(kTag, file + ": " + Mix_GetError());
 }
 
 void MixerAudio::pauseMusic() {
@@ -78,15 +82,20 @@ void MixerAudio::setMusicVolume(float volume) {
     Mix_VolumeMusic(mixerVolume(m_musicVolume));
 }
 
-bool MixerAudio::musicPlaying() const { return m_music && Mix_PlayingMusic(); }
-bool MixerAudio::musicPaused() const { return m_music && Mix_PausedMusic(); }
+bool MixerAudio::musicPlaying() const {
+    return m_music && Mix_PlayingMusic();
+}
+bool MixerAudio::musicPaused() const {
+    return m_music && Mix_PausedMusic();
+}
 
 // --- effects ------------------------------------------------------------------------------
 
 Mix_Chunk* MixerAudio::chunk(const std::string& file) {
     if (const auto it = m_chunks.find(file); it != m_chunks.end()) return it->second;
     Mix_Chunk* c = Mix_LoadWAV(Assets::pathOf(file).c_str());
-    if (!c) Assets::reportMissing(Assets::exists(file) ? "unplayable sound" : "missing sound", file);
+    if (!c)
+        Assets::reportMissing(Assets::exists(file) ? "unplayable sound" : "missing sound", file);
     m_chunks[file] = c;
     return c;
 }
@@ -116,20 +125,33 @@ unsigned MixerAudio::playEffect(const std::string& file, bool loop, float /*pitc
 
 void MixerAudio::setEffectsVolume(float volume) {
     m_effectsVolume = clamp01(volume);
-    for (int ch = 0; ch < kChannels; ++ch) applyChannelVolume(ch);
+    for (int ch = 0; ch < kChannels; ++ch)
+        applyChannelVolume(ch);
 }
 
-void MixerAudio::pauseAllEffects() { Mix_Pause(-1); }
-void MixerAudio::resumeAllEffects() { Mix_Resume(-1); }
-void MixerAudio::stopAllEffects() { Mix_HaltChannel(-1); }
+void MixerAudio::pauseAllEffects() {
+    Mix_Pause(-1);
+}
+void MixerAudio::resumeAllEffects() {
+    Mix_Resume(-1);
+}
+void MixerAudio::stopAllEffects() {
+    Mix_HaltChannel(-1);
+}
 
-int MixerAudio::effectsPlaying() const { return Mix_Playing(-1); }
-int MixerAudio::effectsPaused() const { return Mix_Paused(-1); }
+int MixerAudio::effectsPlaying() const {
+    return Mix_Playing(-1);
+}
+int MixerAudio::effectsPaused() const {
+    return Mix_Paused(-1);
+}
 std::size_t MixerAudio::decodedEffects() const {
     return std::size_t(std::count_if(m_chunks.begin(), m_chunks.end(),
                                      [](const auto& kv) { return kv.second != nullptr; }));
 }
-int MixerAudio::channelVolume(int channel) const { return Mix_Volume(channel, -1); }
+int MixerAudio::channelVolume(int channel) const {
+    return Mix_Volume(channel, -1);
+}
 int MixerAudio::channelOf(unsigned id) const {
     for (int ch = 0; ch < kChannels; ++ch)
         if (id != 0 && m_ids[std::size_t(ch)] == id) return ch;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -88,9 +89,23 @@ private:
         if (!m_first && !m_out.empty()) m_out += ',';
         m_first = false;
     }
+    // Escapes what JSON requires and writes bytes that are not valid UTF-8 as U+FFFD, so the
+    // line always parses (a settings key from a damaged file may hold any byte).
     void string(std::string_view s) {
         m_out += '"';
-        for (unsigned char c : s) {
+        for (std::size_t i = 0; i < s.size();) {
+            const unsigned char c = static_cast<unsigned char>(s[i]);
+            if (c >= 0x80) {
+                const std::size_t n = utf8Length(s, i);
+                if (n == 0) {
+                    m_out += "\\ufffd";
+                    ++i;
+                } else {
+                    m_out.append(s.substr(i, n));
+                    i += n;
+                }
+                continue;
+            }
             switch (c) {
             case '"':
                 m_out += "\\\"";
@@ -116,8 +131,25 @@ private:
                     m_out += char(c);
                 }
             }
+            ++i;
         }
         m_out += '"';
+    }
+    // The length of the well-formed UTF-8 sequence at i, or 0.
+    static std::size_t utf8Length(std::string_view s, std::size_t i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const std::size_t n = c >= 0xF0 && c <= 0xF4  ? 4
+                              : c >= 0xE0             ? 3
+                              : c >= 0xC2 && c < 0xE0 ? 2
+                                                      : 0;
+        if (n == 0 || i + n > s.size()) return 0;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+        const unsigned char d = static_cast<unsigned char>(s[i + 1]);
+        if ((c == 0xE0 && d < 0xA0) || (c == 0xED && d > 0x9F) || (c == 0xF0 && d < 0x90) ||
+            (c == 0xF4 && d > 0x8F))
+            return 0; // overlong, surrogate or beyond U+10FFFF
+        return n;
     }
     std::string m_out;
     bool m_first = true;

@@ -5,6 +5,7 @@
 #include "platform/headless/Dump.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <ostream>

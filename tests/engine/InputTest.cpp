@@ -194,3 +194,104 @@ TEST(Dispatch, ATouchWhoseEndIsLostDoesNotLeaveAWidgetPressed) {
     f.touch(TouchPhase::Ended, {200, 200});
     EXPECT_EQ(events, "0302");
 }
+
+TEST(Dispatch, AHandlerMayReplaceItsOwnListener) {
+    InputFixture f;
+    auto* layer = f.scene->addChild(std::make_unique<Layer>());
+    int began = 0;
+    auto listener = std::make_shared<TouchListener>();
+    listener->swallow = true;
+    listener->onBegan = [&, layer](const Touch&) {
+        ++began;
+        layer->setTouchListener(std::make_shared<TouchListener>()); // frees the running one
+        return true;
+    };
+    layer->setTouchListener(listener);
+    listener.reset();
+    f.touch(TouchPhase::Began, {5, 5}); // the sanitizer build catches a use after free here
+    f.touch(TouchPhase::Ended, {5, 5});
+    EXPECT_EQ(began, 1);
+}
+
+// A second finger on a widget that a first finger holds is taken and ignored: it reaches
+// neither the widget nor anything behind it.
+TEST(Dispatch, ASecondFingerOnAHeldWidgetReachesNothingBehind) {
+    InputFixture f;
+    auto* behind = f.scene->addChild(std::make_unique<Recorder>("L", true, false), -1);
+    auto* menu = f.scene->addChild(Menu::create());
+    int fired = 0;
+    menu->addChild(MenuItemImage::create("box100x50.png", "", [&] { ++fired; }))
+        ->setPosition(200, 200);
+    auto* button = f.scene->addChild(Button::create("box100x50.png"));
+    button->setPosition(500, 500);
+    std::string events;
+    button->addTouchEventListener(
+        [&](Button&, TouchEventType t) { events += std::to_string(int(t)); });
+
+    f.touch(TouchPhase::Began, {200, 200}, 1);
+    f.touch(TouchPhase::Began, {210, 200}, 2);
+    f.touch(TouchPhase::Ended, {210, 200}, 2);
+    f.touch(TouchPhase::Ended, {200, 200}, 1);
+    EXPECT_EQ(fired, 1); // the first finger's tap, once
+
+    f.touch(TouchPhase::Began, {500, 500}, 1);
+    f.touch(TouchPhase::Began, {510, 500}, 2);
+    f.touch(TouchPhase::Ended, {510, 500}, 2);
+    f.touch(TouchPhase::Ended, {500, 500}, 1);
+    EXPECT_EQ(events, "02");
+    EXPECT_EQ(behind->log, "");
+}
+
+TEST(Dispatch, ANodeScaledToNothingCatchesNoTouch) {
+    InputFixture f;
+    auto* button = f.scene->addChild(Button::create("box100x50.png"));
+    button->setPosition(600, 900);
+    button->setScale(0);
+    int events = 0;
+    button->addTouchEventListener([&](Button&, TouchEventType) { ++events; });
+    auto* list = f.scene->addChild(ScrollView::create());
+    list->setViewSize({400, 300});
+    list->setScale(0, 1);
+    auto* behind = f.scene->addChild(std::make_unique<Recorder>("L", true, false), -1);
+    f.touch(TouchPhase::Began, {10, 10});
+    f.touch(TouchPhase::Ended, {10, 10});
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(behind->log, "Lb Le ");
+}
+
+TEST(Dispatch, ANewSceneCancelsWhatTheOldOneHeld) {
+    InputFixture f;
+    auto* button = f.scene->addChild(Button::create("box100x50.png"));
+    button->setPosition(200, 200);
+    std::string events;
+    button->addTouchEventListener(
+        [&](Button&, TouchEventType t) { events += std::to_string(int(t)); });
+    f.touch(TouchPhase::Began, {200, 200});
+    f.stage.replaceScene(std::make_unique<Scene>(), TransitionKind::Fade, 0.5f);
+    f.frames(1);
+    EXPECT_EQ(events, "03");
+    EXPECT_FALSE(button->isHighlighted()); // not left pressed through the fade
+}
+
+TEST(ButtonInList, ASecondFingerDoesNotStopTheDrag) {
+    InputFixture f;
+    auto* list = f.scene->addChild(ScrollView::create());
+    list->setViewSize({400, 300});
+    list->setInnerContainerSize({400, 900});
+    const float top = list->inner().position().y;
+    f.touch(TouchPhase::Began, {100, 50}, 1);
+    for (int i = 1; i <= 5; ++i) {
+        f.stage.frame(1.0f / 60);
+        f.touch(TouchPhase::Moved, {100, 50.0f + 20.0f * i}, 1);
+    }
+    f.touch(TouchPhase::Began, {300, 150}, 2); // a tap with another finger
+    f.touch(TouchPhase::Ended, {300, 150}, 2);
+    const float mid = list->inner().position().y;
+    for (int i = 6; i <= 10; ++i) {
+        f.stage.frame(1.0f / 60);
+        f.touch(TouchPhase::Moved, {100, 50.0f + 20.0f * i}, 1);
+    }
+    f.touch(TouchPhase::Ended, {100, 250}, 1);
+    EXPECT_GT(mid, top + 50);
+    EXPECT_GT(list->inner().position().y, mid + 80); // still following the first finger
+}

@@ -124,3 +124,27 @@ TEST(FileStore, KillDuringWritesLosesNoEarlierValue) {
         EXPECT_EQ(values["PG_FirstTimeLaunch"].value, 1);
     }
 }
+
+TEST(FileStore, EmptyKeysAreRefusedAndEveryDamagedCopyIsKept) {
+    test::TempDir dir;
+    const std::string path = dir.file("settings");
+    Log::setEcho(false);
+    {
+        FileStore s(path);
+        s.setInt("PA8_Open_Level", 5);
+        s.setBool("", true); // refused: the file could not be read back
+        s.flush();
+    }
+    EXPECT_EQ(FileStore(path).getInt("PA8_Open_Level"), 5);
+    for (const char* text : {"first damage", "second damage"}) {
+        std::ofstream(path, std::ios::binary) << text;
+        FileStore s(path);
+    }
+    Log::setEcho(true);
+    auto read = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(read(path + ".damaged"), "first damage");
+    EXPECT_EQ(read(path + ".damaged.1"), "second damage");
+}

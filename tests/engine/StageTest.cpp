@@ -86,3 +86,30 @@ TEST(Scheduler, CallsRunOnceAtTheirFrameAndDieWithTheirNode) {
     f.frames(60);
     EXPECT_EQ(fired, std::vector<int>{60});
 }
+
+// Work started by a callback during a frame begins with the next frame, wherever its node
+// sits in the tree, so every delay is counted in whole frames from its start.
+TEST(Scheduler, WorkStartedInsideAFrameCountsFromTheNextFrame) {
+    test::StageFixture f;
+    auto scene = std::make_unique<Scene>();
+    Node* early = scene->addChild(std::make_unique<Node>());
+    Node* late = scene->addChild(std::make_unique<Node>());
+    int firedAt = 0;
+    early->runAction(act::sequence(act::delay(1.0f / 60), act::call([&] {
+                                       late->runAction(act::moveBy(1.0f / 60, {1, 0}));
+                                       early->scheduleOnce(
+                                           [&] { firedAt = int(f.stage.frameNumber()); }, 0.5f);
+                                   })));
+    late->runAction(act::sequence(act::delay(1.0f / 60), act::call([&] {
+                                      early->runAction(act::moveBy(1.0f / 60, {1, 0}));
+                                  })));
+    f.stage.runWithScene(std::move(scene));
+    f.frames(1);
+    EXPECT_FLOAT_EQ(early->position().x, 0); // neither move has stepped yet
+    EXPECT_FLOAT_EQ(late->position().x, 0);
+    f.frames(1);
+    EXPECT_FLOAT_EQ(early->position().x, 1);
+    EXPECT_FLOAT_EQ(late->position().x, 1);
+    f.frames(40);
+    EXPECT_EQ(firedAt, 1 + 30); // scheduled in frame 1, 30 frames of 1/60 s later
+}

@@ -1,4 +1,5 @@
 #include "GameFixture.hpp"
+#include "platform/headless/Json.hpp"
 #include "platform/headless/ScriptRunner.hpp"
 
 #include <gtest/gtest.h>
@@ -49,4 +50,13 @@ TEST(Driver, DumpIsOneLineAndTimeAdvancesOnlyOnWaitAndTaps) {
     EXPECT_NE(lines[1].find("\"time\":0.51666"), std::string::npos); // 30 frames and the tap's one
     EXPECT_NE(lines[2].find("\"screen\":\"LevelScreen\""), std::string::npos);
     EXPECT_DOUBLE_EQ(game.platform.time(), 31.0 / 60.0); // nothing ran after quit
+}
+
+TEST(Driver, TheDumpIsValidUtf8WhateverTheSettingsHold) {
+    vk::JsonWriter j;
+    j.beginObject()
+        .key("caf\xe9")
+        .value(std::string("ok \xc3\xa9 \xed\xa0\x80 \xf0\x9f\x98\x80"))
+        .endObject();
+    EXPECT_EQ(j.str(), "{\"caf\\ufffd\":\"ok \xc3\xa9 \\ufffd\\ufffd\\ufffd \xf0\x9f\x98\x80\"}");
 }

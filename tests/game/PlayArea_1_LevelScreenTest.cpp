@@ -26,7 +26,11 @@ TEST(PlayArea_1_LevelScreen, EachCategoryOpensItsCardsThroughRisingTiles) {
         f.platform.tap(kCategory[k]);
         EXPECT_EQ(SelectedPlayarea, k);
         EXPECT_EQ(f.effectsSince(t), std::vector<std::string>{"tap button (20).mp3"});
-        EXPECT_TRUE(f.inputOn()); // a category does not lock input
+        // Input goes off with the press: a quick second tap opens nothing more.
+        EXPECT_FALSE(f.inputOn());
+        f.platform.tap(kCategory[k % 5 + 1]);
+        EXPECT_EQ(SelectedPlayarea, k);
+        EXPECT_EQ(f.effectsSince(t).size(), 1u);
         f.platform.wait(0.1);
         EXPECT_NEAR(f.s.categories[k]->scaleY(), 0.9f * Scale_XY, 0.02f);
         f.platform.wait(0.1);

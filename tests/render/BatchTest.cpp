@@ -23,7 +23,8 @@ TEST(AtlasBookTest, PacksMixedSizesApartAndInsideTheirPages) {
     std::uniform_int_distribution<int> side(4, 180);
     std::vector<AtlasRegion> placed;
     for (int i = 0; i < 150; ++i) {
-        const auto r = book.place(std::to_string(i), side(random), side(random), AtlasGroup::Pictures);
+        const auto r =
+            book.place(std::to_string(i), side(random), side(random), AtlasGroup::Pictures);
         if (!r) break;
         placed.push_back(*r);
     }
@@ -103,14 +104,17 @@ TEST(BatcherTest, MergesOnlyNeighboursThatShareEverything) {
         DrawList list;
         list.pushClip({0, 0, 10, 10}); // clip 0 exists
         list.popClip();
-        for (const Quad& q : k.quads) list.add() = q;
+        for (const Quad& q : k.quads)
+            list.add() = q;
         BatchedFrame frame;
         batchDrawList(list, lookup, frame);
         std::vector<int> runs;
-        for (const DrawBatch& batch : frame.batches) runs.push_back(batch.quadCount);
+        for (const DrawBatch& batch : frame.batches)
+            runs.push_back(batch.quadCount);
         EXPECT_EQ(runs, k.runs);
         int expected = 0;
-        for (int r : k.runs) expected += r;
+        for (int r : k.runs)
+            expected += r;
         EXPECT_EQ(frame.quadCount(), expected);
     }
 }
@@ -125,15 +129,16 @@ TEST(BatcherTest, VerticesCarryAtlasCoordinatesAndPremultipliedColour) {
     q.u0 = 0.5f; // the right half of the picture
     q.r = 255, q.g = 100, q.b = 0, q.a = 128;
     BatchedFrame frame;
-    batchDrawList(list, [&](const Quad&) { return &region; }, frame);
+    batchDrawList(
+        list, [&](const Quad&) { return &region; }, frame);
     ASSERT_EQ(frame.vertices.size(), 4u);
     const BatchVertex& bl = frame.vertices[0];
     const BatchVertex& tr = frame.vertices[2];
     EXPECT_EQ(bl.x, 0);
     EXPECT_EQ(tr.y, 20);
-    EXPECT_FLOAT_EQ(bl.u, 0.5f);  // quad u 0.5 inside 0.25..0.75
+    EXPECT_FLOAT_EQ(bl.u, 0.5f); // quad u 0.5 inside 0.25..0.75
     EXPECT_FLOAT_EQ(tr.u, 0.75f);
-    EXPECT_FLOAT_EQ(bl.v, 1.0f);  // the bottom of the picture is its last row
+    EXPECT_FLOAT_EQ(bl.v, 1.0f); // the bottom of the picture is its last row
     EXPECT_FLOAT_EQ(tr.v, 0.5f);
     EXPECT_EQ(bl.r, 128);
     EXPECT_EQ(bl.g, 50);
@@ -144,8 +149,9 @@ TEST(BatcherTest, LabelScaleFollowsTheLargerStretchInQuarterSteps) {
     struct Case {
         float w, h, scale;
     };
-    for (const Case& c : {Case{768, 1024, 1}, Case{384, 512, 1}, Case{1080, 2340, 2.5f},
-                          Case{1536, 2048, 2}, Case{1600, 2048, 2.25f}, Case{1537, 2048, 2}, Case{9000, 9000, 4}})
+    for (const Case& c :
+         {Case{768, 1024, 1}, Case{384, 512, 1}, Case{1080, 2340, 2.5f}, Case{1536, 2048, 2},
+          Case{1600, 2048, 2.25f}, Case{1537, 2048, 2}, Case{9000, 9000, 4}})
         EXPECT_FLOAT_EQ(labelPixelScale(c.w, c.h), c.scale) << c.w << "x" << c.h;
 }
 
@@ -177,8 +183,10 @@ Ink inkOf(const ImageData& image) {
 }
 
 TEST(TextRasterTest, TextSitsWhereItsAlignmentPutsIt) {
-    std::ifstream in(std::string(VANTORIK_TEST_DATA) + "/render/DejaVuSans-Bold.ttf", std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ifstream in(std::string(VANTORIK_TEST_DATA) + "/render/DejaVuSans-Bold.ttf",
+                     std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
     const auto face = FontFace::fromBytes(std::move(bytes));
     ASSERT_TRUE(face);
 

@@ -111,7 +111,8 @@ TEST(InputTranslatorTest, MouseAndFingersBecomeTouchesInFramePixels) {
           mouse(SDL_MOUSEMOTION, 30, 30)},
          "began 0 20,40; moved 0 30,40; ended 0 30,50; "},
         {"other buttons do not touch",
-         {mouse(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_RIGHT), mouse(SDL_MOUSEBUTTONUP, 10, 20, SDL_BUTTON_RIGHT)},
+         {mouse(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_RIGHT),
+          mouse(SDL_MOUSEBUTTONUP, 10, 20, SDL_BUTTON_RIGHT)},
          ""},
         {"touch-made clicks are left to the finger events",
          {mouse(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
@@ -119,8 +120,9 @@ TEST(InputTranslatorTest, MouseAndFingersBecomeTouchesInFramePixels) {
           finger(SDL_FINGERUP, 77, 0.5f, 0.5f)},
          "began 1 540,585; moved 1 540,1170; ended 1 540,1170; "},
         {"two fingers keep their own ids",
-         {finger(SDL_FINGERDOWN, 5, 0, 0), finger(SDL_FINGERDOWN, 9, 1, 1), finger(SDL_FINGERUP, 5, 0, 0),
-          finger(SDL_FINGERUP, 9, 1, 1), finger(SDL_FINGERUP, 9, 1, 1)},
+         {finger(SDL_FINGERDOWN, 5, 0, 0), finger(SDL_FINGERDOWN, 9, 1, 1),
+          finger(SDL_FINGERUP, 5, 0, 0), finger(SDL_FINGERUP, 9, 1, 1),
+          finger(SDL_FINGERUP, 9, 1, 1)},
          "began 1 0,0; began 2 1080,2340; ended 1 0,0; ended 2 1080,2340; "},
         {"losing focus cancels what is down",
          {mouse(SDL_MOUSEBUTTONDOWN, 10, 20), finger(SDL_FINGERDOWN, 3, 0, 0),
@@ -174,14 +176,16 @@ void writeTone(const std::string& file, double seconds) {
     u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
     out.write("data", 4);
     u32(n * 2);
-    for (int i = 0; i < n; ++i) u16(std::uint16_t(std::int16_t(8000 * std::sin(i * 0.1))));
+    for (int i = 0; i < n; ++i)
+        u16(std::uint16_t(std::int16_t(8000 * std::sin(i * 0.1))));
 }
 
 class MixerAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setEcho(false);
-        Log::setSink([this](LogLevel, std::string_view, std::string_view m) { logged.emplace_back(m); });
+        Log::setSink(
+            [this](LogLevel, std::string_view, std::string_view m) { logged.emplace_back(m); });
         Assets::setRoot(dir.path.string());
         writeTone(dir.file("tone.wav"), 2.0);
         std::ofstream(dir.file("broken.mp3")) << "not a sound";
@@ -264,7 +268,8 @@ TEST_F(ScriptShotTest, ShotWritesTheFrameAsAPicture) {
     EXPECT_EQ(w, 270);
     EXPECT_EQ(h, 585);
     // The title screen is drawn over the whole frame: no black left at its corners.
-    for (const auto& [x, y] : {std::pair{2, 2}, std::pair{267, 2}, std::pair{2, 582}, std::pair{267, 582}}) {
+    for (const auto& [x, y] :
+         {std::pair{2, 2}, std::pair{267, 2}, std::pair{2, 582}, std::pair{267, 582}}) {
         const stbi_uc* p = pixels + (y * w + x) * 3;
         EXPECT_GT(p[0] + p[1] + p[2], 60) << "at " << x << "," << y;
     }

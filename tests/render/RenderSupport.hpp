@@ -55,7 +55,8 @@ template <class Fn> void writePicture(const std::string& file, int w, int h, Fn 
         for (int x = 0; x < w; ++x) {
             const auto [r, g, b, a] = fn(x, y);
             std::uint8_t* p = &rgba[(std::size_t(y) * w + x) * 4];
-            p[0] = std::uint8_t(r), p[1] = std::uint8_t(g), p[2] = std::uint8_t(b), p[3] = std::uint8_t(a);
+            p[0] = std::uint8_t(r), p[1] = std::uint8_t(g), p[2] = std::uint8_t(b),
+            p[3] = std::uint8_t(a);
         }
     ASSERT_TRUE(writePng(file, w, h, rgba)) << file;
 }
@@ -114,7 +115,8 @@ protected:
     Picture draw(const Node& root, int w = 768, int h = 1024) {
         Picture p;
         p.width = w, p.height = h;
-        if (auto pixels = renderer->captureTree(root, {float(w), float(h)}, w, h)) p.rgba = std::move(*pixels);
+        if (auto pixels = renderer->captureTree(root, {float(w), float(h)}, w, h))
+            p.rgba = std::move(*pixels);
         return p;
     }
     Picture drawStage(const Stage& stage, int w = 768, int h = 1024) {

@@ -43,21 +43,60 @@ TEST_F(RenderTest, SpritePlacementFollowsAnchorScaleAndRotation) {
         std::vector<Probe> probes;
     };
     const Case cases[] = {
-        {"centred", {0.5f, 0.5f}, {100, 100}, 1, 1, 0,
-         {{{90, 100}, kRed}, {{110, 100}, kBlue}, {{110, 92}, kGreen}, {{125, 100}, kBlack},
+        {"centred",
+         {0.5f, 0.5f},
+         {100, 100},
+         1,
+         1,
+         0,
+         {{{90, 100}, kRed},
+          {{110, 100}, kBlue},
+          {{110, 92}, kGreen},
+          {{125, 100}, kBlack},
           {{100, 115}, kBlack}}},
-        {"bottom-left anchor", {0, 0}, {100, 100}, 1, 1, 0,
-         {{{110, 110}, kRed}, {{130, 110}, kBlue}, {{130, 102}, kGreen}, {{95, 110}, kBlack},
+        {"bottom-left anchor",
+         {0, 0},
+         {100, 100},
+         1,
+         1,
+         0,
+         {{{110, 110}, kRed},
+          {{130, 110}, kBlue},
+          {{130, 102}, kGreen},
+          {{95, 110}, kBlack},
           {{110, 95}, kBlack}}},
-        {"scaled twice", {0.5f, 0.5f}, {200, 200}, 2, 2, 0,
-         {{{165, 215}, kRed}, {{235, 195}, kBlue}, {{235, 184}, kGreen}, {{245, 200}, kBlack},
+        {"scaled twice",
+         {0.5f, 0.5f},
+         {200, 200},
+         2,
+         2,
+         0,
+         {{{165, 215}, kRed},
+          {{235, 195}, kBlue},
+          {{235, 184}, kGreen},
+          {{245, 200}, kBlack},
           {{200, 225}, kBlack}}},
         // Clockwise: the left half turns to the top, the bottom strip to the left.
-        {"turned 90", {0.5f, 0.5f}, {300, 300}, 1, 1, 90,
+        {"turned 90",
+         {0.5f, 0.5f},
+         {300, 300},
+         1,
+         1,
+         90,
          {{{300, 315}, kRed}, {{300, 285}, kBlue}, {{292, 305}, kGreen}, {{315, 300}, kBlack}}},
-        {"turned 45 about its left edge", {0, 0.5f}, {400, 400}, 1, 1, 45,
+        {"turned 45 about its left edge",
+         {0, 0.5f},
+         {400, 400},
+         1,
+         1,
+         45,
          {{{407, 393}, kRed}, {{421, 379}, kBlue}, {{420, 400}, kBlack}}},
-        {"mirrored", {0.5f, 0.5f}, {500, 500}, -1, 1, 0,
+        {"mirrored",
+         {0.5f, 0.5f},
+         {500, 500},
+         -1,
+         1,
+         0,
          {{{490, 500}, kBlue}, {{510, 500}, kRed}, {{490, 492}, kGreen}}},
     };
     for (const Case& c : cases) {
@@ -95,8 +134,8 @@ TEST_F(RenderTest, OpacityAndTintMultiplyDownTheTree) {
         {"halfclear.png", 255, 128, {0, 255, 0}, {0, 64, 0}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.picture << " " << int(c.parentOpacity) << "/"
-                                        << int(c.opacity));
+        SCOPED_TRACE(testing::Message()
+                     << c.picture << " " << int(c.parentOpacity) << "/" << int(c.opacity));
         Scene scene;
         Node* group = scene.addChild(std::make_unique<Node>());
         group->setOpacity(c.parentOpacity);
@@ -116,8 +155,8 @@ TEST_F(RenderTest, LaterAndHigherZDrawOnTop) {
         int zRed, zGreen; // red added first
         Rgb expect;
     };
-    for (const Case& c : {Case{0, 0, kGreen}, Case{1, 0, kRed}, Case{0, -1, kRed},
-                          Case{-5, -5, kGreen}}) {
+    for (const Case& c :
+         {Case{0, 0, kGreen}, Case{1, 0, kRed}, Case{0, -1, kRed}, Case{-5, -5, kGreen}}) {
         SCOPED_TRACE(testing::Message() << "z red " << c.zRed << ", green " << c.zGreen);
         Scene scene;
         scene.addChild(Sprite::create("red.png"), c.zRed)->setPosition(100, 100);
@@ -206,13 +245,17 @@ TEST_F(RenderTest, LabelShowsTextInsideItsOutline) {
     std::vector<std::pair<char, int>> runs; // class and length
     for (int x = 300; x < 468; ++x) {
         const Rgb c = p.at(float(x), 512);
-        const char k = near(c, kBlack, 40) ? 'k' : near(c, kWhite, 40) ? 'w' : near(c, kRed, 40) ? 'r' : '~';
+        const char k = near(c, kBlack, 40)   ? 'k'
+                       : near(c, kWhite, 40) ? 'w'
+                       : near(c, kRed, 40)   ? 'r'
+                                             : '~';
         if (k == '~') continue; // the soft edges between
         if (runs.empty() || runs.back().first != k) runs.push_back({k, 0});
         ++runs.back().second;
     }
     std::string pattern;
-    for (const auto& r : runs) pattern += r.first;
+    for (const auto& r : runs)
+        pattern += r.first;
     ASSERT_EQ(pattern, "krwrk");
     EXPECT_NEAR(runs[1].second, 4, 2);
     EXPECT_NEAR(runs[3].second, 4, 2);
@@ -271,7 +314,8 @@ TEST_F(RenderTest, TransitionsShowBothScenesAsTheyRun) {
         stage.applyFrameBoundary();
         stage.replaceScene(sceneOf("green.png"), c.kind, 1.0f);
         stage.applyFrameBoundary();
-        for (int i = 0; i < c.frames; ++i) stage.frame(1.0f / 60);
+        for (int i = 0; i < c.frames; ++i)
+            stage.frame(1.0f / 60);
         ASSERT_TRUE(stage.transition().has_value());
         const Picture p = drawStage(stage);
         for (const Probe& probe : c.probes)

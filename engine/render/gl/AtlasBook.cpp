@@ -38,8 +38,10 @@ std::optional<std::pair<int, int>> SkylinePacker::insert(int w, int h) {
         const int cut = bestX + w - s.x;
         s.x += cut;
         s.w -= cut;
-        if (s.w <= 0) m_spans.erase(m_spans.begin() + long(j));
-        else break;
+        if (s.w <= 0)
+            m_spans.erase(m_spans.begin() + long(j));
+        else
+            break;
     }
     for (std::size_t j = 0; j + 1 < m_spans.size();) {
         if (m_spans[j].y == m_spans[j + 1].y) {
@@ -131,7 +133,8 @@ void AtlasBook::reset(AtlasGroup group) {
         }
     }
     m_pages.clear();
-    for (const Slot& s : m_slots) m_pages.push_back(s.page);
+    for (const Slot& s : m_slots)
+        m_pages.push_back(s.page);
 }
 
 void AtlasBook::clear() {

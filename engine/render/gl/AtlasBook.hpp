@@ -19,7 +19,7 @@ enum class AtlasGroup : std::uint8_t { Pictures, Labels };
 
 struct AtlasRegion {
     int page = -1;
-    int x = 0, y = 0, w = 0, h = 0; // the image's pixels in the page (origin top-left)
+    int x = 0, y = 0, w = 0, h = 0;       // the image's pixels in the page (origin top-left)
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1; // the same, in texture coordinates
 };
 

@@ -29,7 +29,8 @@ struct DrawBatch {
 };
 
 struct BatchedFrame {
-    std::vector<BatchVertex> vertices; // four per quad: bottom-left, bottom-right, top-right, top-left
+    std::vector<BatchVertex>
+        vertices; // four per quad: bottom-left, bottom-right, top-right, top-left
     std::vector<DrawBatch> batches;
     void clear() {
         vertices.clear();

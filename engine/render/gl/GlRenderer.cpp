@@ -60,8 +60,7 @@ GLuint compile(GLenum type, const char* source, std::string& error) {
     if (!ok) {
         char log[1024] = {};
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                " shader: " + log;
+        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
         glDeleteShader(shader);
         return 0;
     }
@@ -80,15 +79,18 @@ GLuint newTexture(int width, int height, const void* pixels) {
     return t;
 }
 
-int groupIndex(AtlasGroup g) { return g == AtlasGroup::Pictures ? 0 : 1; }
+int groupIndex(AtlasGroup g) {
+    return g == AtlasGroup::Pictures ? 0 : 1;
+}
 } // namespace
 
-GlRenderer::GlRenderer(AtlasBook::Config atlas) : m_book([&] {
-    GLint max = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
-    if (max > 0) atlas.pageSize = std::min(atlas.pageSize, int(max));
-    return atlas;
-}()) {
+GlRenderer::GlRenderer(AtlasBook::Config atlas)
+    : m_book([&] {
+          GLint max = 0;
+          glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
+          if (max > 0) atlas.pageSize = std::min(atlas.pageSize, int(max));
+          return atlas;
+      }()) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTexture);
     const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, m_error);
     const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kFragmentShader, m_error) : 0;
@@ -139,7 +141,8 @@ GlRenderer::GlRenderer(AtlasBook::Config atlas) : m_book([&] {
 }
 
 GlRenderer::~GlRenderer() {
-    for (auto& [page, texture] : m_pageTextures) glDeleteTextures(1, &texture);
+    for (auto& [page, texture] : m_pageTextures)
+        glDeleteTextures(1, &texture);
     if (m_white) glDeleteTextures(1, &m_white);
     releaseTarget(m_outgoing);
     releaseTarget(m_capture);
@@ -153,8 +156,7 @@ std::string GlRenderer::describeContext() {
         const GLubyte* s = glGetString(name);
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
     };
-    return text(GL_VERSION) + " | " + text(GL_RENDERER) + " | " +
-           text(GL_SHADING_LANGUAGE_VERSION);
+    return text(GL_VERSION) + " | " + text(GL_RENDERER) + " | " + text(GL_SHADING_LANGUAGE_VERSION);
 }
 
 // --- frame --------------------------------------------------------------------------------
@@ -224,7 +226,8 @@ void GlRenderer::drawScene(const Node& root, Size canvas, int width, int height)
         batchDrawList(m_list, look, m_frame);
         if ((m_overflow[0] || m_overflow[1]) && !m_warnedFull) {
             m_warnedFull = true;
-            Log::warn(kTag, "one frame needs more atlas pages than allowed: some images are left out");
+            Log::warn(kTag,
+                      "one frame needs more atlas pages than allowed: some images are left out");
         }
     }
     drawBatches(m_frame, m_list.clips(), canvas, width, height);
@@ -259,8 +262,8 @@ void GlRenderer::drawVertices(int firstQuad, int quads) {
     m_stats.quads += quads;
 }
 
-void GlRenderer::drawBatches(const BatchedFrame& frame, const std::vector<Rect>& clips,
-                             Size canvas, int width, int height) {
+void GlRenderer::drawBatches(const BatchedFrame& frame, const std::vector<Rect>& clips, Size canvas,
+                             int width, int height) {
     if (frame.batches.empty()) return;
     useCanvas(canvas);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(frame.vertices.size() * sizeof(BatchVertex)),
@@ -272,8 +275,10 @@ void GlRenderer::drawBatches(const BatchedFrame& frame, const std::vector<Rect>&
     for (const DrawBatch& b : frame.batches) {
         if (first || b.blend != blend) {
             blend = b.blend;
-            if (blend == BlendMode::Additive) glBlendFunc(GL_ONE, GL_ONE);
-            else glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            if (blend == BlendMode::Additive)
+                glBlendFunc(GL_ONE, GL_ONE);
+            else
+                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         }
         if (first || b.clip != clip) {
             clip = b.clip;
@@ -281,7 +286,8 @@ void GlRenderer::drawBatches(const BatchedFrame& frame, const std::vector<Rect>&
                 glDisable(GL_SCISSOR_TEST);
             } else {
                 const Rect& r = clips[std::size_t(clip)];
-                const int x0 = int(std::floor(r.x * sx + 0.5f)), y0 = int(std::floor(r.y * sy + 0.5f));
+                const int x0 = int(std::floor(r.x * sx + 0.5f)),
+                          y0 = int(std::floor(r.y * sy + 0.5f));
                 const int x1 = int(std::floor(r.maxX() * sx + 0.5f));
                 const int y1 = int(std::floor(r.maxY() * sy + 0.5f));
                 glEnable(GL_SCISSOR_TEST);
@@ -304,8 +310,10 @@ void GlRenderer::drawOverlay(float alpha, Size canvas) {
     if (a == 0) return;
     BatchedFrame f;
     const float w = canvas.width, h = canvas.height;
-    f.vertices = {{0, 0, 0, 0, 0, 0, 0, a}, {w, 0, 1, 0, 0, 0, 0, a},
-                  {w, h, 1, 1, 0, 0, 0, a}, {0, h, 0, 1, 0, 0, 0, a}};
+    f.vertices = {{0, 0, 0, 0, 0, 0, 0, a},
+                  {w, 0, 1, 0, 0, 0, 0, a},
+                  {w, h, 1, 1, 0, 0, 0, a},
+                  {0, h, 0, 1, 0, 0, 0, a}};
     useCanvas(canvas);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.vertices.size() * sizeof(BatchVertex)),
                  f.vertices.data(), GL_STREAM_DRAW);
@@ -394,7 +402,8 @@ std::optional<std::vector<std::uint8_t>> GlRenderer::readBack(int width, int hei
     const std::size_t row = std::size_t(width) * 4;
     std::vector<std::uint8_t> flipped(pixels.size());
     for (int y = 0; y < height; ++y)
-        std::memcpy(&flipped[std::size_t(y) * row], &pixels[std::size_t(height - 1 - y) * row], row);
+        std::memcpy(&flipped[std::size_t(y) * row], &pixels[std::size_t(height - 1 - y) * row],
+                    row);
     unpremultiply(flipped);
     return flipped;
 }
@@ -430,7 +439,8 @@ const AtlasRegion* GlRenderer::lookup(const Quad& q) {
     if (key.empty()) return nullptr;
     if (const AtlasRegion* known = m_book.find(key)) return known;
     if (m_failed.count(key)) return nullptr;
-    const AtlasGroup group = q.kind == Quad::Kind::Label ? AtlasGroup::Labels : AtlasGroup::Pictures;
+    const AtlasGroup group =
+        q.kind == Quad::Kind::Label ? AtlasGroup::Labels : AtlasGroup::Pictures;
     if (m_overflow[groupIndex(group)]) return nullptr; // the frame is drawn again after a reset
     auto image = loadImage(q);
     if (!image || image->empty()) {

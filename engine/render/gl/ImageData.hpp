@@ -13,7 +13,9 @@ struct ImageData {
     int height = 0;
     std::vector<std::uint8_t> rgba;
     bool empty() const { return width <= 0 || height <= 0; }
-    const std::uint8_t* pixel(int x, int y) const { return &rgba[(std::size_t(y) * width + x) * 4]; }
+    const std::uint8_t* pixel(int x, int y) const {
+        return &rgba[(std::size_t(y) * width + x) * 4];
+    }
 };
 
 // Decodes PNG bytes (stb_image) into premultiplied RGBA; nothing when they do not decode.
@@ -24,7 +26,8 @@ std::optional<ImageData> decodePicture(const std::uint8_t* bytes, std::size_t si
 ImageData withEdgeBorder(const ImageData& image, int pad);
 
 // Writes straight (not premultiplied) RGBA rows from the top as a PNG; false on failure.
-bool writePng(const std::string& file, int width, int height, const std::vector<std::uint8_t>& rgba);
+bool writePng(const std::string& file, int width, int height,
+              const std::vector<std::uint8_t>& rgba);
 
 // Turns premultiplied RGBA back into straight alpha, in place.
 void unpremultiply(std::vector<std::uint8_t>& rgba);

@@ -25,7 +25,8 @@ void distance1d(const float* f, int n, float* d, int* v, float* z) {
         float s = 0;
         for (;;) {
             const int p = v[k];
-            s = ((f[q] + float(q) * float(q)) - (f[p] + float(p) * float(p))) / float(2 * q - 2 * p);
+            s = ((f[q] + float(q) * float(q)) - (f[p] + float(p) * float(p))) /
+                float(2 * q - 2 * p);
             if (s > z[k] || k == 0) break;
             --k;
         }
@@ -36,7 +37,8 @@ void distance1d(const float* f, int n, float* d, int* v, float* z) {
     }
     k = 0;
     for (int q = 0; q < n; ++q) {
-        while (z[k + 1] < float(q)) ++k;
+        while (z[k + 1] < float(q))
+            ++k;
         const float dq = float(q - v[k]);
         d[q] = dq * dq + f[v[k]];
     }
@@ -46,14 +48,17 @@ void distance1d(const float* f, int n, float* d, int* v, float* z) {
 
 std::vector<float> squaredDistanceToInside(const std::vector<bool>& inside, int w, int h) {
     std::vector<float> grid(std::size_t(w) * std::size_t(h));
-    for (std::size_t i = 0; i < grid.size(); ++i) grid[i] = inside[i] ? 0.0f : kFar;
+    for (std::size_t i = 0; i < grid.size(); ++i)
+        grid[i] = inside[i] ? 0.0f : kFar;
     const auto n = std::size_t(std::max(w, h));
     std::vector<float> f(n), d(n), z(n + 1);
     std::vector<int> v(n);
     for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) f[std::size_t(y)] = grid[std::size_t(y) * w + x];
+        for (int y = 0; y < h; ++y)
+            f[std::size_t(y)] = grid[std::size_t(y) * w + x];
         distance1d(f.data(), h, d.data(), v.data(), z.data());
-        for (int y = 0; y < h; ++y) grid[std::size_t(y) * w + x] = d[std::size_t(y)];
+        for (int y = 0; y < h; ++y)
+            grid[std::size_t(y) * w + x] = d[std::size_t(y)];
     }
     for (int y = 0; y < h; ++y) {
         float* row = &grid[std::size_t(y) * w];
@@ -83,8 +88,10 @@ ImageData rasteriseText(const FontFace& face, const std::string& text, const Lab
     const float block = lineHeight * float(lines.size());
 
     float top = outline;
-    if (style.vAlign == VAlign::Center) top = (box.height - block) / 2;
-    else if (style.vAlign == VAlign::Bottom) top = box.height - outline - block;
+    if (style.vAlign == VAlign::Center)
+        top = (box.height - block) / 2;
+    else if (style.vAlign == VAlign::Bottom)
+        top = box.height - outline - block;
 
     const auto* info = static_cast<const stbtt_fontinfo*>(face.info());
     const float glyphScale = face.scaleFor(size) * s;
@@ -95,8 +102,10 @@ ImageData rasteriseText(const FontFace& face, const std::string& text, const Lab
         const std::u32string& line = lines[li];
         const float width = face.lineWidth(line, size);
         float x = outline;
-        if (style.hAlign == HAlign::Center) x = (box.width - width) / 2;
-        else if (style.hAlign == HAlign::Right) x = box.width - outline - width;
+        if (style.hAlign == HAlign::Center)
+            x = (box.width - width) / 2;
+        else if (style.hAlign == HAlign::Right)
+            x = box.width - outline - width;
         const int baseline =
             int(std::lround((top + face.ascent(size) + float(li) * lineHeight) * s));
         float pen = x * s;
@@ -132,7 +141,8 @@ ImageData rasteriseText(const FontFace& face, const std::string& text, const Lab
     const float radius = outline * s;
     if (radius > 0) {
         std::vector<bool> inside(coverage.size());
-        for (std::size_t i = 0; i < coverage.size(); ++i) inside[i] = coverage[i] >= 0.5f;
+        for (std::size_t i = 0; i < coverage.size(); ++i)
+            inside[i] = coverage[i] >= 0.5f;
         ring = squaredDistanceToInside(inside, W, H);
         for (std::size_t i = 0; i < ring.size(); ++i) {
             const float d = std::sqrt(ring[i]);
