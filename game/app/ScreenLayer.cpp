@@ -1,6 +1,7 @@
 #include "game/app/ScreenLayer.hpp"
 
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/scene/Sprite.hpp"
 #include "engine/scene/Stage.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
@@ -79,4 +80,12 @@ void ScreenLayer::leaveThrough(vk::Node& button, std::function<std::unique_ptr<v
         vk::Stage::current()->replaceScene(next(), kind, 0.5f);
     }));
     Touch_Disable();
+}
+
+vk::Sprite* ScreenLayer::addPicture(vk::Node& parent, const std::string& picture, vk::Vec2 at,
+                                    float scaleX, float scaleY, int z) {
+    vk::Sprite* sprite = parent.addChild(vk::Sprite::create(picture), z);
+    sprite->setPosition(at);
+    sprite->setScale(scaleX, scaleY);
+    return sprite;
 }

@@ -11,6 +11,7 @@
 namespace vk {
 class Scene;
 class AudioEngine;
+class Sprite;
 } // namespace vk
 
 // The skeleton every screen of the game is built on: a layer that records the last touch,
@@ -56,6 +57,10 @@ protected:
     // Stores the touch, converted into the given node's space, in touchPoint.
     void storeTouch(const vk::Touch& touch, const vk::Node* space = nullptr);
 
+    // A picture added to `parent` (at z-order z) at a point of the parent, with a scale: the
+    // one line of a screen's element table.
+    static vk::Sprite* addPicture(vk::Node& parent, const std::string& picture, vk::Vec2 at,
+                                  float scaleX, float scaleY, int z = 0);
     // Every effect of the game: no loop, pitch 1, pan 0, gain 1.
     static void playEffect(const std::string& file);
     static vk::AudioEngine& audio();

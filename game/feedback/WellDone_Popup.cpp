@@ -27,13 +27,9 @@ bool WellDone_Popup::init() {
     contentLayer = addChild(std::make_unique<Layer>(), 2);
     contentLayer->setScale(float(1.3 * fx), float(1.3 * fy * Scale_XY));
 
-    background = addChild(Sprite::create("PA1_LS_BG.png"));
-    background->setPosition(windowCentre());
-    background->setScale(fx, fy);
+    background = addPicture(*this, "PA1_LS_BG.png", windowCentre(), fx, fy);
 
-    panel = contentLayer->addChild(Sprite::create("WD_Popup.png"));
-    panel->setPosition(windowCentre());
-    panel->setScale(fx, fy);
+    panel = addPicture(*contentLayer, "WD_Popup.png", windowCentre(), fx, fy);
 
     Label::Style style;
     style.font = "Font.ttf";

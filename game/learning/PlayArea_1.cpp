@@ -42,9 +42,7 @@ bool PlayArea_1::init() {
     currentIndex = 1;
     cardCount = CardSets::cardCount(category);
 
-    background = addChild(Sprite::create("PA1_LS_BG.png"));
-    background->setPosition(windowCentre());
-    background->setScale(fx, fy);
+    background = addPicture(*this, "PA1_LS_BG.png", windowCentre(), fx, fy);
 
     Label::Style counter;
     counter.font = "arial.ttf";
@@ -64,32 +62,23 @@ bool PlayArea_1::init() {
     board->setAnchor({0.5f, 1.0f}); // hangs from its top edge, and swings from there
     board->setScale(fx, fy);
 
-    backdrop = contentLayer->addChild(Sprite::create("PA1_Round.png"));
-    backdrop->setPosition(designPoint(kCardAt.x, kCardAt.y));
-    backdrop->setScale(fx, fy);
+    backdrop =
+        addPicture(*contentLayer, "PA1_Round.png", designPoint(kCardAt.x, kCardAt.y), fx, fy);
 
-    backButton = addChild(Sprite::create("PA1_Backbtn.png"));
-    backButton->setPosition(designPoint(67, 958));
-    backButton->setScale(fx, fy * Scale_XY);
+    backButton = addPicture(*this, "PA1_Backbtn.png", designPoint(67, 958), fx, fy * Scale_XY);
 
-    nextButton = contentLayer->addChild(Sprite::create("PA1_Nextbtn.png"));
-    nextButton->setPosition(designPoint(520, 240));
-    nextButton->setScale(fx, fy);
+    nextButton = addPicture(*contentLayer, "PA1_Nextbtn.png", designPoint(520, 240), fx, fy);
     nextButton->setOpacity(kEnabled);
 
-    previousButton = contentLayer->addChild(Sprite::create("PA1_Previousbtn.png"));
-    previousButton->setPosition(designPoint(254, 241));
-    previousButton->setScale(fx, fy);
+    previousButton =
+        addPicture(*contentLayer, "PA1_Previousbtn.png", designPoint(254, 241), fx, fy);
     previousButton->setOpacity(kDimmed);
 
-    playButton = contentLayer->addChild(Sprite::create("PA1_Playbtn.png"));
-    playButton->setPosition(designPoint(380, 242));
-    playButton->setScale(fx, fy);
+    playButton = addPicture(*contentLayer, "PA1_Playbtn.png", designPoint(380, 242), fx, fy);
 
     for (int i = 1; i <= cardCount; ++i) {
-        cards[i] = contentLayer->addChild(Sprite::create(CardSets::partPicture(category, i)));
-        cards[i]->setPosition(designPoint(kCardAt.x, kCardAt.y));
-        cards[i]->setScale(fx, fy);
+        cards[i] = addPicture(*contentLayer, CardSets::partPicture(category, i),
+                              designPoint(kCardAt.x, kCardAt.y), fx, fy);
         cards[i]->setVisible(i == 1);
     }
 

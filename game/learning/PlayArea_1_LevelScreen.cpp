@@ -27,20 +27,14 @@ bool PlayArea_1_LevelScreen::init() {
     for (int k = 1; k <= kCategories; ++k)
         categoryPositions[k] = designPoint(kCategoryAt[k].x, kCategoryAt[k].y);
 
-    background = addChild(Sprite::create("PA1_LS_BG.png"));
-    background->setPosition(windowCentre());
-    background->setScale(fx, fy);
+    background = addPicture(*this, "PA1_LS_BG.png", windowCentre(), fx, fy);
 
-    backButton = addChild(Sprite::create("LS_Backbtn.png"));
-    backButton->setPosition(designPoint(53, 974));
-    backButton->setScale(fx, fy * Scale_XY);
+    backButton = addPicture(*this, "LS_Backbtn.png", designPoint(53, 974), fx, fy * Scale_XY);
 
     for (int k = 1; k <= kCategories; ++k) {
         char picture[32];
         std::snprintf(picture, sizeof picture, "PA1_LS_Item_%d.png", k);
-        categories[k] = addChild(Sprite::create(picture));
-        categories[k]->setPosition(categoryPositions[k]);
-        categories[k]->setScale(fx, fy * Scale_XY);
+        categories[k] = addPicture(*this, picture, categoryPositions[k], fx, fy * Scale_XY);
     }
 
     installTouchAndLock();

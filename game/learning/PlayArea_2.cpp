@@ -38,9 +38,7 @@ bool PlayArea_2::init() {
     for (int i = 2; i <= CardSets::kSenses; ++i)
         startPositions[i] = designPoint(kWaitRightX, kCardY);
 
-    background = addChild(Sprite::create("PA1_LS_BG.png"));
-    background->setPosition(windowCentre());
-    background->setScale(fx, fy);
+    background = addPicture(*this, "PA1_LS_BG.png", windowCentre(), fx, fy);
 
     Label::Style counter;
     counter.font = "arial.ttf";
@@ -58,36 +56,23 @@ bool PlayArea_2::init() {
     // The title sits in the top row with the back button and the counter on every screen.
     // (Raised to 1125 on tall phones it would be drawn above the top edge: it is a child of
     // the screen, not of the enlarged contentLayer.)
-    title = addChild(Sprite::create("PA2_Title.png"));
-    title->setPosition(382 * fx, 966 * fy + 15);
-    title->setScale(fx, fy * Scale_XY);
+    title = addPicture(*this, "PA2_Title.png", {382 * fx, 966 * fy + 15}, fx, fy * Scale_XY);
 
-    backButton = addChild(Sprite::create("PA1_Backbtn.png"));
-    backButton->setPosition(designPoint(54, 961));
-    backButton->setScale(fx, fy * Scale_XY);
+    backButton = addPicture(*this, "PA1_Backbtn.png", designPoint(54, 961), fx, fy * Scale_XY);
 
-    nextButton = contentLayer->addChild(Sprite::create("PA2_Nextbtn.png"));
-    nextButton->setPosition(designPoint(502, 179));
-    nextButton->setScale(fx, fy);
+    nextButton = addPicture(*contentLayer, "PA2_Nextbtn.png", designPoint(502, 179), fx, fy);
     nextButton->setOpacity(kEnabled);
 
-    previousButton = contentLayer->addChild(Sprite::create("PA2_Preivousbtn.png"));
-    previousButton->setPosition(designPoint(269, 178));
-    previousButton->setScale(fx, fy);
+    previousButton =
+        addPicture(*contentLayer, "PA2_Preivousbtn.png", designPoint(269, 178), fx, fy);
     previousButton->setOpacity(kDimmed);
 
-    playButton = contentLayer->addChild(Sprite::create("PA2_Playbtn.png"));
-    playButton->setPosition(designPoint(383, 181));
-    playButton->setScale(fx, fy);
+    playButton = addPicture(*contentLayer, "PA2_Playbtn.png", designPoint(383, 181), fx, fy);
 
-    board = contentLayer->addChild(Sprite::create("PA2_BackBoard.png"));
-    board->setPosition(designPoint(388, 329));
-    board->setScale(fx, fy);
+    board = addPicture(*contentLayer, "PA2_BackBoard.png", designPoint(388, 329), fx, fy);
 
     for (int i = 1; i <= CardSets::kSenses; ++i) {
-        cards[i] = contentLayer->addChild(Sprite::create(CardSets::sensePicture(i)));
-        cards[i]->setPosition(startPositions[i]);
-        cards[i]->setScale(fx, fy);
+        cards[i] = addPicture(*contentLayer, CardSets::sensePicture(i), startPositions[i], fx, fy);
         cards[i]->setVisible(false);
     }
     cards[1]->setVisible(true);

@@ -38,9 +38,7 @@ bool LevelScreen::init() {
 
     containerLayer = addChild(std::make_unique<Layer>(), 2);
 
-    background = addChild(Sprite::create("PA1_LS_BG.png"));
-    background->setPosition(windowCentre());
-    background->setScale(fx, fy);
+    background = addPicture(*this, "PA1_LS_BG.png", windowCentre(), fx, fy);
 
     auto list = ScrollView::create();
     list->setDirection(ScrollView::Direction::Vertical);
@@ -66,14 +64,12 @@ bool LevelScreen::init() {
     ++entryCount; // one more than the buttons: the list keeps room below the last one
     layOutList();
 
-    panelBackground = addChild(Sprite::create("LS_Setting_BG.png"));
-    panelBackground->setPosition(designPoint(25, kPanelY));
-    panelBackground->setScale(0, fy * Scale_XY);
+    panelBackground =
+        addPicture(*this, "LS_Setting_BG.png", designPoint(25, kPanelY), 0, fy * Scale_XY);
     panelBackground->setAnchor({0, 0.5f});
 
-    settingsButton = addChild(Sprite::create("LS_Setting_Btn.png"));
-    settingsButton->setPosition(designPoint(kSwitchHomeX, kPanelY));
-    settingsButton->setScale(fx, fy * Scale_XY);
+    settingsButton = addPicture(*this, "LS_Setting_Btn.png", designPoint(kSwitchHomeX, kPanelY), fx,
+                                fy * Scale_XY);
     settingsButton->setTag(1);
 
     musicSwitch = addChild(Sprite::create("LS_Button_3.png"));

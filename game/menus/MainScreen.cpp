@@ -17,24 +17,16 @@ bool MainScreen::init() {
 
     contentLayer = addChild(std::make_unique<Layer>(), 10);
 
-    background = addChild(Sprite::create("MS_BG.png"));
-    background->setPosition(windowCentre());
-    background->setScale(fx, fy);
+    background = addPicture(*this, "MS_BG.png", windowCentre(), fx, fy);
 
-    title1 = contentLayer->addChild(Sprite::create("MS_Title_1.png"));
-    title1->setPosition(designPoint(379, 1100));
-    title1->setScale(fx, fy * Scale_XY);
+    title1 = addPicture(*contentLayer, "MS_Title_1.png", designPoint(379, 1100), fx, fy * Scale_XY);
     title1->runAction(act::sequence(act::backOut(act::moveTo(0.5f, designPoint(379, 698)))));
 
-    title2 = contentLayer->addChild(Sprite::create("MS_Title_2.png"));
-    title2->setPosition(designPoint(376, 484));
-    title2->setScale(fx, fy * Scale_XY);
+    title2 = addPicture(*contentLayer, "MS_Title_2.png", designPoint(376, 484), fx, fy * Scale_XY);
     title2->runAction(act::repeat(
         act::sequence(act::delay(0.5f), act::fadeOut(0.2f), act::fadeIn(0.2f)), 4294967295u));
 
-    title3 = contentLayer->addChild(Sprite::create("MS_Title_3.png"));
-    title3->setPosition(designPoint(383, -10));
-    title3->setScale(fx, fy * Scale_XY);
+    title3 = addPicture(*contentLayer, "MS_Title_3.png", designPoint(383, -10), fx, fy * Scale_XY);
     title3->runAction(act::sequence(act::backIn(act::moveTo(0.5f, designPoint(383, 296)))));
 
     scheduleOnce([this] { ReplaceScreen(); }, 4.0f);
