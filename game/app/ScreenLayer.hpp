@@ -54,6 +54,8 @@ protected:
     // The end of every init: the touch listener, keys after 2.0 s, dispatch off now and on
     // again after 1.0 s.
     void installTouchAndLock();
+    // The last touch lies on the node (a child of the space touchPoint was stored in).
+    bool touched(const vk::Node& node) const { return node.boundingBox().contains(touchPoint); }
     // Stores the touch, converted into the given node's space, in touchPoint.
     void storeTouch(const vk::Touch& touch, const vk::Node* space = nullptr);
 

@@ -1,6 +1,6 @@
 #include "game/learning/CardSets.hpp"
 
-#include <cstdio>
+#include "game/app/Numbered.hpp"
 
 namespace CardSets {
 
@@ -15,27 +15,19 @@ std::string_view partName(int category, int card) {
 
 // The patterns stay literal, so that the asset check can match them against the package.
 std::string partPicture(int category, int card) {
-    char name[40];
-    std::snprintf(name, sizeof name, "PA1_Parts_%d_%d.png", category, card);
-    return name;
+    return numbered("PA1_Parts_%d_%d.png", category, card);
 }
 
 std::string partVoice(int category, int card) {
-    char name[40];
-    std::snprintf(name, sizeof name, "PA1_Sound_%d_%d.mp3", category, card);
-    return name;
+    return numbered("PA1_Sound_%d_%d.mp3", category, card);
 }
 
 std::string sensePicture(int card) {
-    char name[32];
-    std::snprintf(name, sizeof name, "PA2_Parts_%d.png", card);
-    return name;
+    return numbered("PA2_Parts_%d.png", card);
 }
 
 std::string senseVoice(int card) {
-    char name[32];
-    std::snprintf(name, sizeof name, "PA2_Sound_%d.mp3", card);
-    return name;
+    return numbered("PA2_Sound_%d.mp3", card);
 }
 
 } // namespace CardSets

@@ -6,9 +6,8 @@
 #include "engine/scene/Stage.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
+#include "game/app/Numbered.hpp"
 #include "game/learning/PlayArea_1_LevelScreen.hpp"
-
-#include <cstdio>
 
 using namespace vk;
 
@@ -17,11 +16,6 @@ constexpr Vec2 kCardAt{397, 762};
 constexpr float kContentScale = 1.25f;
 constexpr Color3 kCounterColour{50, 66, 86};
 
-std::string counterText(int index, int count) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d/%d", index, count);
-    return text;
-}
 } // namespace
 
 std::unique_ptr<Scene> PlayArea_1::createScene() {
@@ -50,7 +44,7 @@ bool PlayArea_1::init() {
     counter.color = kCounterColour;
     counter.hAlign = HAlign::Left;
     counter.vAlign = VAlign::Top;
-    counterLabel = addChild(std::make_unique<Label>(counterText(1, cardCount), counter));
+    counterLabel = addChild(std::make_unique<Label>(numbered("%d/%d", 1, cardCount), counter));
     counterLabel->setPosition(designPoint(611, 965));
     counterLabel->setScale(fx, fy * Scale_XY);
 
@@ -99,7 +93,7 @@ bool PlayArea_1::init() {
 void PlayArea_1::CheakName(int index) {
     if (CardSets::cardCount(SelectedPlayarea) == 0) return;
     spokenIndex = index;
-    counterLabel->setText(counterText(index, cardCount));
+    counterLabel->setText(numbered("%d/%d", index, cardCount));
     runAction(act::sequence(act::delay(0.5f), act::call([this] { CallVocal(spokenIndex); })));
     const std::string_view text = CardSets::partName(SelectedPlayarea, index);
     if (!text.empty()) nameLabel->setText(std::string(text));
@@ -111,7 +105,7 @@ void PlayArea_1::CallVocal(int index) {
 
 bool PlayArea_1::onTouchesBegan(const Touch& touch) {
     storeTouch(touch);
-    if (backButton->boundingBox().contains(touchPoint)) {
+    if (touched(*backButton)) {
         playEffect(SharedSound::Tap20);
         leaveThrough(*backButton, &PlayArea_1_LevelScreen::createScene,
                      TransitionKind::TilesDownLeft);
@@ -125,12 +119,11 @@ void PlayArea_1::onTouchesMoved(const Touch& touch) {
 
 void PlayArea_1::onTouchesEnded(const Touch& touch) {
     storeTouch(touch, contentLayer);
-    if (nextButton->boundingBox().contains(touchPoint) && nextButton->opacity() == kEnabled) {
+    if (touched(*nextButton) && nextButton->opacity() == kEnabled) {
         step(+1);
-    } else if (previousButton->boundingBox().contains(touchPoint) &&
-               previousButton->opacity() == kEnabled) {
+    } else if (touched(*previousButton) && previousButton->opacity() == kEnabled) {
         step(-1);
-    } else if (playButton->boundingBox().contains(touchPoint)) {
+    } else if (touched(*playButton)) {
         scheduleOnce([this] { Touch_Enable(); }, 0.5f);
         Touch_Disable();
         pulse(*playButton);

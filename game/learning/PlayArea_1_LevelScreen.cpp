@@ -4,10 +4,9 @@
 #include "engine/scene/Stage.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
+#include "game/app/Numbered.hpp"
 #include "game/learning/PlayArea_1.hpp"
 #include "game/menus/LevelScreen.hpp"
-
-#include <cstdio>
 
 using namespace vk;
 
@@ -32,9 +31,8 @@ bool PlayArea_1_LevelScreen::init() {
     backButton = addPicture(*this, "LS_Backbtn.png", designPoint(53, 974), fx, fy * Scale_XY);
 
     for (int k = 1; k <= kCategories; ++k) {
-        char picture[32];
-        std::snprintf(picture, sizeof picture, "PA1_LS_Item_%d.png", k);
-        categories[k] = addPicture(*this, picture, categoryPositions[k], fx, fy * Scale_XY);
+        categories[k] = addPicture(*this, numbered("PA1_LS_Item_%d.png", k), categoryPositions[k],
+                                   fx, fy * Scale_XY);
     }
 
     installTouchAndLock();
@@ -52,7 +50,7 @@ void PlayArea_1_LevelScreen::onTouchesMoved(const Touch& touch) {
 void PlayArea_1_LevelScreen::onTouchesEnded(const Touch& touch) {
     storeTouch(touch);
     for (int k = 1; k <= kCategories; ++k) {
-        if (!categories[k]->boundingBox().contains(touchPoint)) continue;
+        if (!touched(*categories[k])) continue;
         playEffect(SharedSound::Tap20);
         SelectedPlayarea = k;
         // Input goes off with the press, like every other button's: a second quick tap
@@ -61,7 +59,7 @@ void PlayArea_1_LevelScreen::onTouchesEnded(const Touch& touch) {
         return;
     }
 
-    if (backButton->boundingBox().contains(touchPoint)) {
+    if (touched(*backButton)) {
         leaveThrough(*backButton, &LevelScreen::createScene, TransitionKind::None);
     }
 }

@@ -5,9 +5,8 @@
 #include "engine/scene/Stage.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
+#include "game/app/Numbered.hpp"
 #include "game/menus/LevelScreen.hpp"
-
-#include <cstdio>
 
 using namespace vk;
 
@@ -19,11 +18,6 @@ constexpr float kWaitRightX = 1000; // cards not reached yet
 constexpr float kContentScale = 1.2f;
 constexpr Color3 kCounterColour{50, 66, 86};
 
-std::string counterText(int card) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d/%d", card, CardSets::kSenses);
-    return text;
-}
 } // namespace
 
 std::unique_ptr<Scene> PlayArea_2::createScene() {
@@ -46,7 +40,8 @@ bool PlayArea_2::init() {
     counter.color = kCounterColour;
     counter.hAlign = HAlign::Left;
     counter.vAlign = VAlign::Top;
-    counterLabel = addChild(std::make_unique<Label>(counterText(1), counter));
+    counterLabel =
+        addChild(std::make_unique<Label>(numbered("%d/%d", 1, CardSets::kSenses), counter));
     counterLabel->setPosition(designPoint(611, 965));
     counterLabel->setScale(fx, fy * Scale_XY);
 
@@ -93,7 +88,7 @@ bool PlayArea_2::init() {
 void PlayArea_2::ChangeName(int card) {
     spokenIndex = card;
     runAction(act::sequence(act::delay(0.5f), act::call([this] { CallVocal(spokenIndex); })));
-    counterLabel->setText(counterText(spokenIndex));
+    counterLabel->setText(numbered("%d/%d", spokenIndex, CardSets::kSenses));
     if (card >= 1 && card <= CardSets::kSenses)
         sentenceLabel->setText(std::string(CardSets::kSenseSentences[card]));
 }
@@ -104,7 +99,7 @@ void PlayArea_2::CallVocal(int card) {
 
 bool PlayArea_2::onTouchesBegan(const Touch& touch) {
     storeTouch(touch);
-    if (backButton->boundingBox().contains(touchPoint)) {
+    if (touched(*backButton)) {
         playEffect(SharedSound::Tap20);
         leaveThrough(*backButton, &LevelScreen::createScene, TransitionKind::TilesDownLeft);
     }
@@ -117,12 +112,11 @@ void PlayArea_2::onTouchesMoved(const Touch& touch) {
 
 void PlayArea_2::onTouchesEnded(const Touch& touch) {
     storeTouch(touch, contentLayer);
-    if (nextButton->boundingBox().contains(touchPoint) && nextButton->opacity() == kEnabled) {
+    if (touched(*nextButton) && nextButton->opacity() == kEnabled) {
         slide(+1);
-    } else if (previousButton->boundingBox().contains(touchPoint) &&
-               previousButton->opacity() == kEnabled) {
+    } else if (touched(*previousButton) && previousButton->opacity() == kEnabled) {
         slide(-1);
-    } else if (playButton->boundingBox().contains(touchPoint)) {
+    } else if (touched(*playButton)) {
         holdInput();
         ChangeName(currentIndex);
         pulse(*playButton);

@@ -8,10 +8,9 @@
 #include "game/app/ActivityScreens.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
+#include "game/app/Numbered.hpp"
 #include "game/menus/Cheracter_Selection.hpp"
 #include "game/menus/ObjClass.hpp"
-
-#include <cstdio>
 
 using namespace vk;
 
@@ -21,11 +20,6 @@ constexpr float kSwitchHomeX = 70;
 constexpr float kMusicOpenX = 310;
 constexpr float kVoiceOpenX = 390;
 
-std::string activityPicture(int k) {
-    char name[32];
-    std::snprintf(name, sizeof name, "LS_Level_%d.png", k);
-    return name;
-}
 } // namespace
 
 std::unique_ptr<Scene> LevelScreen::createScene() {
@@ -52,7 +46,7 @@ bool LevelScreen::init() {
     scrollList->setScrollBarEnabled(true);
 
     for (int k = 1; k <= kActivities; ++k) {
-        const std::string picture = activityPicture(k);
+        const std::string picture = numbered("LS_Level_%d.png", k);
         auto button = Button::create(picture, picture);
         button->setScale(fx, fy * Scale_XY);
         button->setTag(k);
@@ -119,11 +113,11 @@ bool LevelScreen::switchesShown() const {
 
 void LevelScreen::onTouchesEnded(const Touch& touch) {
     storeTouch(touch);
-    if (settingsButton->boundingBox().contains(touchPoint)) {
+    if (touched(*settingsButton)) {
         toggleSettingsPanel();
         return;
     }
-    if (switchesShown() && musicSwitch->boundingBox().contains(touchPoint)) {
+    if (switchesShown() && touched(*musicSwitch)) {
         if (isMusic == 1) {
             isMusic = 0;
             musicSwitch->setTexture("LS_Button_5.png");
@@ -136,7 +130,7 @@ void LevelScreen::onTouchesEnded(const Touch& touch) {
         playEffect(SharedSound::Tap20);
         return;
     }
-    if (switchesShown() && voiceSwitch->boundingBox().contains(touchPoint)) {
+    if (switchesShown() && touched(*voiceSwitch)) {
         if (isVocal == 1) {
             isVocal = 0;
             voiceSwitch->setTexture("LS_Button_6.png");
