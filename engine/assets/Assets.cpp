@@ -16,6 +16,7 @@ struct Cache {
     std::map<std::string, std::optional<Size>> pictures;
     std::map<std::string, std::unique_ptr<FontFace>> fonts;
     std::set<std::string> reported;
+    std::map<std::string, bool> existing;
 };
 Cache& cache() {
     static Cache c;
@@ -54,8 +55,11 @@ std::string Assets::pathOf(const std::string& name) {
 }
 
 bool Assets::exists(const std::string& name) {
+    // Asked for every sound played: the package does not change while the game runs.
+    auto& known = cache().existing;
+    if (auto it = known.find(name); it != known.end()) return it->second;
     std::ifstream f(pathOf(name), std::ios::binary);
-    return bool(f);
+    return known[name] = bool(f);
 }
 
 std::optional<std::vector<std::uint8_t>> Assets::readFile(const std::string& name) {
@@ -107,6 +111,7 @@ void Assets::clearCaches() {
     cache().pictures.clear();
     cache().fonts.clear();
     cache().reported.clear();
+    cache().existing.clear();
 }
 
 } // namespace vk

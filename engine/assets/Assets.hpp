@@ -20,6 +20,7 @@ public:
     static void setRoot(std::string root);
     static const std::string& root();
     static std::string pathOf(const std::string& name);
+    // Whether the file is packaged; remembered per name until clearCaches().
     static bool exists(const std::string& name);
     static std::optional<std::vector<std::uint8_t>> readFile(const std::string& name);
 
