@@ -1,5 +1,7 @@
 #include "game/app/Globals.hpp"
 
+#include <initializer_list>
+
 int SelectedLevel = 0;
 int SelectedCharcter = 1;
 int SelectedPlayarea = 1;
@@ -32,6 +34,13 @@ Hand_Indication* _hndL6 = nullptr;
 Hand_Indication* hnd_Level8MatchCrad[5] = {};
 
 const char* const AppActivityClassName = "org/vantorik/game/AppActivity";
+
+void forgetHintLayer(const Hand_Indication* layer) {
+    for (Hand_Indication** slot : {&_hnd15, &_hndL4, &_hndL5, &_hndL6})
+        if (*slot == layer) *slot = nullptr;
+    for (auto& h : hnd_Level8MatchCrad)
+        if (h == layer) h = nullptr;
+}
 
 void resetGameGlobals() {
     SelectedLevel = 0;

@@ -28,6 +28,9 @@ extern Hand_Indication* hnd_Level8MatchCrad[5];
 // The platform class that offers the exit confirmation.
 extern const char* const AppActivityClassName;
 
+// Clears every hint-layer pointer above that names `layer` (it is going away).
+void forgetHintLayer(const Hand_Indication* layer);
+
 // Puts every global back to its value at process start (a new launch in tests and tools).
 void resetGameGlobals();
 

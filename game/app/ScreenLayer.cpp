@@ -6,6 +6,40 @@
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+// Every input hold in force, whichever screen made it: dispatch is one switch for all.
+struct Hold {
+    const ScreenLayer* owner;
+    std::uint64_t id;
+    double due; // stage time
+};
+std::vector<Hold>& holds() {
+    static std::vector<Hold> all;
+    return all;
+}
+std::uint64_t g_nextHold = 0;
+// The screen whose hold ends last (the later-made one of two that end together): its keys
+// come back when every hold is over.
+ScreenLayer* g_latestOwner = nullptr;
+double g_latestDue = 0;
+
+// A hold whose release timer was stopped with its node's other timers would keep input off
+// for good; one well past its due time is forgotten.
+void forgetStaleHolds(double now) {
+    constexpr double kLate = 0.05;
+    std::erase_if(holds(), [now](const Hold& h) { return h.due < now - kLate; });
+}
+} // namespace
+
+ScreenLayer::~ScreenLayer() {
+    std::erase_if(holds(), [this](const Hold& h) { return h.owner == this; });
+    if (g_latestOwner == this) g_latestOwner = nullptr;
+}
+
 void ScreenLayer::onKeyReleased(int keyCode) {
     if (keyCode == vk::kKeyBack) setKeyboardEnabled(false);
 }
@@ -21,6 +55,7 @@ void ScreenLayer::onTouchesMoved(const vk::Touch& touch) {
 void ScreenLayer::onTouchesEnded(const vk::Touch& touch) {
     storeTouch(touch);
 }
+void ScreenLayer::onTouchesCancelled(const vk::Touch&) {}
 
 void ScreenLayer::Touch_Enable() {
     vk::Stage::current()->events().setEnabled(true);
@@ -36,6 +71,29 @@ void ScreenLayer::KeyBackOn() {
     setKeyboardEnabled(true);
 }
 
+void ScreenLayer::holdInput(float seconds) {
+    const std::uint64_t id = ++g_nextHold;
+    const double now = vk::Stage::current()->time();
+    forgetStaleHolds(now);
+    holds().push_back({this, id, now + seconds});
+    if (!g_latestOwner || now + seconds >= g_latestDue - 1e-6) {
+        g_latestOwner = this;
+        g_latestDue = now + seconds;
+    }
+    Touch_Disable();
+    scheduleOnce(
+        [this, id] {
+            std::erase_if(holds(), [id](const Hold& h) { return h.id == id; });
+            forgetStaleHolds(vk::Stage::current()->time());
+            // Holds end in the order they are due, so an empty list means this was the last.
+            if (!holds().empty()) return;
+            ScreenLayer* owner = g_latestOwner ? g_latestOwner : this;
+            g_latestOwner = nullptr;
+            owner->Touch_Enable();
+        },
+        seconds);
+}
+
 void ScreenLayer::Tap_Sound() {
     playEffect(m_tapSound);
 }
@@ -45,10 +103,16 @@ void ScreenLayer::installTouchAndLock() {
     listener->onBegan = [this](const vk::Touch& t) { return onTouchesBegan(t); };
     listener->onMoved = [this](const vk::Touch& t) { onTouchesMoved(t); };
     listener->onEnded = [this](const vk::Touch& t) { onTouchesEnded(t); };
+    listener->onCancelled = [this](const vk::Touch& t) { onTouchesCancelled(t); };
     setTouchListener(std::move(listener));
-    scheduleOnce([this] { KeyBackOn(); }, 2.0f);
-    vk::Stage::current()->events().setEnabled(false);
-    scheduleOnce([this] { Touch_Enable(); }, 1.0f);
+    m_keyBackOnPending = true;
+    scheduleOnce(
+        [this] {
+            if (m_keyBackOnPending) KeyBackOn();
+            m_keyBackOnPending = false;
+        },
+        2.0f);
+    holdInput(1.0f);
 }
 
 void ScreenLayer::storeTouch(const vk::Touch& touch, const vk::Node* space) {

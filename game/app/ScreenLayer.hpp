@@ -23,7 +23,7 @@ public:
     // says so).
     vk::Vec2 touchPoint;
 
-    ~ScreenLayer() override = default;
+    ~ScreenLayer() override;
 
     // Builds the screen; every screen ends it with installTouchAndLock(). Never fails.
     virtual bool init() = 0;
@@ -33,6 +33,9 @@ public:
     virtual bool onTouchesBegan(const vk::Touch& touch);
     virtual void onTouchesMoved(const vk::Touch& touch);
     virtual void onTouchesEnded(const vk::Touch& touch);
+    // The touch will not end: input went off under it, the window lost focus, or a new scene
+    // came. Touch.id tells which finger it was. A screen puts back whatever the finger held.
+    virtual void onTouchesCancelled(const vk::Touch& touch);
 
     // Event dispatch on (for every layer) and this layer's keys on.
     void Touch_Enable();
@@ -40,6 +43,13 @@ public:
     void Touch_Disable();
     void KeyBackOn();
     void Tap_Sound();
+
+    // No input for `seconds` from now: event dispatch and this layer's keys go off now and
+    // come back when the latest of all holds in force ends, so a short hold never cuts a
+    // longer one short. A hold dies with the screen that made it.
+    void holdInput(float seconds);
+    // The key switch that init schedules for 2.0 s will not run (an overlay took over).
+    void cancelPendingKeyBackOn() { m_keyBackOnPending = false; }
 
     std::string className() const override { return m_className; }
     const char* typeName() const override { return "layer"; }
@@ -51,8 +61,7 @@ protected:
     // A new scene that holds one new, initialised screen of class T.
     template <class T> static std::unique_ptr<vk::Scene> sceneOf();
 
-    // The end of every init: the touch listener, keys after 2.0 s, dispatch off now and on
-    // again after 1.0 s.
+    // The end of every init: the touch listener, keys after 2.0 s, input held for 1.0 s.
     void installTouchAndLock();
     // The last touch lies on the node (a child of the space touchPoint was stored in).
     bool touched(const vk::Node& node) const { return node.boundingBox().contains(touchPoint); }
@@ -80,6 +89,7 @@ protected:
 private:
     std::string m_className;
     const char* m_tapSound;
+    bool m_keyBackOnPending = false;
 };
 
 template <class T> std::unique_ptr<vk::Scene> ScreenLayer::sceneOf() {

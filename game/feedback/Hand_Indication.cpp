@@ -4,6 +4,7 @@
 #include "engine/fx/ParticleSystem.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/Stage.hpp"
+#include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
 
 using namespace vk;
@@ -18,6 +19,10 @@ float meanScale() {
     return (layoutFx() + layoutFy()) / 2;
 }
 } // namespace
+
+Hand_Indication::~Hand_Indication() {
+    forgetHintLayer(this);
+}
 
 bool Hand_Indication::init() {
     hand = addChild(Sprite::create("Hand_Indication.png"));

@@ -13,6 +13,8 @@ class ParticleSystem;
 class Hand_Indication : public vk::Layer {
 public:
     Hand_Indication() = default;
+    // A hint layer going with its screen clears every global pointer that names it.
+    ~Hand_Indication() override;
     virtual bool init();
 
     // The hand shows at `from`, glides to `to` in moveTime, fades out there in 0.5 s and

@@ -124,8 +124,7 @@ void PlayArea_1::onTouchesEnded(const Touch& touch) {
     } else if (touched(*previousButton) && previousButton->opacity() == kEnabled) {
         step(-1);
     } else if (touched(*playButton)) {
-        scheduleOnce([this] { Touch_Enable(); }, 0.5f);
-        Touch_Disable();
+        holdInput(0.5f);
         pulse(*playButton);
         CheakName(currentIndex);
     }
@@ -155,8 +154,7 @@ void PlayArea_1::step(int delta) {
         if (currentIndex == 1) previousButton->setOpacity(kDimmed);
     }
 
-    scheduleOnce([this] { Touch_Enable(); }, delta > 0 ? 1.0f : 0.5f);
-    Touch_Disable();
+    holdInput(delta > 0 ? 1.0f : 0.5f);
 }
 
 void PlayArea_1::pulse(Sprite& button) {

@@ -16,6 +16,7 @@ constexpr float kInViewX = 356;
 constexpr float kWaitLeftX = -356;  // cards already passed
 constexpr float kWaitRightX = 1000; // cards not reached yet
 constexpr float kContentScale = 1.2f;
+constexpr float kTapHold = 1.5f; // every tap on the cards waits for its sentence
 constexpr Color3 kCounterColour{50, 66, 86};
 
 } // namespace
@@ -117,7 +118,7 @@ void PlayArea_2::onTouchesEnded(const Touch& touch) {
     } else if (touched(*previousButton) && previousButton->opacity() == kEnabled) {
         slide(-1);
     } else if (touched(*playButton)) {
-        holdInput();
+        holdInput(kTapHold);
         ChangeName(currentIndex);
         pulse(*playButton);
     }
@@ -144,7 +145,7 @@ void PlayArea_2::slide(int delta) {
         nextButton->setOpacity(kEnabled);
         if (currentIndex <= 1) previousButton->setOpacity(kDimmed);
     }
-    holdInput();
+    holdInput(kTapHold);
 }
 
 void PlayArea_2::pulse(Sprite& button) {
@@ -153,7 +154,3 @@ void PlayArea_2::pulse(Sprite& button) {
         act::sequence(act::scaleTo(0.1f, 0.9f * fx, 0.9f * fy), act::scaleTo(0.1f, fx, fy)));
 }
 
-void PlayArea_2::holdInput() {
-    scheduleOnce([this] { Touch_Enable(); }, 1.5f);
-    Touch_Disable();
-}

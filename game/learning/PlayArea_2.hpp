@@ -55,5 +55,4 @@ public:
 private:
     void slide(int delta);
     void pulse(vk::Sprite& button);
-    void holdInput();
 };

@@ -1,10 +1,11 @@
 #include "game/menus/Cheracter_Selection.hpp"
 
+#include "engine/core/Log.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/ui/Menu.hpp"
-#include "game/app/ActivityScreens.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
+#include "game/app/ScreenTable.hpp"
 #include "game/menus/LevelScreen.hpp"
 
 using namespace vk;
@@ -75,10 +76,23 @@ void Cheracter_Selection::select(int character, MenuItemImage& item) {
     item.runAction(squeeze(layoutFx(), layoutFy(), [this] { ReplaceScreen(); }));
 }
 
+std::unique_ptr<Scene> Cheracter_Selection::createSceneOverMenu() {
+    if (SelectedLevel != 5 && SelectedLevel != 6) {
+        Log::warn("Cheracter_Selection",
+                  "opened with activity " + std::to_string(SelectedLevel) +
+                      ", which needs no character: it leads to the body puzzle (6)");
+        SelectedLevel = 6;
+    }
+    auto scene = LevelScreen::createScene();
+    for (const auto& child : scene->children())
+        if (auto* menu = dynamic_cast<LevelScreen*>(child.get())) menu->openCharacterSelection();
+    return scene;
+}
+
 void Cheracter_Selection::ReplaceScreen() {
     if (SelectedLevel != 5 && SelectedLevel != 6) return;
-    auto open = ActivityScreens::sceneFor(SelectedLevel);
+    const ScreenEntry* game = ScreenTable::forActivity(SelectedLevel);
     // A game still being built leads back to a new menu, so the child is never stuck.
-    Stage::current()->replaceScene(open ? open() : LevelScreen::createScene(), TransitionKind::Fade,
-                                   0.5f);
+    Stage::current()->replaceScene(game ? game->createScene() : LevelScreen::createScene(),
+                                   TransitionKind::Fade, 0.5f);
 }

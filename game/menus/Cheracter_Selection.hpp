@@ -15,6 +15,9 @@ public:
     Cheracter_Selection() : ScreenLayer("Cheracter_Selection") {}
     // A new, initialised overlay, ready to be added to the menu at z-order 1000.
     static std::unique_ptr<Cheracter_Selection> create();
+    // A new menu scene with the selection laid over it, as the menu opens it (the driver and
+    // the tests use it). An activity other than 5 or 6 becomes 6, so the choice leads on.
+    static std::unique_ptr<vk::Scene> createSceneOverMenu();
     bool init() override;
 
     // Highlights the character of SelectedCharcter (normal pictures only).

@@ -5,10 +5,10 @@
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/ui/ScrollView.hpp"
-#include "game/app/ActivityScreens.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
 #include "game/app/Numbered.hpp"
+#include "game/app/ScreenTable.hpp"
 #include "game/menus/Cheracter_Selection.hpp"
 #include "game/menus/ObjClass.hpp"
 
@@ -147,8 +147,7 @@ void LevelScreen::onTouchesEnded(const Touch& touch) {
 void LevelScreen::toggleSettingsPanel() {
     const float fx = layoutFx(), fy = layoutFy();
     playEffect(SharedSound::Tap20);
-    Touch_Disable();
-    scheduleOnce([this] { Touch_Enable(); }, 0.5f);
+    holdInput(0.5f);
 
     if (settingsButton->tag() == 1) {
         settingsButton->setTag(2);
@@ -181,25 +180,25 @@ void LevelScreen::onButtonClick(Button& button, TouchEventType type) {
 }
 
 void LevelScreen::ReplaceAction() {
-    switch (SelectedLevel) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 7:
-        if (auto open = ActivityScreens::sceneFor(SelectedLevel)) {
-            Stage::current()->replaceScene(open(), TransitionKind::Fade, 0.5f);
-            return;
-        }
-        break;
-    case 5:
-    case 6:
-        // The menu stays underneath, its input off; the selection takes over.
-        if (auto overlay = Cheracter_Selection::create()) addChild(std::move(overlay), 1000);
+    if (SelectedLevel < 1 || SelectedLevel > kActivities) return;
+    // The two games that draw a character's body ask for one first.
+    if (SelectedLevel == 5 || SelectedLevel == 6) {
+        openCharacterSelection();
         return;
-    default:
+    }
+    if (const ScreenEntry* entry = ScreenTable::forActivity(SelectedLevel)) {
+        Stage::current()->replaceScene(entry->createScene(), TransitionKind::Fade, 0.5f);
         return;
     }
     // An activity still being built: give the menu back to the child.
-    scheduleOnce([this] { Touch_Enable(); }, 0.5f);
+    holdInput(0.5f);
+}
+
+Cheracter_Selection* LevelScreen::openCharacterSelection() {
+    auto overlay = Cheracter_Selection::create();
+    if (!overlay) return nullptr;
+    // The menu stays underneath, its input off; the selection takes over, and the menu's own
+    // key switch due at 2.0 s must not wake its back key under the overlay.
+    cancelPendingKeyBackOn();
+    return addChild(std::move(overlay), 1000);
 }

@@ -3,6 +3,8 @@
 #include "engine/ui/Button.hpp"
 #include "game/app/ScreenLayer.hpp"
 
+class Cheracter_Selection;
+
 namespace vk {
 class Sprite;
 class ScrollView;
@@ -26,6 +28,8 @@ public:
     virtual void onButtonClick(vk::Button& button, vk::TouchEventType type);
     // Opens the activity of SelectedLevel; runs at the end of the button's squeeze.
     void ReplaceAction();
+    // Lays the character selection over the menu (activities 5 and 6).
+    Cheracter_Selection* openCharacterSelection();
 
     vk::Sprite* settingsButton = nullptr; // tag 1: panel closed, 2: open
     vk::Sprite* musicSwitch = nullptr;

@@ -121,6 +121,8 @@ void HeadlessPlatform::keyBack() {
 }
 
 void HeadlessPlatform::enterBackground() {
+    // A window without focus hears no more of its fingers: nothing stays held.
+    m_stage->events().cancelAll();
     if (Application* app = Application::instance()) app->onEnterBackground();
 }
 

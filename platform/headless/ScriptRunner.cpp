@@ -1,7 +1,7 @@
 #include "platform/headless/ScriptRunner.hpp"
 
 #include "engine/input/Touch.hpp"
-#include "game/app/ScreenRegistry.hpp"
+#include "game/app/ScreenTable.hpp"
 #include "platform/headless/Dump.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
 
@@ -121,15 +121,15 @@ bool ScriptRunner::runLine(const std::string& raw, std::string& error, bool& qui
     } else if (word == "open") {
         std::string cls, extra;
         in >> cls;
-        const auto factory = ScreenRegistry::find(cls);
-        if (cls.empty() || (in >> extra) || !factory) {
+        const ScreenEntry* entry = ScreenTable::find(cls);
+        if (cls.empty() || (in >> extra) || !entry) {
             std::string known;
-            for (const auto& name : ScreenRegistry::names())
+            for (const auto& name : ScreenTable::names())
                 known += " " + name;
             error = "open takes one screen class, one of:" + known;
             return false;
         }
-        m_platform.stage().replaceScene(factory());
+        m_platform.stage().replaceScene(entry->createScene());
         m_platform.stage().applyFrameBoundary();
     } else {
         std::string rest;

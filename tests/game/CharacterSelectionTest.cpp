@@ -74,3 +74,22 @@ TEST(CharacterSelection, RemembersTheLastChoiceAndIgnoresTheBackKey) {
     f.platform.wait(3.0);
     EXPECT_EQ(f.overlay(), o); // still there until a character is chosen
 }
+
+// The menu's own key switch at 2.0 s must not wake its back key under the overlay: a child
+// quick enough to open activity 5 in the menu's first two seconds is not asked to leave.
+TEST(CharacterSelection, TheBackKeyNeverAsksToLeaveEvenWhenOpenedEarly) {
+    GameFixture f;
+    while (f.platform.screenName() != "LevelScreen")
+        f.platform.stepFrame();
+    f.platform.wait(1.1);
+    auto* menu = f.screen<LevelScreen>();
+    const vk::Vec2 at = centreOf(*menu->activityButtons[5]);
+    ASSERT_GT(at.y, 0) << "activity 5 must be in view without scrolling";
+    f.platform.tap(at);
+    f.platform.wait(0.3);
+    ASSERT_EQ(SelectedLevel, 5);
+    f.platform.wait(2.0);
+    f.platform.keyBack();
+    f.platform.keyBack();
+    EXPECT_EQ(f.platform.exitRequests(), 0);
+}

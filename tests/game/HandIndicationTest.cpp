@@ -2,6 +2,7 @@
 #include "engine/fx/ParticleSystem.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "game/feedback/Hand_Indication.hpp"
+#include "game/menus/LevelScreen.hpp"
 
 #include <gtest/gtest.h>
 
@@ -104,4 +105,17 @@ TEST(HandIndication, HidingTheHandSilencesACheerStillToComeButNotTheBurst) {
     f.hint->Particle({384, 512}, 0.5f, true);
     f.platform.wait(0.55);
     EXPECT_EQ(f.count("cheer.mp3"), 1);
+}
+
+// A game keeps its hint layers in globals; once its screen is gone they must read null, not
+// point at a freed layer.
+TEST(HandIndication, GlobalPointersAreClearedWhenTheirScreenGoes) {
+    HandFixture f;
+    _hndL4 = f.hint;
+    hnd_Level8MatchCrad[2] = f.hint;
+    _hnd15 = nullptr;
+    f.platform.stage().replaceScene(LevelScreen::createScene());
+    f.platform.stage().applyFrameBoundary();
+    EXPECT_EQ(_hndL4, nullptr);
+    EXPECT_EQ(hnd_Level8MatchCrad[2], nullptr);
 }

@@ -1,4 +1,5 @@
 #include "GameFixture.hpp"
+#include "ScreenRows.hpp"
 
 #include <gtest/gtest.h>
 
@@ -46,3 +47,56 @@ TEST(TapStorm, TheGameSurvivesMinutesOfRandomInput) {
         EXPECT_GE(seen.size(), 3u) << "the storm never got past the first screens";
     }
 }
+
+namespace {
+class StormOnEveryScreen : public testing::TestWithParam<ScreenEntry> {};
+} // namespace
+
+// The same storm aimed at one screen at a time, opened straight from the screen table, so that
+// every screen (a new one too, once it has its row) gets its share of a child's hammering.
+TEST_P(StormOnEveryScreen, NothingBreaks) {
+    GameFixture game;
+    game.platform.stage().replaceScene(GetParam().createScene());
+    game.platform.stage().applyFrameBoundary();
+    game.platform.wait(1.0);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> x(-20, 788), y(-20, 1044);
+    std::uniform_int_distribution<int> what(0, 99), frames(0, 12);
+    for (int step = 0; step < 800; ++step) {
+        const int w = what(random);
+        const vk::Vec2 p{x(random), y(random)};
+        if (w < 55) {
+            game.platform.tap(p);
+        } else if (w < 75) {
+            game.platform.touchDown(p, 1);
+            game.platform.stepFrame();
+            game.platform.touchDown({x(random), y(random)}, 2); // a second finger mid-drag
+            game.platform.touchMove({x(random), y(random)}, 1);
+            game.platform.touchMove({x(random), y(random)}, 2);
+            game.platform.stepFrame();
+            game.platform.touchUp(p, w < 65 ? 1 : 2);
+            game.platform.touchUp(p, w < 65 ? 2 : 1);
+        } else if (w < 85) {
+            game.platform.drag(p, {x(random), y(random)}, 0.05 + 0.01 * frames(random));
+        } else if (w < 90) {
+            game.platform.keyBack();
+        } else if (w < 93) {
+            game.platform.touchDown(p);
+            game.platform.enterBackground();
+            game.platform.wait(0.1);
+            game.platform.enterForeground();
+        } else {
+            game.platform.touchDown(p); // never lifted
+        }
+        game.platform.wait(frames(random) / 60.0);
+        ASSERT_FALSE(game.platform.screenName().empty()) << "no screen at step " << step;
+        // Back on the menu: open this screen again, so the storm stays on it.
+        if (step % 100 == 99) {
+            game.platform.stage().replaceScene(GetParam().createScene());
+            game.platform.stage().applyFrameBoundary();
+            game.platform.wait(1.0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenTable, StormOnEveryScreen, everyScreenRow(), screenRowName);

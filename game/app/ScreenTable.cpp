@@ -1,0 +1,53 @@
+#include "game/app/ScreenTable.hpp"
+
+#include "engine/scene/Node.hpp"
+#include "game/feedback/WellDone_Popup.hpp"
+#include "game/learning/PlayArea_1.hpp"
+#include "game/learning/PlayArea_1_LevelScreen.hpp"
+#include "game/learning/PlayArea_2.hpp"
+#include "game/menus/Cheracter_Selection.hpp"
+#include "game/menus/LevelScreen.hpp"
+#include "game/menus/MainScreen.hpp"
+
+#include <array>
+
+namespace {
+constexpr auto kScreens = std::to_array<ScreenEntry>({
+    // class name, scene, activity, through the character selection
+    {"MainScreen", &MainScreen::createScene},
+    {"LevelScreen", &LevelScreen::createScene},
+    {"Cheracter_Selection", &Cheracter_Selection::createSceneOverMenu},
+    {"PlayArea_1_LevelScreen", &PlayArea_1_LevelScreen::createScene, 1},
+    {"PlayArea_1", &PlayArea_1::createScene},
+    {"PlayArea_2", &PlayArea_2::createScene, 2},
+    {"WellDone_Popup", &WellDone_Popup::createScene},
+});
+} // namespace
+
+namespace ScreenTable {
+
+std::span<const ScreenEntry> all() {
+    return kScreens;
+}
+
+const ScreenEntry* find(std::string_view className) {
+    for (const ScreenEntry& e : kScreens)
+        if (className == e.className) return &e;
+    return nullptr;
+}
+
+const ScreenEntry* forActivity(int activity) {
+    if (activity <= 0) return nullptr;
+    for (const ScreenEntry& e : kScreens)
+        if (e.activity == activity) return &e;
+    return nullptr;
+}
+
+std::vector<std::string> names() {
+    std::vector<std::string> out;
+    for (const ScreenEntry& e : kScreens)
+        out.emplace_back(e.className);
+    return out;
+}
+
+} // namespace ScreenTable

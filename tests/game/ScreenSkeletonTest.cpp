@@ -1,0 +1,78 @@
+#include "GameFixture.hpp"
+#include "ScreenRows.hpp"
+#include "game/app/ScreenLayer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+// The rules every screen shares, checked on every screen the game can show: no input for its
+// first second, keys switched on again at 2.0 s, and the back key (which only mutes keys,
+// except on the activity menu, where it asks to leave).
+namespace {
+ScreenLayer* findScreen(vk::Node& node, const std::string& cls) {
+    if (node.className() == cls) return dynamic_cast<ScreenLayer*>(&node);
+    for (const auto& c : node.children())
+        if (ScreenLayer* s = findScreen(*c, cls)) return s;
+    return nullptr;
+}
+
+struct Opened : GameFixture {
+    ScreenLayer* layer = nullptr;
+    explicit Opened(const ScreenEntry& entry) {
+        platform.wait(0.5);
+        platform.stage().replaceScene(entry.createScene());
+        platform.stage().applyFrameBoundary();
+        layer = findScreen(*platform.stage().runningScene(), entry.className);
+    }
+    bool dispatch() { return platform.stage().events().isEnabled(); }
+};
+
+class EveryScreen : public testing::TestWithParam<ScreenEntry> {};
+} // namespace
+
+TEST_P(EveryScreen, IsLockedForItsFirstSecondThenOpen) {
+    Opened s(GetParam());
+    ASSERT_NE(s.layer, nullptr) << "the row's scene does not show its class";
+    s.platform.wait(0.95);
+    EXPECT_FALSE(s.dispatch());
+    EXPECT_FALSE(s.layer->isKeyboardEnabled());
+    s.platform.wait(0.1);
+    EXPECT_TRUE(s.dispatch());
+    EXPECT_TRUE(s.layer->isKeyboardEnabled());
+}
+
+TEST_P(EveryScreen, TheBackKeyFollowsTheScreensRuleAndKeysReturnAtTwoSeconds) {
+    Opened s(GetParam());
+    ASSERT_NE(s.layer, nullptr);
+    const bool isMenu = std::string(GetParam().className) == "LevelScreen";
+    s.platform.wait(1.5);
+    s.platform.keyBack();
+    EXPECT_EQ(s.platform.exitRequests(), isMenu ? 1 : 0);
+    EXPECT_EQ(s.layer->isKeyboardEnabled(), isMenu);
+    s.platform.keyBack();
+    EXPECT_EQ(s.platform.exitRequests(), isMenu ? 2 : 0) << "keys off hear nothing more";
+    s.platform.wait(0.55);
+    EXPECT_TRUE(s.layer->isKeyboardEnabled()) << "the 2.0 s key switch";
+    EXPECT_EQ(findScreen(*s.platform.stage().runningScene(), GetParam().className), s.layer)
+        << "the back key left the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenTable, EveryScreen, everyScreenRow(), screenRowName);
+
+TEST(ScreenTable, ActivitiesAndNamesAreUnique) {
+    std::set<std::string> names;
+    std::set<int> activities;
+    for (const ScreenEntry& e : ScreenTable::all()) {
+        EXPECT_TRUE(names.insert(e.className).second) << e.className;
+        if (e.activity) {
+            EXPECT_TRUE(activities.insert(e.activity).second) << e.className;
+            EXPECT_EQ(ScreenTable::forActivity(e.activity), &e);
+        }
+        EXPECT_EQ(ScreenTable::find(e.className), &e);
+        // Only the two games that draw a character's body ask for one.
+        EXPECT_EQ(e.throughCharacterSelection, e.activity == 5 || e.activity == 6) << e.className;
+    }
+    EXPECT_EQ(ScreenTable::find("NoSuchScreen"), nullptr);
+    EXPECT_EQ(ScreenTable::forActivity(0), nullptr);
+}
