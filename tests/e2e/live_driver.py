@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Drives the game live over the driver's stdin protocol (`--script -`), one dump at a time.
+
+For players that decide what to do from what the screen shows (pieces found in the dump,
+not hard-coded orders):
+
+    with LiveDriver(driver_path, seed=7) as game:
+        game.send("wait 5")
+        d = game.dump()
+        piece = find_one(d, texture="PA4_1_1.png")
+        game.send(f"drag {cx} {cy} {tx} {ty}")
+
+Every command is echoed to a transcript, so a failing player can print what it did.
+"""
+import json
+import subprocess
+
+
+def walk(tree):
+    """Every node of a dump's tree, parents before children."""
+    if tree is None:
+        return
+    yield tree
+    for child in tree.get("children", []):
+        yield from walk(child)
+
+
+def find(dump, **fields):
+    """Every node of the dump's tree whose fields equal the given values."""
+    out = []
+    for n in walk(dump.get("tree")):
+        if all(n.get(k.replace("class_", "class")) == v for k, v in fields.items()):
+            out.append(n)
+    return out
+
+
+def find_one(dump, **fields):
+    found = find(dump, **fields)
+    if len(found) != 1:
+        raise AssertionError(f"expected one node with {fields}, found {len(found)}")
+    return found[0]
+
+
+def centre(node):
+    """The middle of a node's box, in design points (what tap and drag take)."""
+    x, y, w, h = node["box"]
+    return x + w / 2, y + h / 2
+
+
+class LiveDriver:
+    def __init__(self, driver, seed=7, extra=()):
+        self.transcript = []
+        self.proc = subprocess.Popen([driver, "--script", "-", "--seed", str(seed), *extra],
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, text=True, bufsize=1)
+
+    def send(self, line):
+        self.transcript.append(line)
+        self.proc.stdin.write(line + "\n")
+        self.proc.stdin.flush()
+
+    def dump(self):
+        self.send("dump")
+        line = self.proc.stdout.readline()
+        if not line:
+            err = self.proc.stderr.read()
+            raise RuntimeError(f"the driver stopped: {err[-2000:]}")
+        return json.loads(line)
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.send("quit")
+            self.proc.stdin.close()
+            self.proc.wait(timeout=60)
+        return self.proc.returncode
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        code = self.close()
+        if exc[0] is None and code != 0:
+            raise RuntimeError(f"the driver exited with {code}")
+        return False
