@@ -35,6 +35,7 @@ protected:
     void replaceAll(std::map<std::string, Value> values) { m_values = std::move(values); }
     bool dirty() const { return m_dirty; }
     void markClean() { m_dirty = false; }
+    void markDirty() { m_dirty = true; }
 
 private:
     void set(const std::string& key, Value value);

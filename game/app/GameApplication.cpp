@@ -25,16 +25,16 @@ bool GameApplication::onLaunch() {
     vk::Stage& stage = *vk::Stage::current();
     vk::SettingsStore& store = stage.settings();
 
+    // Each step's values go to disk in one flush, so a kill in between leaves all or none of
+    // them: a flag written without its value would skip the step for good.
     if (!store.getBool(SettingsKey::PG_FirstTimeLaunch)) {
         store.setBool(SettingsKey::PG_FirstTimeLaunch, true);
-        store.flush();
         store.setBool(SettingsKey::FirstTimeCome, false);
         store.flush();
     }
     // Independent of the step above: an older install may have only the first key.
     if (!store.getBool(SettingsKey::PG_FirstTimeLaunch2)) {
         store.setBool(SettingsKey::PG_FirstTimeLaunch2, true);
-        store.flush();
         store.setInt(SettingsKey::PA8_Open_Level, 1);
         store.flush();
     }

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using Value = vk::SettingsStore::Value;
 using Type = vk::SettingsStore::Type;
 
@@ -145,4 +150,41 @@ TEST(Launch, AMissingPictureAndMissingMusicAreLoggedAndTheGameGoesOn) {
     }
     EXPECT_EQ(picture, 1);
     EXPECT_EQ(music, 1);
+}
+
+// A first launch killed at any moment (a dying battery) leaves each launch step all written or
+// not at all, so the next start still finishes it: the alphabet never loses its first level.
+TEST(Launch, AKillDuringTheFirstLaunchNeverLeavesAFlagWithoutItsValue) {
+    const auto launchOnce = [](const std::string& path) { GameFixture game({1080, 2340}, path); };
+    vk::test::TempDir timing;
+    const auto t0 = std::chrono::steady_clock::now();
+    launchOnce(timing.file("settings"));
+    const auto window =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
+            .count();
+    for (int trial = 0; trial < 60; ++trial) {
+        SCOPED_TRACE(trial);
+        vk::test::TempDir dir;
+        const std::string path = dir.file("settings");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            launchOnce(path);
+            _exit(0);
+        }
+        usleep(useconds_t(window * trial / 50));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        {
+            vk::FileStore left(path);
+            if (left.getBool("PG_FirstTimeLaunch2")) {
+                EXPECT_EQ(left.getInt("PA8_Open_Level"), 1);
+            }
+            if (left.getBool("PG_FirstTimeLaunch")) {
+                EXPECT_TRUE(left.has("FirstTimeCome"));
+            }
+        }
+        launchOnce(path);
+        EXPECT_EQ(vk::FileStore(path).getInt("PA8_Open_Level"), 1);
+    }
 }
