@@ -7,7 +7,7 @@ BUILD_PACKAGES := cmake ninja-build g++ pkg-config python3 libstb-dev libgtest-d
                   libbenchmark-dev libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev \
                   libgl1-mesa-dri xvfb xauth
 
-.PHONY: fuzz play test deps build-release build-debug build-asan bench assets contact-sheet clean format
+.PHONY: soak fuzz play test deps build-release build-debug build-asan bench assets contact-sheet clean format
 
 deps:
 	@missing=$$(for p in $(BUILD_PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
@@ -63,3 +63,15 @@ fuzz:
 	  engine/fx/PropertyList.cpp -o build/fuzz/fuzz_particle_description
 	cd build/fuzz && ./fuzz_particle_description -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
 	  -timeout=5 corpus
+
+# The long soak: the monkey over several seeds and every frame size the README names, then
+# 1000 kills against the settings file. Prints the figures; failing scripts land in build/monkey.
+SOAK_EVENTS ?= 17000
+soak: build-release
+	@set -e; driver=build/release/platform/headless/vantorik-driver; \
+	for frame in 1080x2340 1536x2048 720x1280; do for seed in 1 2 3 4; do \
+	  echo "$$frame $$seed"; done; done | \
+	  xargs -P $$(nproc) -n 2 sh -c 'python3 tools/monkey/monkey.py '"$$driver"' --frame $$0 --seed $$1 --events $(SOAK_EVENTS)' \
+	  | tee build/soak.log; \
+	python3 tools/monkey/kill_trials.py $$driver --trials 1000 | tee -a build/soak.log; \
+	! grep -qE ': (crash|hang|stuck) after|[1-9][0-9]* (damaged files|lost values)' build/soak.log

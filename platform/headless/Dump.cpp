@@ -59,6 +59,7 @@ void writeNodeTree(JsonWriter& j, const Node& n) {
         j.key("color").value(hex(label->style().color));
     }
     j.key("actions").value(n.runningActionCount());
+    j.key("scheduled").value(n.scheduledCount());
     j.key("children").beginArray();
     for (const auto& c : n.children())
         if (!c->isDetached()) writeNodeTree(j, *c);

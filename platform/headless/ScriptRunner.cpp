@@ -37,6 +37,7 @@ Vec2 point(const std::vector<double>& v, std::size_t i) {
 }
 
 constexpr double kMaxWait = 24 * 3600.0; // a script that waits longer is surely mistyped
+constexpr int kMaxFinger = 31;
 } // namespace
 
 ScriptRunner::ScriptRunner(HeadlessPlatform& platform, std::ostream& out, std::ostream& errors,
@@ -76,20 +77,29 @@ bool ScriptRunner::runLine(const std::string& raw, std::string& error, bool& qui
             return false;
         }
         m_platform.wait(n[0]);
-    } else if (word == "tap" || word == "down" || word == "move" || word == "up") {
+    } else if (word == "tap") {
         if (!readNumbers(in, n, 2)) {
-            error = word + " takes two numbers: X Y";
+            error = "tap takes two numbers: X Y";
+            return false;
+        }
+        m_platform.tap(point(n, 0));
+    } else if (word == "down" || word == "move" || word == "up") {
+        // An optional finger number: each finger is a touch of its own (default the one
+        // finger, 0).
+        if (!readNumbers(in, n, 2, 1) ||
+            (n.size() == 3 && (n[2] < 0 || n[2] > kMaxFinger || n[2] != std::floor(n[2])))) {
+            error = word + " takes X Y and an optional finger number (0 to " +
+                    std::to_string(kMaxFinger) + ")";
             return false;
         }
         const Vec2 p = point(n, 0);
-        if (word == "tap")
-            m_platform.tap(p);
-        else if (word == "down")
-            m_platform.touchDown(p);
+        const int finger = n.size() == 3 ? int(n[2]) : 0;
+        if (word == "down")
+            m_platform.touchDown(p, finger);
         else if (word == "move")
-            m_platform.touchMove(p);
+            m_platform.touchMove(p, finger);
         else
-            m_platform.touchUp(p);
+            m_platform.touchUp(p, finger);
     } else if (word == "drag") {
         if (!readNumbers(in, n, 4, 1) || (n.size() == 5 && (n[4] <= 0 || n[4] > 60))) {
             error = "drag takes X1 Y1 X2 Y2 and an optional duration (0 to 60 s)";
@@ -118,6 +128,20 @@ bool ScriptRunner::runLine(const std::string& raw, std::string& error, bool& qui
             m_out << dumpState(m_platform) << "\n" << std::flush;
         else
             quit = true;
+    } else if (word == "screens") {
+        std::string extra;
+        if (in >> extra) {
+            error = "screens takes no arguments";
+            return false;
+        }
+        // One line of JSON, like a dump: every class `open` takes, in the table's order.
+        std::string line = "{\"screens\":[";
+        bool first = true;
+        for (const auto& name : ScreenTable::names()) {
+            line += (first ? "\"" : ",\"") + name + "\"";
+            first = false;
+        }
+        m_out << line << "]}\n" << std::flush;
     } else if (word == "open") {
         std::string cls, extra;
         in >> cls;
