@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <span>
+#include <vector>
 
 using namespace vk;
 
@@ -31,12 +32,13 @@ int drawSlot() {
     return int(Arc4Source::next() % PlayArea_7::kCards) + 1;
 }
 
-// drawDistinct starts by filling its entries with draws; the deal has drawn those already
-// (pictures and slots alternate), so they are handed back in order before any fresh draw.
-template <class Draw> auto handedThenDrawn(std::span<const int> handed, Draw draw) {
-    return [handed, draw, k = std::size_t(0)]() mutable {
-        return k < handed.size() ? handed[k++] : draw();
-    };
+// Redraws entries until no two are equal, draw for draw as the deal always has: drawDistinct
+// begins by filling its entries with draws, so it is handed the entries already dealt first.
+template <class Draw> void redrawRepeats(std::span<int> entries, Draw draw) {
+    const std::vector<int> dealt(entries.begin(), entries.end());
+    drawDistinct(entries, [&dealt, &draw, k = std::size_t(0)]() mutable {
+        return k < dealt.size() ? dealt[k++] : draw();
+    });
 }
 
 ActionPtr wiggleTwice() {
@@ -90,13 +92,21 @@ bool PlayArea_7::init() {
 }
 
 void PlayArea_7::deal() {
-    int pictures[kPairs], slots[kCards];
-    for (int i = 0; i < kCards; ++i) {
-        if (i < kPairs) pictures[i] = drawPicture();
-        slots[i] = drawSlot();
+    // Pictures and slots are drawn in turn, then each list is made free of repeats.
+    for (int i = 1; i <= kCards; ++i) {
+        if (i <= kPairs) pairPicture[i] = drawPicture();
+        cardSlot[i] = drawSlot();
     }
-    drawDistinct(std::span(pairPicture + 1, kPairs), handedThenDrawn(pictures, drawPicture));
-    drawDistinct(std::span(cardSlot + 1, kCards), handedThenDrawn(slots, drawSlot));
+    Check_Arry_DUP();
+    Check_Arry_DUPPOS();
+}
+
+void PlayArea_7::Check_Arry_DUP() {
+    redrawRepeats(std::span(pairPicture + 1, kPairs), drawPicture);
+}
+
+void PlayArea_7::Check_Arry_DUPPOS() {
+    redrawRepeats(std::span(cardSlot + 1, kCards), drawSlot);
 }
 
 bool PlayArea_7::onTouchesBegan(const Touch& touch) {

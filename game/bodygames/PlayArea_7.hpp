@@ -35,6 +35,9 @@ public:
     // The picture on card i: cards i and i + 12 show the same one.
     int pictureOf(int card) const { return pairPicture[card <= kPairs ? card : card - kPairs]; }
 
+    // Redraw the pictures, then the slots, until no two are the same.
+    void Check_Arry_DUP();
+    void Check_Arry_DUPPOS();
     // Judges the two turned cards: a pair stays up with its sparkles, anything else turns back.
     void Check_Same();
     // The popup, at once.
