@@ -194,7 +194,7 @@ void PlayArea_6::onTouchesCancelled(const Touch& touch) {
 void PlayArea_6::judgeDrop() {
     const Rect picture = partPicture->boundingBox();
     const Kind kind = kindOf(partPicture->tag());
-    // A picture over both boards counts for the single one first.
+    // A picture over both boards goes onto whichever of them is its own.
     if (kind == Kind::Single && picture.intersects(singleTarget->boundingBox()))
         place(Kind::Single);
     else if (kind == Kind::Paired && picture.intersects(pairedTarget->boundingBox()))
