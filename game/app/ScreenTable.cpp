@@ -1,6 +1,8 @@
 #include "game/app/ScreenTable.hpp"
 
 #include "engine/scene/Node.hpp"
+#include "game/bodygames/PlayArea_6.hpp"
+#include "game/bodygames/PlayArea_7.hpp"
 #include "game/feedback/WellDone_Popup.hpp"
 #include "game/learning/PlayArea_1.hpp"
 #include "game/learning/PlayArea_1_LevelScreen.hpp"
@@ -20,6 +22,8 @@ constexpr auto kScreens = std::to_array<ScreenEntry>({
     {"PlayArea_1_LevelScreen", &PlayArea_1_LevelScreen::createScene, 1},
     {"PlayArea_1", &PlayArea_1::createScene},
     {"PlayArea_2", &PlayArea_2::createScene, 2},
+    {"PlayArea_6", &PlayArea_6::createScene, 4},
+    {"PlayArea_7", &PlayArea_7::createScene, 7},
     {"WellDone_Popup", &WellDone_Popup::createScene},
 });
 } // namespace

@@ -47,6 +47,24 @@ def centre(node):
     return x + w / 2, y + h / 2
 
 
+def open_activity(game, number):
+    """Taps activity `number` on the activity menu (the running screen), dragging the list
+    first while its button lies outside the list's view. Returns the dump after the tap."""
+    for _ in range(4):
+        d = game.dump()
+        button = find_one(d, texture=f"LS_Level_{number}.png")
+        view = find_one(d, type="scrollView")
+        x, y = centre(button)
+        vx, vy, vw, vh = view["box"]
+        if vy + 60 <= y <= vy + vh - 60:
+            game.send(f"tap {x} {y}")
+            return game.dump()
+        # Up for a button below the view, down for one above it; then let the list settle.
+        game.send("drag 384 150 384 650 0.3" if y < vy + 60 else "drag 384 650 384 150 0.3")
+        game.send("wait 1.5")
+    raise AssertionError(f"activity {number} never came into view")
+
+
 class LiveDriver:
     def __init__(self, driver, seed=7, extra=()):
         self.transcript = []
