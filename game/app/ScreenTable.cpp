@@ -1,6 +1,8 @@
 #include "game/app/ScreenTable.hpp"
 
 #include "engine/scene/Node.hpp"
+#include "game/bodygames/PlayArea_4.hpp"
+#include "game/bodygames/PlayArea_5.hpp"
 #include "game/feedback/WellDone_Popup.hpp"
 #include "game/learning/PlayArea_1.hpp"
 #include "game/learning/PlayArea_1_LevelScreen.hpp"
@@ -21,6 +23,8 @@ constexpr auto kScreens = std::to_array<ScreenEntry>({
     {"PlayArea_1", &PlayArea_1::createScene},
     {"PlayArea_2", &PlayArea_2::createScene, 2},
     {"WellDone_Popup", &WellDone_Popup::createScene},
+    {"PlayArea_5", &PlayArea_5::createScene, 5, true},
+    {"PlayArea_4", &PlayArea_4::createScene, 6, true},
 });
 } // namespace
 
