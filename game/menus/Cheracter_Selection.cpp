@@ -91,8 +91,6 @@ std::unique_ptr<Scene> Cheracter_Selection::createSceneOverMenu() {
 
 void Cheracter_Selection::ReplaceScreen() {
     if (SelectedLevel != 5 && SelectedLevel != 6) return;
-    const ScreenEntry* game = ScreenTable::forActivity(SelectedLevel);
-    // A game still being built leads back to a new menu, so the child is never stuck.
-    Stage::current()->replaceScene(game ? game->createScene() : LevelScreen::createScene(),
-                                   TransitionKind::Fade, 0.5f);
+    if (const ScreenEntry* game = ScreenTable::forActivity(SelectedLevel))
+        Stage::current()->replaceScene(game->createScene(), TransitionKind::Fade, 0.5f);
 }

@@ -1,6 +1,8 @@
 #include "GameFixture.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Menu.hpp"
+#include "game/bodygames/PlayArea_4.hpp"
+#include "game/bodygames/PlayArea_5.hpp"
 #include "game/menus/Cheracter_Selection.hpp"
 #include "game/menus/LevelScreen.hpp"
 
@@ -58,6 +60,24 @@ TEST(CharacterSelection, HighlightsTheChoiceAsksAndOpensTheGameThroughAFade) {
     EXPECT_EQ(o->character1->normalImage(), "CS_1_1.png");
     f.platform.wait(0.2);
     EXPECT_TRUE(f.platform.stage().inTransition());
+    f.platform.wait(0.5);
+    EXPECT_FALSE(f.platform.stage().inTransition());
+    auto* game = f.screen<PlayArea_5>();
+    ASSERT_NE(game, nullptr) << "activity 5 is find the missing part";
+    EXPECT_EQ(game->bodyShadow->texture(), "PA4_FullBody_Shadow_2.png");
+    EXPECT_TRUE(f.platform.stage().events().isEnabled()); // open from the end of the fade
+}
+
+TEST(CharacterSelection, ActivitySixOpensTheBodyPuzzleWithTheChosenCharacter) {
+    SelectionFixture f;
+    f.openActivity(6);
+    f.platform.wait(1.0);
+    f.platform.tap(centreOf(*f.overlay()->character1));
+    EXPECT_EQ(SelectedCharcter, 1);
+    f.platform.wait(0.7);
+    auto* game = f.screen<PlayArea_4>();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->bodyShadow->texture(), "PA4_FullBody_Shadow_1.png");
 }
 
 TEST(CharacterSelection, RemembersTheLastChoiceAndIgnoresTheBackKey) {
