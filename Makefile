@@ -5,9 +5,10 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Debian packages the build and the tests need.
 BUILD_PACKAGES := cmake ninja-build g++ pkg-config python3 libstb-dev libgtest-dev libgmock-dev \
                   libbenchmark-dev libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev \
-                  libgl1-mesa-dri xvfb xauth
+                  libgl1-mesa-dri xvfb xauth clang-format
 
-.PHONY: soak fuzz play test deps build-release build-debug build-asan bench assets contact-sheet clean format
+.PHONY: soak fuzz play test deps build-release build-debug build-asan bench assets contact-sheet clean format \
+        format-check
 
 deps:
 	@missing=$$(for p in $(BUILD_PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
@@ -32,7 +33,14 @@ play: build-release
 	  build/release/platform/headless/vantorik-driver --script tools/play/title-to-menu.script --seed 1 | python3 tools/play/describe.py; \
 	fi
 
-test: build-debug build-asan
+# The C++ sources as the repository holds them (every file, outside a git checkout).
+SOURCES = $$(git ls-files '*.cpp' '*.hpp' 2>/dev/null || find bench engine game platform tests tools \( -name '*.cpp' -o -name '*.hpp' \))
+
+# `make test` fails on a formatting difference too; `make format` fixes it.
+format-check: deps
+	@clang-format --dry-run --Werror $(SOURCES) && echo "clang-format: every source is formatted"
+
+test: format-check build-debug build-asan
 	ctest --preset debug -j$$(nproc)
 	ctest --preset asan -j$$(nproc)
 
@@ -47,7 +55,7 @@ contact-sheet:
 	$(MAKE) -C tools/assets contact-sheet
 
 format:
-	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
+	clang-format -i $(SOURCES)
 
 clean:
 	rm -rf build

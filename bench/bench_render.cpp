@@ -38,10 +38,16 @@ void frameOf(benchmark::State& state, double seconds, bool openPanel, bool updat
     state.counters["atlas_pages"] = double(atlas.book().pages().size());
 }
 
-void BM_TitleFrame(benchmark::State& state) { frameOf(state, 1.0, false, true); }
-void BM_MenuFrame(benchmark::State& state) { frameOf(state, 5.0, true, true); }
+void BM_TitleFrame(benchmark::State& state) {
+    frameOf(state, 1.0, false, true);
+}
+void BM_MenuFrame(benchmark::State& state) {
+    frameOf(state, 5.0, true, true);
+}
 // Only the drawing half: draw list and batches of a menu that stands still.
-void BM_MenuDrawOnly(benchmark::State& state) { frameOf(state, 5.0, true, false); }
+void BM_MenuDrawOnly(benchmark::State& state) {
+    frameOf(state, 5.0, true, false);
+}
 
 BENCHMARK(BM_TitleFrame)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_MenuFrame)->Repetitions(3)->ReportAggregatesOnly(true);

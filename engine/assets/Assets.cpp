@@ -3,6 +3,8 @@
 #include "engine/assets/FontFace.hpp"
 #include "engine/core/Log.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <set>
@@ -13,14 +15,41 @@ constexpr const char* kTag = "assets";
 
 struct Cache {
     std::string root = "assets";
+    Assets::Reader reader; // empty: the files under the root
     std::map<std::string, std::optional<Size>> pictures;
     std::map<std::string, std::unique_ptr<FontFace>> fonts;
     std::set<std::string> reported;
     std::map<std::string, bool> existing;
+    std::uint64_t generation = 1;
 };
 Cache& cache() {
     static Cache c;
     return c;
+}
+
+// The file under the root, read whole. With `limit`, only its first bytes.
+std::optional<std::vector<std::uint8_t>> readFromDisk(const std::string& path,
+                                                      std::size_t limit = SIZE_MAX) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    constexpr std::size_t kBlock = 1 << 16;
+    while (bytes.size() < limit && f) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + std::min(kBlock, limit - had));
+        f.read(reinterpret_cast<char*>(bytes.data() + had), std::streamsize(bytes.size() - had));
+        bytes.resize(had + std::size_t(f.gcount()));
+    }
+    if (f.bad()) return std::nullopt;
+    return bytes;
+}
+
+// The first `count` bytes of a packaged file (fewer when it is shorter).
+std::optional<std::vector<std::uint8_t>> readHead(const std::string& name, std::size_t count) {
+    if (!cache().reader) return readFromDisk(Assets::pathOf(name), count);
+    auto bytes = cache().reader(name);
+    if (bytes && bytes->size() > count) bytes->resize(count);
+    return bytes;
 }
 
 std::uint32_t readBigEndian32(const std::uint8_t* p) {
@@ -54,21 +83,21 @@ std::string Assets::pathOf(const std::string& name) {
     return cache().root + "/" + name;
 }
 
+void Assets::setReader(Reader reader) {
+    clearCaches();
+    cache().reader = std::move(reader);
+}
+
 bool Assets::exists(const std::string& name) {
     // Asked for every sound played: the package does not change while the game runs.
     auto& known = cache().existing;
     if (auto it = known.find(name); it != known.end()) return it->second;
-    std::ifstream f(pathOf(name), std::ios::binary);
-    return known[name] = bool(f);
+    return known[name] = readHead(name, 0).has_value();
 }
 
 std::optional<std::vector<std::uint8_t>> Assets::readFile(const std::string& name) {
-    std::ifstream f(pathOf(name), std::ios::binary);
-    if (!f) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)),
-                                    std::istreambuf_iterator<char>());
-    if (f.bad()) return std::nullopt;
-    return bytes;
+    if (cache().reader) return cache().reader(name);
+    return readFromDisk(pathOf(name));
 }
 
 void Assets::reportMissing(const std::string& what, const std::string& name) {
@@ -81,13 +110,10 @@ std::optional<Size> Assets::pictureSize(const std::string& name) {
     auto& pictures = cache().pictures;
     if (auto it = pictures.find(name); it != pictures.end()) return it->second;
     std::optional<Size> size;
-    std::ifstream f(pathOf(name), std::ios::binary);
-    if (!f) {
+    if (const auto head = readHead(name, 24); !head) {
         reportMissing("missing picture", name);
     } else {
-        std::uint8_t head[24] = {};
-        f.read(reinterpret_cast<char*>(head), sizeof head);
-        size = pngSize(head, std::size_t(f.gcount()));
+        size = pngSize(head->data(), head->size());
         if (!size) reportMissing("damaged picture", name);
     }
     pictures[name] = size;
@@ -112,6 +138,11 @@ void Assets::clearCaches() {
     cache().fonts.clear();
     cache().reported.clear();
     cache().existing.clear();
+    ++cache().generation;
+}
+
+std::uint64_t Assets::generation() {
+    return cache().generation;
 }
 
 } // namespace vk

@@ -3,6 +3,7 @@
 #include "engine/core/Geometry.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,14 +13,22 @@ namespace vk {
 
 class FontFace;
 
-// Packaged files, found by their file name under one root folder. Picture sizes are read
-// from the PNG header (no decoding), fonts are parsed once; both are cached. A file that is
-// missing or damaged is logged once, naming the file, and then reads as absent.
+// Packaged files, found by their file name. Every packaged file is read through one reader:
+// by default the file of that name under the root folder; a platform whose files live
+// elsewhere (inside an app package, in a browser's preloaded files) puts in its own.
+// Picture sizes are read from the PNG header (no decoding), fonts are parsed once; both are
+// cached. A file that is missing or damaged is logged once, naming the file, and then reads
+// as absent.
 class Assets {
 public:
+    // The bytes of a packaged file by name, or nothing when there is no such file.
+    using Reader = std::function<std::optional<std::vector<std::uint8_t>>(const std::string&)>;
+
     static void setRoot(std::string root);
     static const std::string& root();
     static std::string pathOf(const std::string& name);
+    // Replaces the reader ({} puts back the files under the root) and forgets the caches.
+    static void setReader(Reader reader);
     // Whether the file is packaged; remembered per name until clearCaches().
     static bool exists(const std::string& name);
     static std::optional<std::vector<std::uint8_t>> readFile(const std::string& name);
@@ -31,6 +40,8 @@ public:
     // Logs "what: name" once per name and kind, for every backend that fails to load a file.
     static void reportMissing(const std::string& what, const std::string& name);
     static void clearCaches();
+    // Counts clearCaches(): a cache kept elsewhere starts again when this changes.
+    static std::uint64_t generation();
 };
 
 // Reads width and height from PNG bytes; nothing when they are not a PNG.

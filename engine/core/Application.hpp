@@ -25,6 +25,9 @@ public:
     virtual void onEnterForeground() = 0;
     // Asks for the drawing surface the game needs (setContextAttributes).
     virtual void requestDrawingContext() {}
+    // The shell class whose "exitpopup" method asks the child whether to leave (the game
+    // looks it up in the PlatformBridge); null when the game asks for none.
+    virtual const char* exitActivityClass() const { return nullptr; }
 
     static void setContextAttributes(const ContextAttributes& attributes);
     static ContextAttributes contextAttributes();

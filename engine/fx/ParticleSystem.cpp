@@ -13,10 +13,14 @@ namespace vk {
 namespace {
 // Descriptions are read once per file; a bad file is reported once.
 const std::optional<ParticleDescription>& cachedDescription(const std::string& file) {
-    // Keyed by the full path, so a change of asset folder reads the files there.
+    // Read again once the assets change (another folder or reader), as the other caches are.
     static std::map<std::string, std::optional<ParticleDescription>> cache;
-    const std::string key = Assets::pathOf(file);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    static std::uint64_t generation = 0;
+    if (generation != Assets::generation()) {
+        cache.clear();
+        generation = Assets::generation();
+    }
+    if (auto it = cache.find(file); it != cache.end()) return it->second;
     std::optional<ParticleDescription> description;
     if (const auto bytes = Assets::readFile(file)) {
         std::string error;
@@ -29,7 +33,7 @@ const std::optional<ParticleDescription>& cachedDescription(const std::string& f
     } else {
         Assets::reportMissing("missing particle description", file);
     }
-    return cache[key] = std::move(description);
+    return cache[file] = std::move(description);
 }
 
 std::uint32_t nextSeed() {

@@ -105,6 +105,8 @@ public:
     virtual const char* typeName() const { return "node"; }
     // Screen layers name their class; every other node returns empty.
     virtual std::string className() const { return {}; }
+    // The packaged picture the node shows now, or null when it shows none.
+    virtual const std::string* picture() const { return nullptr; }
 
     // --- actions and scheduled calls ----------------------------------------------------
     void runAction(ActionPtr action);

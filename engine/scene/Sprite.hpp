@@ -19,6 +19,7 @@ public:
     void setTexture(const std::string& picture);
 
     const char* typeName() const override { return "sprite"; }
+    const std::string* picture() const override { return &texture(); }
     void emit(DrawList& list, const Affine& world, float opacity) const override;
 
 private:

@@ -190,6 +190,11 @@ void Stage::dispatchInput() {
         if (Scene* root = runningScene()) m_events.dispatchKeyReleased(*root, code);
 }
 
+void Stage::cancelHeldTouches() {
+    BusyScope busy(m_busy);
+    m_events.cancelAll();
+}
+
 void Stage::stepTree(Node& root, float dt) {
     std::vector<Node*> nodes;
     collectPreOrder(root, nodes);

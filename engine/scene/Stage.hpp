@@ -99,6 +99,9 @@ public:
     void queueKeyReleased(int keyCode) { m_keyQueue.push_back(keyCode); }
     // Hands queued input to the running scene now (also the first step of every frame).
     void dispatchInput();
+    // Every touch still held is cancelled for whoever holds it (the game going into the
+    // background); nodes its handlers remove go at the next frame boundary.
+    void cancelHeldTouches();
 
     // --- internals used by nodes ----------------------------------------------------------
     // True while callbacks may be running (a frame, input dispatch): removals wait.

@@ -228,7 +228,7 @@ void FileStore::removeStaleTemporaries() {
     }
     if (removed > 0)
         Log::debug(kTag, "removed " + std::to_string(removed) +
-                            " temporary file(s) of interrupted writes beside " + m_path);
+                             " temporary file(s) of interrupted writes beside " + m_path);
 }
 
 void FileStore::load() {

@@ -31,6 +31,7 @@ public:
     const std::string& texture() const;
 
     const char* typeName() const override { return "menuItem"; }
+    const std::string* picture() const override { return &texture(); }
     void emit(DrawList& list, const Affine& world, float opacity) const override;
 
 private:

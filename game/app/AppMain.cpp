@@ -1,6 +1,7 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "game/app/GameApplication.hpp"
+#include "game/app/StateFields.hpp"
 
 #include <memory>
 
@@ -16,4 +17,5 @@ extern "C" void vantorik_app_init() {
     vk::Log::debug("main", "vantorik_app_init: creating the application");
     appHolder().reset(); // an earlier instance goes first, then the new one takes its place
     appHolder() = std::make_unique<GameApplication>();
+    registerGameStateFields();
 }

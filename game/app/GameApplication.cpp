@@ -15,6 +15,10 @@ void GameApplication::requestDrawingContext() {
     setContextAttributes({8, 8, 8, 8, 24, 8});
 }
 
+const char* GameApplication::exitActivityClass() const {
+    return AppActivityClassName;
+}
+
 void GameApplication::applyScreenProfile(float w, float h) {
     ratio = w > 0 ? h / w : 0.0f;
     Scale_XY = ratio >= 2.0f ? 0.65f : 0.8f;

@@ -15,6 +15,8 @@ public:
     void onEnterForeground() override;
     // RGBA 8-8-8-8, 24-bit depth, 8-bit stencil.
     void requestDrawingContext() override;
+    // AppActivityClassName: the shell's activity offers the exit confirmation.
+    const char* exitActivityClass() const override;
 
     // The screen profile from a device frame in pixels: ratio, Scale_XY and isIphon5.
     static void applyScreenProfile(float frameWidth, float frameHeight);

@@ -153,4 +153,3 @@ void PlayArea_2::pulse(Sprite& button) {
     button.runAction(
         act::sequence(act::scaleTo(0.1f, 0.9f * fx, 0.9f * fy), act::scaleTo(0.1f, fx, fy)));
 }
-

@@ -1,16 +1,12 @@
 #include "platform/desktop/DesktopPlatform.hpp"
 
-#include "engine/assets/Assets.hpp"
 #include "engine/audio/AudioEngine.hpp"
-#include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/PlatformBridge.hpp"
-#include "engine/core/Random.hpp"
+#include "engine/host/Host.hpp"
 #include "engine/render/gl/GlRenderer.hpp"
 #include "engine/render/gl/ImageData.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/FileStore.hpp"
-#include "game/app/Globals.hpp"
 #include "platform/desktop/GlSurface.hpp"
 #include "platform/desktop/InputTranslator.hpp"
 #include "platform/desktop/MixerAudio.hpp"
@@ -25,6 +21,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -51,11 +48,6 @@ bool confirmLeaving(SDL_Window* window) {
     return chosen == 1;
 }
 
-void seedRandomness() {
-    const auto seed = std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
-    Random::seed(seed);
-    Arc4Source::seed(seed);
-}
 } // namespace
 
 Size fitWindow(Size frame, Size usable) {
@@ -108,124 +100,116 @@ int DesktopPlatform::run() {
         std::cerr << "vantorik: " << SDL_GetError() << "\n";
         return 1;
     }
-    seedRandomness();
-    Assets::setRoot(m_options.assetsDir.empty() ? findAssetsDir() : m_options.assetsDir);
+    HostServices services;
+    services.seed = std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    services.frame = m_options.frame;
+    services.assetsRoot = m_options.assetsDir.empty() ? findAssetsDir() : m_options.assetsDir;
     const std::string settingsFile =
         m_options.settingsFile.empty() ? defaultSettingsPath() : m_options.settingsFile;
-    Log::debug(kTag, "assets: " + Assets::root() + ", settings: " + settingsFile);
-    FileStore settings(settingsFile);
+    Log::debug(kTag, "assets: " + services.assetsRoot + ", settings: " + settingsFile);
+    services.settings = std::make_unique<FileStore>(settingsFile);
 
     std::string why;
-    std::unique_ptr<AudioEngine> audio = MixerAudio::open(why);
-    if (!audio) {
-        Log::warn(kTag, "playing without sound (" + why + ")");
-        audio = std::make_unique<AudioState>();
-    }
+    services.audio = MixerAudio::open(why);
+    if (!services.audio) Log::warn(kTag, "playing without sound (" + why + ")");
 
     bool leaving = false;
     SDL_Window* window = nullptr;
-    PlatformBridge::registerStaticMethod(AppActivityClassName, "exitpopup", "()V", [&] {
+    services.confirmExit = [&] {
         // Only a flag: the frame that asked finishes, then the loop ends.
         if (confirmLeaving(window)) leaving = true;
-    });
+    };
 
+    // The window opens once the game has said what surface it needs, before it launches.
     int code = 0;
-    {
-        Stage stage;
-        stage.setFrameSize(m_options.frame);
-        stage.setAudio(audio.get());
-        stage.setSettings(&settings);
-
-        vantorik_app_init();
-        Application* app = Application::instance();
-        app->requestDrawingContext();
-
+    std::unique_ptr<GlSurface> surface;
+    std::unique_ptr<GlRenderer> renderer;
+    services.prepareDrawing = [&](const ContextAttributes& attributes) {
         GlSurface::Options surfaceOptions;
         surfaceOptions.title = "Vantorik";
-        surfaceOptions.attributes = Application::contextAttributes();
+        surfaceOptions.attributes = attributes;
         surfaceOptions.fullscreen = m_options.fullscreen;
-        {
-            // Video must be up to ask for the screen size: the surface keeps its own count.
-            SDL_InitSubSystem(SDL_INIT_VIDEO);
-            SDL_Rect usable{0, 0, 0, 0};
-            SDL_GetDisplayUsableBounds(0, &usable);
-            const Size size = fitWindow(m_options.frame, {float(usable.w), float(usable.h)});
-            surfaceOptions.width = int(size.width);
-            surfaceOptions.height = int(size.height);
-            auto surface = GlSurface::create(surfaceOptions, why);
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            if (!surface) {
-                std::cerr << "vantorik: cannot open a window with OpenGL ES 2: " << why << "\n";
-                PlatformBridge::clear();
-                SDL_Quit();
-                return 1;
-            }
-            window = surface->window();
-            Log::debug(kTag,
-                       "GL: " + GlRenderer::describeContext() + " on " + surface->videoDriver());
-            GlRenderer renderer;
-            if (!renderer.valid()) {
-                std::cerr << "vantorik: " << renderer.error() << "\n";
-                code = 1;
-            } else {
-                app->onLaunch();
-                stage.applyFrameBoundary();
-
-                InputTranslator input(m_options.frame);
-                bool fullscreen = m_options.fullscreen;
-                auto last = std::chrono::steady_clock::now();
-                while (!leaving) {
-                    SDL_Event e;
-                    bool quit = false;
-                    while (SDL_PollEvent(&e)) {
-                        const InputEffects fx = input.translate(e, surface->windowSize());
-                        for (const TouchInput& t : fx.touches)
-                            stage.queueTouch(t);
-                        if (fx.backKey) stage.queueKeyReleased(kKeyBack);
-                        if (fx.life == InputEffects::Life::Background) app->onEnterBackground();
-                        if (fx.life == InputEffects::Life::Foreground) app->onEnterForeground();
-                        if (fx.toggleFullscreen) {
-                            fullscreen = !fullscreen;
-                            SDL_SetWindowFullscreen(window,
-                                                    fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                        }
-                        quit = quit || fx.quit;
-                    }
-                    if (quit) break;
-
-                    const auto now = std::chrono::steady_clock::now();
-                    // A long stall (a dragged window, a message box) is not a jump in the game.
-                    const double dt =
-                        std::min(0.1, std::chrono::duration<double>(now - last).count());
-                    last = now;
-                    stage.frame(float(dt));
-                    if (leaving) break;
-
-                    const Uint32 flags = SDL_GetWindowFlags(window);
-                    if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
-                        SDL_WaitEventTimeout(nullptr, 100);
-                        continue;
-                    }
-                    const Size drawable = surface->drawableSize();
-                    renderer.drawStage(stage, int(drawable.width), int(drawable.height));
-                    surface->swap();
-                    // The game runs at its animation interval (60 fps). With vsync on a faster
-                    // screen, rest until just before the blank that keeps to it; without vsync,
-                    // rest the whole interval.
-                    const double spent =
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - now)
-                            .count();
-                    const double slack = surface->hasVsync() ? 0.003 : 0.0;
-                    const double rest = stage.animationInterval() - slack - spent;
-                    if (rest > 0.001) SDL_Delay(Uint32(rest * 1000.0));
-                }
-            }
-            window = nullptr;
+        // Video must be up to ask for the screen size: the surface keeps its own count.
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        SDL_Rect usable{0, 0, 0, 0};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        const Size size = fitWindow(m_options.frame, {float(usable.w), float(usable.h)});
+        surfaceOptions.width = int(size.width);
+        surfaceOptions.height = int(size.height);
+        surface = GlSurface::create(surfaceOptions, why);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (!surface) {
+            std::cerr << "vantorik: cannot open a window with OpenGL ES 2: " << why << "\n";
+            return false;
         }
-        settings.flush();
-    } // the stage and every node go while sound and settings still exist
-    PlatformBridge::clear();
-    audio.reset();
+        window = surface->window();
+        Log::debug(kTag, "GL: " + GlRenderer::describeContext() + " on " + surface->videoDriver());
+        renderer = std::make_unique<GlRenderer>();
+        if (!renderer->valid()) {
+            std::cerr << "vantorik: " << renderer->error() << "\n";
+            return false;
+        }
+        return true;
+    };
+
+    Host host;
+    if (host.start(std::move(services))) {
+        Stage& stage = host.stage();
+        InputTranslator input(m_options.frame);
+        bool fullscreen = m_options.fullscreen;
+        std::vector<HostEvent> events;
+        auto last = std::chrono::steady_clock::now();
+        while (!leaving) {
+            events.clear();
+            SDL_Event e;
+            bool quit = false;
+            while (SDL_PollEvent(&e)) {
+                const InputEffects fx = input.translate(e, surface->windowSize());
+                for (const TouchInput& t : fx.touches)
+                    events.push_back(HostEvent::touchEvent(t));
+                if (fx.backKey) events.push_back(HostEvent::keyReleased(kKeyBack));
+                if (fx.life == InputEffects::Life::Background)
+                    events.push_back(HostEvent::background());
+                if (fx.life == InputEffects::Life::Foreground)
+                    events.push_back(HostEvent::foreground());
+                if (fx.toggleFullscreen) {
+                    fullscreen = !fullscreen;
+                    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                }
+                quit = quit || fx.quit;
+            }
+            if (quit) break;
+
+            const auto now = std::chrono::steady_clock::now();
+            host.frame(std::chrono::duration<double>(now - last).count(), events);
+            last = now;
+            if (leaving) break;
+
+            const Uint32 flags = SDL_GetWindowFlags(window);
+            if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
+                SDL_WaitEventTimeout(nullptr, 100);
+                continue;
+            }
+            const Size drawable = surface->drawableSize();
+            renderer->drawStage(stage, int(drawable.width), int(drawable.height));
+            surface->swap();
+            // The game runs at its animation interval (60 fps). With vsync on a faster
+            // screen, rest until just before the blank that keeps to it; without vsync,
+            // rest the whole interval.
+            const double spent =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
+            const double slack = surface->hasVsync() ? 0.003 : 0.0;
+            const double rest = stage.animationInterval() - slack - spent;
+            if (rest > 0.001) SDL_Delay(Uint32(rest * 1000.0));
+        }
+    } else {
+        code = 1;
+    }
+    // GL goes while its context is current, then the game (stage, settings, sound).
+    window = nullptr;
+    renderer.reset();
+    surface.reset();
+    host.stop();
     SDL_Quit();
     return code;
 }

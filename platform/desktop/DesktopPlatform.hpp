@@ -13,8 +13,9 @@ class GlRenderer;
 class Stage;
 
 // The game in a window: SDL2 for window, input and sound, the GL ES 2 renderer for
-// pictures. Starts the game as the Android shell would (app init, drawing context, launch)
-// and then runs frames on the real clock, one per vertical blank.
+// pictures. The host starts the game (the window opens when it asks for its drawing
+// surface); this loop turns SDL's events into the host's, runs a host frame on the real
+// clock once per vertical blank and draws it.
 class DesktopPlatform {
 public:
     struct Options {

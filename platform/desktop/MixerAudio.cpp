@@ -57,11 +57,18 @@ void MixerAudio::playMusic(const std::string& file, bool loop) {
     if (file != m_musicFile || !m_music) {
         Mix_HaltMusic();
         if (m_music) Mix_FreeMusic(m_music);
-        m_music = Mix_LoadMUS(Assets::pathOf(file).c_str());
+        m_music = nullptr;
         m_musicFile = file;
+        // Music streams from memory while it plays: its bytes stay until the next track.
+        auto bytes = Assets::readFile(file);
+        if (bytes && !bytes->empty()) {
+            m_musicBytes = std::move(*bytes);
+            m_music = Mix_LoadMUS_RW(
+                SDL_RWFromConstMem(m_musicBytes.data(), int(m_musicBytes.size())), 1);
+        }
         if (!m_music) {
-            Assets::reportMissing(Assets::exists(file) ? "unplayable music" : "missing music",
-                                  file);
+            m_musicBytes.clear();
+            Assets::reportMissing(bytes ? "unplayable music" : "missing music", file);
             return;
         }
     }
@@ -93,9 +100,11 @@ bool MixerAudio::musicPaused() const {
 
 Mix_Chunk* MixerAudio::chunk(const std::string& file) {
     if (const auto it = m_chunks.find(file); it != m_chunks.end()) return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(Assets::pathOf(file).c_str());
-    if (!c)
-        Assets::reportMissing(Assets::exists(file) ? "unplayable sound" : "missing sound", file);
+    Mix_Chunk* c = nullptr;
+    const auto bytes = Assets::readFile(file); // decoded whole: the bytes can go after
+    if (bytes && !bytes->empty())
+        c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1);
+    if (!c) Assets::reportMissing(bytes ? "unplayable sound" : "missing sound", file);
     m_chunks[file] = c;
     return c;
 }

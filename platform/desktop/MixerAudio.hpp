@@ -3,9 +3,11 @@
 #include "engine/audio/AudioEngine.hpp"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -14,7 +16,8 @@ namespace vk {
 
 // Sound through SDL2_mixer: one streamed music track (MP3) and short effects decoded once
 // and kept, played on 32 channels under one shared effects volume. Files are packaged
-// assets; one that does not load is logged once (Assets::reportMissing) and then skipped.
+// assets, read through Assets::readFile; one that does not load is logged once
+// (Assets::reportMissing) and then skipped.
 // Pitch is not supported by the mixer and is ignored; pan is.
 class MixerAudio final : public AudioEngine {
 public:
@@ -55,6 +58,7 @@ private:
 
     std::map<std::string, Mix_Chunk*> m_chunks; // null: failed to load, not tried again
     Mix_Music* m_music = nullptr;
+    std::vector<std::uint8_t> m_musicBytes; // what m_music streams from
     std::string m_musicFile;
     float m_musicVolume = 1.0f;
     float m_effectsVolume = 1.0f;

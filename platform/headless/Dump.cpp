@@ -1,10 +1,8 @@
 #include "platform/headless/Dump.hpp"
 
+#include "engine/core/StateFields.hpp"
 #include "engine/scene/Label.hpp"
-#include "engine/scene/Sprite.hpp"
-#include "engine/ui/Button.hpp"
-#include "engine/ui/Menu.hpp"
-#include "game/app/Globals.hpp"
+#include "engine/scene/Stage.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
 #include "platform/headless/Json.hpp"
 
@@ -22,11 +20,8 @@ std::string hex(Color3 c) {
     return buf;
 }
 
-const std::string* textureOf(const Node& n) {
-    if (auto* s = dynamic_cast<const Sprite*>(&n)) return &s->texture();
-    if (auto* m = dynamic_cast<const MenuItemImage*>(&n)) return &m->texture();
-    if (auto* b = dynamic_cast<const Button*>(&n)) return &b->texture();
-    return nullptr;
+void writeValue(JsonWriter& j, const StateFields::Value& v) {
+    std::visit([&](const auto& x) { j.value(x); }, v);
 }
 } // namespace
 
@@ -51,7 +46,7 @@ void writeNodeTree(JsonWriter& j, const Node& n) {
     const Rect box =
         n.nodeToWorld().applyToRect({0, 0, n.contentSize().width, n.contentSize().height});
     j.key("box").beginArray().value(box.x).value(box.y).value(box.w).value(box.h).endArray();
-    if (const std::string* tex = textureOf(n)) j.key("texture").value(*tex);
+    if (const std::string* tex = n.picture()) j.key("texture").value(*tex);
     if (auto* label = dynamic_cast<const Label*>(&n)) {
         j.key("text").value(label->text());
         j.key("font").value(label->style().font);
@@ -77,17 +72,15 @@ std::string dumpState(HeadlessPlatform& p) {
     j.key("transition").value(stage.inTransition());
     j.key("dispatch").value(stage.events().isEnabled());
 
+    // The game's state, as the game lists it.
     j.key("globals").beginObject();
-    j.key("SelectedLevel").value(SelectedLevel);
-    j.key("SelectedCharcter").value(SelectedCharcter);
-    j.key("SelectedPlayarea").value(SelectedPlayarea);
-    j.key("SelectedPart").value(SelectedPart);
-    j.key("HidePart").value(HidePart);
-    j.key("isMusic").value(isMusic);
-    j.key("isVocal").value(isVocal);
-    j.key("Scale_XY").value(Scale_XY);
-    j.key("ratio").value(ratio);
-    j.key("isIphon5").value(isIphon5);
+    for (const auto& field : StateFields::fields()) {
+        j.key(field.name);
+        if (field.get)
+            writeValue(j, field.get());
+        else
+            j.null();
+    }
     j.endObject();
 
     j.key("settings").beginObject();

@@ -1,9 +1,5 @@
 #include "platform/headless/HeadlessPlatform.hpp"
 
-#include "engine/assets/Assets.hpp"
-#include "engine/core/Application.hpp"
-#include "engine/core/PlatformBridge.hpp"
-#include "engine/core/Random.hpp"
 #include "engine/store/FileStore.hpp"
 #include "game/app/Globals.hpp"
 
@@ -28,48 +24,39 @@ HeadlessPlatform::HeadlessPlatform(Options options) : m_options(std::move(option
         m_log.push_back({m_time, level, std::string(tag), std::string(message)});
     });
 
-    const std::uint32_t seed = m_options.seed.value_or(
-        std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
-    Random::seed(seed);
-    Arc4Source::seed(seed);
-
-    Assets::setRoot(m_options.assetsDir.empty() ? defaultAssetsDir() : m_options.assetsDir);
     if (m_options.settingsFile.empty())
-        m_settings = std::make_unique<MemoryStore>();
+        m_ownSettings = std::make_unique<MemoryStore>();
     else
-        m_settings = std::make_unique<FileStore>(m_options.settingsFile);
-    m_audio = std::make_unique<RecordingAudio>([this] { return m_time; });
-
-    m_stage = std::make_unique<Stage>();
-    m_stage->setFrameSize(m_options.frame);
-    m_stage->setAudio(m_audio.get());
-    m_stage->setSettings(m_settings.get());
-
-    // The shell's exit confirmation: headless only counts the requests.
-    PlatformBridge::clear();
-    PlatformBridge::registerStaticMethod(AppActivityClassName, "exitpopup", "()V",
-                                         [this] { ++m_exitRequests; });
+        m_ownSettings = std::make_unique<FileStore>(m_options.settingsFile);
+    m_ownAudio = std::make_unique<RecordingAudio>([this] { return m_time; });
+    m_settings = m_ownSettings.get();
+    m_audio = m_ownAudio.get();
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
-    m_stage.reset(); // every node goes while audio and settings still exist
-    PlatformBridge::clear();
+    m_host.stop(); // every node goes while audio and settings still exist
     Log::setSink({});
     Log::setEcho(true);
 }
 
 void HeadlessPlatform::launch() {
-    vantorik_app_init();
-    Application* app = Application::instance();
-    app->requestDrawingContext();
-    app->onLaunch();
-    m_stage->applyFrameBoundary();
+    if (m_host.running()) return;
+    HostServices services;
+    services.audio = std::move(m_ownAudio);
+    services.settings = std::move(m_ownSettings);
+    services.frame = m_options.frame;
+    services.seed = m_options.seed.value_or(
+        std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    services.assetsRoot = m_options.assetsDir.empty() ? defaultAssetsDir() : m_options.assetsDir;
+    // The shell's exit confirmation: headless only counts the requests.
+    services.confirmExit = [this] { ++m_exitRequests; };
+    m_host.start(std::move(services));
 }
 
 void HeadlessPlatform::stepFrame() {
     // Counted in frames, so that a minute of waits still reads as exact seconds.
     m_time = double(++m_frames) / 60.0;
-    m_stage->frame(float(kFrame));
+    m_host.frame(kFrame);
 }
 
 void HeadlessPlatform::wait(double seconds) {
@@ -79,13 +66,16 @@ void HeadlessPlatform::wait(double seconds) {
 }
 
 Vec2 HeadlessPlatform::designToView(Vec2 design) const {
-    return m_stage->canvasToView(design);
+    return m_host.stage().canvasToView(design);
+}
+
+void HeadlessPlatform::deliver(const HostEvent& event) {
+    // Input between frames is handed over at once, as the first step of a frame would.
+    m_host.deliver(std::span(&event, 1));
 }
 
 void HeadlessPlatform::touch(TouchPhase phase, Vec2 design, int id) {
-    m_stage->queueTouch({phase, id, designToView(design)});
-    // Input between frames is handed over at once, as the first step of a frame would.
-    m_stage->dispatchInput();
+    deliver(HostEvent::touchEvent({phase, id, designToView(design)}));
 }
 
 void HeadlessPlatform::touchDown(Vec2 p, int id) {
@@ -116,18 +106,15 @@ void HeadlessPlatform::drag(Vec2 from, Vec2 to, double seconds) {
 }
 
 void HeadlessPlatform::keyBack() {
-    m_stage->queueKeyReleased(kKeyBack);
-    m_stage->dispatchInput();
+    deliver(HostEvent::keyReleased(kKeyBack));
 }
 
 void HeadlessPlatform::enterBackground() {
-    // A window without focus hears no more of its fingers: nothing stays held.
-    m_stage->events().cancelAll();
-    if (Application* app = Application::instance()) app->onEnterBackground();
+    deliver(HostEvent::background());
 }
 
 void HeadlessPlatform::enterForeground() {
-    if (Application* app = Application::instance()) app->onEnterForeground();
+    deliver(HostEvent::foreground());
 }
 
 std::vector<HeadlessPlatform::LogLine> HeadlessPlatform::takeNewLogLines() {
@@ -137,7 +124,8 @@ std::vector<HeadlessPlatform::LogLine> HeadlessPlatform::takeNewLogLines() {
 }
 
 std::string HeadlessPlatform::screenName() const {
-    const Scene* scene = m_stage->runningScene();
+    if (!m_host.running()) return {};
+    const Scene* scene = m_host.stage().runningScene();
     if (!scene) return {};
     for (const auto& child : scene->children())
         if (!child->className().empty()) return child->className();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Geometry.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/host/Host.hpp"
 #include "engine/input/Touch.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/SettingsStore.hpp"
@@ -16,7 +17,8 @@
 namespace vk {
 
 // The game without window or GL, on a virtual clock that steps in exact 1/60 s frames.
-// Starts the game as the Android shell would, records sounds, logs and exit requests.
+// Starts the game through the host as every platform does, records sounds, logs and exit
+// requests, and hands input over at once instead of at the next frame.
 // Tests drive it directly; the script driver drives it from a script.
 class HeadlessPlatform {
 public:
@@ -39,7 +41,8 @@ public:
     explicit HeadlessPlatform(Options options);
     ~HeadlessPlatform();
 
-    // Calls the app-init entry point, asks for the drawing context and launches the game.
+    // Starts the game through the host: app init, drawing context, launch. The stage exists
+    // from here on; audio and settings from construction.
     void launch();
 
     // Steps whole frames until `seconds` of virtual time have passed (rounded to frames).
@@ -60,7 +63,7 @@ public:
     void enterBackground();
     void enterForeground();
 
-    Stage& stage() { return *m_stage; }
+    Stage& stage() { return m_host.stage(); }
     RecordingAudio& audio() { return *m_audio; }
     SettingsStore& settings() { return *m_settings; }
     int exitRequests() const { return m_exitRequests; }
@@ -73,13 +76,17 @@ public:
 
 private:
     void touch(TouchPhase phase, Vec2 design, int id);
+    void deliver(const HostEvent& event);
 
     Options m_options;
     double m_time = 0.0;
     long m_frames = 0;
-    std::unique_ptr<Stage> m_stage;
-    std::unique_ptr<RecordingAudio> m_audio;
-    std::unique_ptr<SettingsStore> m_settings;
+    // Built here, handed to the host at launch.
+    std::unique_ptr<RecordingAudio> m_ownAudio;
+    std::unique_ptr<SettingsStore> m_ownSettings;
+    RecordingAudio* m_audio = nullptr;
+    SettingsStore* m_settings = nullptr;
+    Host m_host;
     int m_exitRequests = 0;
     std::vector<LogLine> m_log;
     std::size_t m_logReported = 0;

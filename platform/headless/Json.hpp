@@ -1,6 +1,7 @@
 #pragma once
 
-#include <charconv>
+#include "engine/core/NumberText.hpp"
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -46,9 +47,7 @@ public:
             m_out += "null";
             return *this;
         }
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, f == 0.0f ? 0.0f : f);
-        m_out.append(buf, r.ptr);
+        m_out += shortestText(f == 0.0f ? 0.0f : f); // -0 reads as 0
         return *this;
     }
     JsonWriter& value(double d) {
@@ -57,9 +56,7 @@ public:
             m_out += "null";
             return *this;
         }
-        char buf[40];
-        auto r = std::to_chars(buf, buf + sizeof buf, d == 0.0 ? 0.0 : d);
-        m_out.append(buf, r.ptr);
+        m_out += shortestText(d == 0.0 ? 0.0 : d);
         return *this;
     }
     JsonWriter& null() {

@@ -3,12 +3,11 @@
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/FontFace.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/render/gl/GlApi.hpp"
 #include "engine/render/gl/ImageData.hpp"
 #include "engine/render/gl/TextRaster.hpp"
 #include "engine/scene/Label.hpp"
 #include "engine/scene/Stage.hpp"
-
-#include <GLES2/gl2.h>
 
 #include <algorithm>
 #include <cmath>

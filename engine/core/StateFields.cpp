@@ -1,0 +1,27 @@
+#include "engine/core/StateFields.hpp"
+
+namespace vk {
+
+std::vector<StateFields::Field>& StateFields::table() {
+    static std::vector<Field> fields;
+    return fields;
+}
+
+void StateFields::add(const std::string& name, Getter getter) {
+    for (Field& f : table())
+        if (f.name == name) {
+            f.get = std::move(getter);
+            return;
+        }
+    table().push_back({name, std::move(getter)});
+}
+
+void StateFields::clear() {
+    table().clear();
+}
+
+const std::vector<StateFields::Field>& StateFields::fields() {
+    return table();
+}
+
+} // namespace vk

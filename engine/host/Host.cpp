@@ -1,0 +1,103 @@
+#include "engine/host/Host.hpp"
+
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/PlatformBridge.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/scene/Stage.hpp"
+#include "engine/store/SettingsStore.hpp"
+
+#include <algorithm>
+
+namespace vk {
+namespace {
+constexpr const char* kTag = "host";
+} // namespace
+
+Host::Host() = default;
+
+Host::~Host() {
+    stop();
+}
+
+bool Host::start(HostServices services) {
+    stop();
+    Random::seed(services.seed);
+    Arc4Source::seed(services.seed);
+    Assets::setRoot(std::move(services.assetsRoot));
+    Assets::setReader(std::move(services.readAsset));
+
+    m_audio = services.audio ? std::move(services.audio) : std::make_unique<AudioState>();
+    m_settings = services.settings ? std::move(services.settings) : std::make_unique<MemoryStore>();
+    m_stage = std::make_unique<Stage>();
+    m_stage->setFrameSize(services.frame);
+    m_stage->setAudio(m_audio.get());
+    m_stage->setSettings(m_settings.get());
+
+    vantorik_app_init();
+    m_app = Application::instance();
+    if (!m_app) {
+        Log::error(kTag, "vantorik_app_init made no application");
+        stop();
+        return false;
+    }
+    if (const char* activity = m_app->exitActivityClass(); activity && services.confirmExit)
+        PlatformBridge::registerStaticMethod(activity, "exitpopup", "()V",
+                                             std::move(services.confirmExit));
+
+    m_app->requestDrawingContext();
+    if (services.prepareDrawing && !services.prepareDrawing(Application::contextAttributes())) {
+        stop();
+        return false;
+    }
+    m_app->onLaunch();
+    m_stage->applyFrameBoundary();
+    return true;
+}
+
+void Host::apply(const HostEvent& event, bool now) {
+    switch (event.kind) {
+    case HostEvent::Kind::Touch:
+        m_stage->queueTouch(event.touch);
+        break;
+    case HostEvent::Kind::KeyReleased:
+        m_stage->queueKeyReleased(event.key);
+        break;
+    case HostEvent::Kind::EnterBackground:
+        // Nothing stays held while the game is away: what came first is heard, then every
+        // finger still down is let go before the game pauses.
+        m_stage->dispatchInput();
+        m_stage->cancelHeldTouches();
+        m_app->onEnterBackground();
+        return;
+    case HostEvent::Kind::EnterForeground:
+        m_app->onEnterForeground();
+        return;
+    }
+    if (now) m_stage->dispatchInput();
+}
+
+void Host::frame(double dt, std::span<const HostEvent> events) {
+    if (!running()) return;
+    for (const HostEvent& e : events)
+        apply(e, false);
+    m_stage->frame(float(dt > 0 ? std::min(dt, kMaxStep) : 0.0));
+}
+
+void Host::deliver(std::span<const HostEvent> events) {
+    if (!running()) return;
+    for (const HostEvent& e : events)
+        apply(e, true);
+}
+
+void Host::stop() {
+    if (!m_stage && !m_audio && !m_settings) return;
+    m_stage.reset(); // every node goes while audio and settings still exist
+    if (m_settings) m_settings->flush();
+    PlatformBridge::clear();
+    m_audio.reset();
+    m_settings.reset();
+    m_app = nullptr;
+}
+
+} // namespace vk

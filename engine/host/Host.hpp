@@ -1,0 +1,101 @@
+#pragma once
+
+#include "engine/assets/Assets.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/Geometry.hpp"
+#include "engine/input/Touch.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace vk {
+
+class AudioEngine;
+class SettingsStore;
+class Stage;
+
+// What a platform hands the host when the game starts: its sound, its settings file, its
+// screen and how it reads packaged files and asks the child before leaving.
+struct HostServices {
+    std::unique_ptr<AudioEngine> audio;      // null: silent
+    std::unique_ptr<SettingsStore> settings; // null: kept in memory
+    Size frame{1080, 2340};                  // the device frame in pixels
+    std::uint32_t seed = 0;                  // seeds both random sources
+    std::string assetsRoot = "assets";       // the folder the default reader reads from
+    Assets::Reader readAsset;                // empty: the files under assetsRoot
+    // Asks the user whether to leave the game; registered as the game's exit confirmation.
+    std::function<void()> confirmExit;
+    // Called once the game has said what drawing surface it needs, before it launches: a
+    // windowed platform opens its surface here. False stops the start.
+    std::function<bool(const ContextAttributes&)> prepareDrawing;
+};
+
+// One thing that happened on the platform since the last frame.
+struct HostEvent {
+    enum class Kind { Touch, KeyReleased, EnterBackground, EnterForeground };
+    Kind kind = Kind::Touch;
+    TouchInput touch; // Kind::Touch: began, moved, ended or cancelled, in view pixels
+    int key = 0;      // Kind::KeyReleased: the key code (kKeyBack)
+
+    static HostEvent touchEvent(TouchInput touch) { return {Kind::Touch, touch, 0}; }
+    static HostEvent keyReleased(int key) { return {Kind::KeyReleased, {}, key}; }
+    static HostEvent background() { return {Kind::EnterBackground, {}, 0}; }
+    static HostEvent foreground() { return {Kind::EnterForeground, {}, 0}; }
+};
+
+// Starts, steps and ends the game the same way on every platform. The platform owns its
+// window, sound device and files and its clock: it calls start once, frame once per frame
+// it shows (from a loop, a browser's animation callback or an Android render thread), and
+// stop at the end. Nothing here blocks or waits.
+class Host {
+public:
+    // The longest step a frame takes: a stall (a dragged window, a message box, a tab in
+    // the background) is not a jump in the game.
+    static constexpr double kMaxStep = 0.1;
+
+    Host();
+    ~Host(); // stops the game if it is running
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Seeds both random sources, sets up the assets, creates the stage with the audio,
+    // settings and frame size, creates the application (vantorik_app_init), registers the
+    // exit confirmation under the application's exit activity class ("exitpopup", "()V"),
+    // asks for the drawing context, calls prepareDrawing, launches the game and applies the
+    // first frame boundary. False (and everything undone) when prepareDrawing refuses.
+    bool start(HostServices services);
+
+    // One frame: the events in order, then dt seconds of the game (capped at kMaxStep).
+    // Touches and keys are handed over as the frame's first step; entering the background
+    // first hands over what came before it, then cancels every touch still held, then tells
+    // the application; entering the foreground tells the application.
+    void frame(double dt, std::span<const HostEvent> events = {});
+
+    // Hands the events over now, between frames (a platform on a virtual clock).
+    void deliver(std::span<const HostEvent> events);
+
+    // Ends the game: the stage and every node first, then the settings are flushed, the
+    // platform bridge cleared, and the audio and settings released.
+    void stop();
+
+    bool running() const { return m_stage != nullptr; }
+    // While running.
+    Stage& stage() { return *m_stage; }
+    const Stage& stage() const { return *m_stage; }
+    AudioEngine& audio() { return *m_audio; }
+    SettingsStore& settings() { return *m_settings; }
+    Application* application() const { return m_app; }
+
+private:
+    void apply(const HostEvent& event, bool now);
+
+    std::unique_ptr<AudioEngine> m_audio;
+    std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<Stage> m_stage;
+    Application* m_app = nullptr;
+};
+
+} // namespace vk

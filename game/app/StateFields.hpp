@@ -1,0 +1,4 @@
+#pragma once
+
+// Lists the game's shared state (Globals.hpp) as state fields, in the order tools show them.
+void registerGameStateFields();
