@@ -109,6 +109,22 @@ class Game:
                 raise Failure("crash", f"exit {code} at the end; {err.strip()[-300:]}")
 
 
+class StuckWatch:
+    """Raises when input stays off for STUCK_SECONDS with nothing that could give it back."""
+
+    def __init__(self):
+        self.off_since = None
+
+    def see(self, dump):
+        if dump["dispatch"] or busy(dump):
+            self.off_since = None
+        elif self.off_since is None:
+            self.off_since = dump["time"]
+        elif dump["time"] - self.off_since > STUCK_SECONDS:
+            raise Failure("stuck", f"input off since {self.off_since:.2f} s on {dump['screen']} "
+                                   f"with nothing scheduled (now {dump['time']:.2f} s)")
+
+
 def make_event(rng, dump, down):
     """The script lines of one random event; `down` is the set of fingers held so far."""
     aim = targets(dump) if dump else []
@@ -164,21 +180,14 @@ def play(driver, events, seed, frame, screens=None, settings=None):
     """Plays a list of events (each a list of lines) with dumps in between; raises Failure."""
     game = Game(driver, seed, frame, settings)
     played = 0
+    watch = StuckWatch()
     try:
-        off_since = None
         for i, lines in enumerate(events):
             for line in lines:
                 game.send(line)
             played = i + 1
             if i % DUMP_EVERY == DUMP_EVERY - 1 or i == len(events) - 1:
-                d = game.ask("dump")
-                if d["dispatch"] or busy(d):
-                    off_since = None
-                elif off_since is None:
-                    off_since = d["time"]
-                elif d["time"] - off_since > STUCK_SECONDS:
-                    raise Failure("stuck", f"input off since {off_since:.2f} s on {d['screen']} "
-                                           f"with nothing scheduled (now {d['time']:.2f} s)")
+                watch.see(game.ask("dump"))
         game.close()
     except Failure as f:
         f.played = played
@@ -191,7 +200,7 @@ def run(driver, seed, count, frame, screens, settings=None):
     rng = random.Random(seed)
     game = Game(driver, seed, frame, settings)
     events, down, dump = [], set(), None
-    off_since = None
+    watch = StuckWatch()
     screen_index = 0
     try:
         for i in range(count):
@@ -205,13 +214,7 @@ def run(driver, seed, count, frame, screens, settings=None):
                 game.send(line)
             if i % DUMP_EVERY == DUMP_EVERY - 1 or i == count - 1:
                 dump = game.ask("dump")
-                if dump["dispatch"] or busy(dump):
-                    off_since = None
-                elif off_since is None:
-                    off_since = dump["time"]
-                elif dump["time"] - off_since > STUCK_SECONDS:
-                    raise Failure("stuck", f"input off since {off_since:.2f} s on "
-                                           f"{dump['screen']} with nothing scheduled")
+                watch.see(dump)
         game.close()
         return events, None
     except Failure as f:
