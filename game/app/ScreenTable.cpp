@@ -1,6 +1,8 @@
 #include "game/app/ScreenTable.hpp"
 
 #include "engine/scene/Node.hpp"
+#include "game/alphabet/PA8_WellDone_Popup.hpp"
+#include "game/alphabet/PlayArea8_ABCD.hpp"
 #include "game/feedback/WellDone_Popup.hpp"
 #include "game/learning/PlayArea_1.hpp"
 #include "game/learning/PlayArea_1_LevelScreen.hpp"
@@ -21,6 +23,8 @@ constexpr auto kScreens = std::to_array<ScreenEntry>({
     {"PlayArea_1", &PlayArea_1::createScene},
     {"PlayArea_2", &PlayArea_2::createScene, 2},
     {"WellDone_Popup", &WellDone_Popup::createScene},
+    {"PlayArea8_ABCD", &PlayArea8_ABCD::createScene, 3},
+    {"PA8_WellDone_Popup", &PA8_WellDone_Popup::createScene},
 });
 } // namespace
 
