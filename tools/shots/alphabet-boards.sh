@@ -28,7 +28,8 @@ SETTINGS
         >/dev/null 2>&1
 done
 
-montage "$work"/board-*.png -resize 20% -tile 7x4 -geometry +6+6 -background '#3a3a3a' \
-    -font DejaVu-Sans -pointsize 0 "$out"
+# 256 colours keep the sheet small (about 0.8 MB) and the boards readable.
+montage "$work"/board-*.png -resize 20% -tile 7x4 -geometry +6+6 -background '#3a3a3a' png:- |
+    convert - -colors 256 "PNG8:$out"
 if [ -n "${KEEP:-}" ]; then mkdir -p "$KEEP" && cp "$work"/board-*.png "$KEEP"/; fi
 echo "wrote $out"
