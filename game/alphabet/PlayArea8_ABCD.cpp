@@ -16,6 +16,8 @@
 using namespace vk;
 
 namespace {
+static_assert(Alphabet::kMaxLetters < PlayArea8_ABCD::kSlots, "the letter arrays start at 1");
+
 constexpr float kContentScale = 1.1f;
 constexpr float kDropPause = 0.6f; // no input while a dropped letter lands or goes home
 

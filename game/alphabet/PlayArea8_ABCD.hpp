@@ -23,7 +23,7 @@ class Sprite;
 class PlayArea8_ABCD : public ScreenLayer {
 public:
     static constexpr int kFilledTag = 10; // a guide letter whose box a drop has filled
-    static constexpr int kMaxLetters = 30;
+    static constexpr int kSlots = 30;     // letters 1 to 29 at most; the longest word has 19
     static constexpr vk::Color3 kEmptyBox{113, 139, 172};
     static constexpr vk::Color3 kDraggable{148, 41, 30};
     static constexpr vk::Color3 kFilledBox{255, 152, 121};
@@ -59,10 +59,10 @@ public:
     vk::Sprite* board = nullptr;
     vk::Sprite* backButton = nullptr;
     // Letter k of the word at index k, from 1.
-    vk::Label* boxLetters[kMaxLetters] = {};
-    vk::Label* dragLetters[kMaxLetters] = {};
-    vk::Vec2 boxPos[kMaxLetters] = {};
-    vk::Vec2 homePos[kMaxLetters] = {};
+    vk::Label* boxLetters[kSlots] = {};
+    vk::Label* dragLetters[kSlots] = {};
+    vk::Vec2 boxPos[kSlots] = {};
+    vk::Vec2 homePos[kSlots] = {};
     int lastFilledBox = 0;
     int wordLength = 0;
     int selectedLetter = 0;
