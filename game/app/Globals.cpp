@@ -13,20 +13,6 @@ float Scale_XY = 1.0f;
 float ratio = 0.0f;
 bool isIphon5 = false;
 
-const char* const _partsName[26] = {"Arms",        "Brain",
-                                    "Chest",       "Digestivesystem",
-                                    "Ear",         "Foot",
-                                    "Gums",        "Hand",
-                                    "Indexfinger", "Jaw",
-                                    "Kidney",      "Lungs",
-                                    "Mouth",       "Nose",
-                                    "Ovary",       "Palm",
-                                    "Quadricep",   "Ribs",
-                                    "Stomach",     "Teeth",
-                                    "knUckle",     "Vein",
-                                    "Wrist",       "larynX",
-                                    "bellY",       "horiZontalextension"};
-
 Hand_Indication* _hnd15 = nullptr;
 Hand_Indication* _hndL4 = nullptr;
 Hand_Indication* _hndL5 = nullptr;

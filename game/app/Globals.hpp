@@ -17,7 +17,8 @@ extern float Scale_XY;       // extra vertical scale of buttons and titles
 extern float ratio;          // frame height divided by frame width
 extern bool isIphon5;        // tall layout; true on every device
 
-extern const char* const _partsName[26]; // one body-part word per letter, A at 0
+// The alphabet's word table, _partsName, is a view of its level table:
+// game/alphabet/AlphabetLevels.hpp.
 
 extern Hand_Indication* _hnd15;
 extern Hand_Indication* _hndL4;

@@ -1,6 +1,8 @@
 #include "game/app/ScreenTable.hpp"
 
 #include "engine/scene/Node.hpp"
+#include "game/alphabet/PA8_WellDone_Popup.hpp"
+#include "game/alphabet/PlayArea8_ABCD.hpp"
 #include "game/bodygames/PlayArea_4.hpp"
 #include "game/bodygames/PlayArea_5.hpp"
 #include "game/bodygames/PlayArea_6.hpp"
@@ -24,11 +26,13 @@ constexpr auto kScreens = std::to_array<ScreenEntry>({
     {"PlayArea_1_LevelScreen", &PlayArea_1_LevelScreen::createScene, 1},
     {"PlayArea_1", &PlayArea_1::createScene},
     {"PlayArea_2", &PlayArea_2::createScene, 2},
+    {"PlayArea8_ABCD", &PlayArea8_ABCD::createScene, 3},
     {"PlayArea_6", &PlayArea_6::createScene, 4},
     {"PlayArea_5", &PlayArea_5::createScene, 5, true},
     {"PlayArea_4", &PlayArea_4::createScene, 6, true},
     {"PlayArea_7", &PlayArea_7::createScene, 7},
     {"WellDone_Popup", &WellDone_Popup::createScene},
+    {"PA8_WellDone_Popup", &PA8_WellDone_Popup::createScene},
 });
 } // namespace
 
