@@ -72,11 +72,11 @@ fuzz:
 	cd build/fuzz && ./fuzz_particle_description -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
 	  -timeout=5 corpus
 
-# The long soak: the monkey over several seeds and every frame size the README names, then
+# The long soak, under the sanitizers: the monkey over several seeds and every frame size the README names, then
 # 1000 kills against the settings file. Prints the figures; failing scripts land in build/monkey.
 SOAK_EVENTS ?= 17000
-soak: build-release
-	@set -e; driver=build/release/platform/headless/vantorik-driver; \
+soak: build-asan
+	@set -e; driver=build/asan/platform/headless/vantorik-driver; \
 	for frame in 1080x2340 1536x2048 720x1280; do for seed in 1 2 3 4; do \
 	  echo "$$frame $$seed"; done; done | \
 	  xargs -P $$(nproc) -n 2 sh -c 'python3 tools/monkey/monkey.py '"$$driver"' --frame $$0 --seed $$1 --events $(SOAK_EVENTS)' \
