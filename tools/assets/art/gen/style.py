@@ -28,6 +28,9 @@ LAVENDER = "#EFE4FF"
 BLUSH = "#FFE3EC"
 BUTTER = "#FFF1C9"
 WOOD, WOOD_D, WOOD_L = "#C9874A", "#9A5E2B", "#E3A96B"
+# Boards the game writes white text on: dark enough for a contrast of at least 4.5 to 1.
+SIGN_WOOD, SIGN_WOOD_D = "#8C5428", "#66391A"
+SIGN_PURPLE, SIGN_PURPLE_D = "#6E44C0", "#50309A"
 SKIN, SKIN_D = "#FFC83D", "#E9A21A"       # matches the emoji skin tone
 HAIR_BOY, HAIR_GIRL = "#A0522D", "#E2683C"
 GREY, GREY_D = "#B9C0CE", "#8E97A8"
@@ -74,8 +77,8 @@ def doc(w, h, body, defs=""):
             % (w, h, w, h, DEFS, defs, body))
 
 
-def rect(x, y, w, h, r=0, fill=WHITE, stroke=INK, sw=OUTLINE, **kw):
-    return "<rect %s/>" % attrs(x=x, y=y, width=w, height=h, rx=r, fill=fill,
+def rect(x, y, w, h, r=0, fill=WHITE, stroke=INK, sw=OUTLINE, rx=None, **kw):
+    return "<rect %s/>" % attrs(x=x, y=y, width=w, height=h, rx=r if rx is None else rx, fill=fill,
                                 stroke=stroke if sw else None, stroke_width=sw or None,
                                 stroke_linejoin="round", **kw)
 
