@@ -527,7 +527,7 @@ def sense_card(k):
 
     def subject(x, y, s):
         if k == 1:
-            return emoji("tongue", x, y, s) + emoji("lollipop", x + s * 0.66, y - s * 0.02, s * 0.36)
+            return emoji("face-savoring-food", x, y, s) + emoji("lollipop", x + s * 0.66, y - s * 0.02, s * 0.36)
         if k == 2:
             return emoji("nose", x, y, s) + emoji("tulip", x + s * 0.62, y + s * 0.02, s * 0.38)
         if k == 3:

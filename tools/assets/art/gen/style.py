@@ -188,6 +188,14 @@ def ring(cx, cy, rx, ry=None, rot=0, sw=7):
         transform=t)
 
 
+def ring_path(d, sw=7):
+    """The ring of a named part as any closed or open path: for parts no ellipse fits (a
+    jawline, a band of gum)."""
+    return (path(d, fill="none", stroke=GLOW, sw=sw * 3.2, opacity=0.9, filter="url(#soft2)") +
+            path(d, fill="none", stroke=WHITE, sw=sw + 6) +
+            path(d, fill="none", stroke=RING, sw=sw, stroke_dasharray="%s %s" % (fmt(sw * 2.6), fmt(sw * 1.4))))
+
+
 def pointer(x, y, angle, length=46, sw=6):
     """A fat arrow whose tip is at (x, y), coming from `angle` degrees (0 = from the right)."""
     L, hw, hl, sh = length, 17, 22, 8
