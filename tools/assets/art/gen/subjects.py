@@ -422,7 +422,7 @@ SUBJECTS = {
     "eye": lambda: em("eye"),
     "ear": lambda: em("ear"),
     # leg and foot
-    "heel": lambda: em("foot", rings=[(27.4, 26.4, 3.4, 3.0)], arrow=(30, 23.8, -45, 34), at=(0, 10, 172)),
+    "heel": lambda: em("foot", rings=[(27.3, 26.2, 3.9, 3.4)], arrow=(30, 23.8, -45, 34), at=(0, 10, 172)),
     "foot": lambda: em("foot"),
     "ankle": ankle,
     "shin": shins,
