@@ -367,12 +367,12 @@ def gums():
 
 
 def forearm(mark):
+    """A raised hand on the start of its forearm, for the wrist and the veins (the forearm
+    card shows the whole bent arm instead)."""
     s = rect(66, 118, 68, 100, 22, fill=SKIN)
     s += emoji("raised-hand", 28, -6, 144)
     if mark == "wrist":
         s += ring(100, 128, 42, 14, sw=6) + pointer(150, 128, 0)
-    elif mark == "forearm":
-        s += ring(100, 172, 44, 40, sw=6) + pointer(156, 172, 0)
     elif mark == "veins":
         vein = "M92,204 Q88,176 96,150 Q100,136 92,124 M96,150 Q110,140 112,122 M108,204 Q114,180 104,160"
         s += glow(100, 160, 40, opacity=0.6)
