@@ -7,8 +7,8 @@ BUILD_PACKAGES := cmake ninja-build g++ pkg-config python3 libstb-dev libgtest-d
                   libbenchmark-dev libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev \
                   libgl1-mesa-dri xvfb xauth clang-format
 
-.PHONY: soak fuzz play test deps build-release build-debug build-asan bench assets contact-sheet clean format \
-        format-check
+.PHONY: soak fuzz play test deps build-release build-debug build-asan bench assets assets-check \
+        contact-sheet clean format format-check
 
 deps:
 	@missing=$$(for p in $(BUILD_PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
@@ -50,6 +50,11 @@ bench: build-release
 
 assets:
 	$(MAKE) -C tools/assets
+
+# The pipeline's checks of what assets/ holds, with the voice check (which needs pocketsphinx,
+# so it is not part of `make test`).
+assets-check:
+	$(MAKE) -C tools/assets test
 
 contact-sheet:
 	$(MAKE) -C tools/assets contact-sheet

@@ -25,8 +25,12 @@ TEST(AlphabetLevels, EveryWordHasItsPictureAndItsSpokenWord) {
     ASSERT_TRUE(in) << "the voice texts live in tools/assets/audio/voices.tsv";
     std::map<std::string, std::string> said;
     for (std::string line; std::getline(in, line);) {
+        // file, text shown, then the synthesiser's own spelling (not what the child hears)
         const auto tab = line.find('\t');
-        if (tab != std::string::npos) said[line.substr(0, tab)] = line.substr(tab + 1);
+        if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+        const auto end = line.find('\t', tab + 1);
+        said[line.substr(0, tab)] =
+            line.substr(tab + 1, end == std::string::npos ? end : end - tab - 1);
     }
     // "Digestive system" says "Digestivesystem": compare letters only, in lower case.
     auto letters = [](std::string_view text) {

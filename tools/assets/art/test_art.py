@@ -86,6 +86,50 @@ class BodyPuzzleAlignment(unittest.TestCase):
             self.assertEqual(len(set(names[ch])), 8)
 
 
+def luminance(rgb):
+    """Relative luminance of an sRGB colour (0-255 channels), as the WCAG contrast uses it."""
+    def linear(c):
+        c /= 255.0
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    hi, lo = sorted((luminance(a), luminance(b)), reverse=True)
+    return (hi + 0.05) / (lo + 0.05)
+
+
+def lowest_contrast(img, box, text_rgb):
+    """The lowest contrast of text_rgb against any opaque pixel of the picture inside box
+    (x0, y0, x1, y1 in pixels, y down)."""
+    x0, y0, x1, y1 = box
+    worst = None
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            r, g, b, a = img.pixel(x, y)
+            if a == 255:
+                c = contrast((r, g, b), text_rgb)
+                worst = c if worst is None else min(worst, c)
+    return worst
+
+
+class TextBoardsAreReadable(unittest.TestCase):
+    # The boards the game writes white text on: (picture, the text's box in the picture's
+    # pixels (x0, y0, x1, y1, y down), where the game puts it).
+    BOARDS = [
+        ("PA1_Board.png", (43, 78, 303, 143), "the name label: 260 by 65, centred 173 right and 60 up from the bottom"),
+        ("PA2_BackBoard.png", (40, 36, 456, 80), "the sentence: 30 pt, centred 248 right and 52 up from the bottom"),
+    ]
+
+    def test_white_text_has_a_contrast_of_at_least_4_5(self):
+        for name, box, where in self.BOARDS:
+            with self.subTest(picture=name):
+                worst = lowest_contrast(load(name), box, (255, 255, 255))
+                self.assertIsNotNone(worst, "no opaque pixel where " + where)
+                self.assertGreaterEqual(worst, 4.5, "white on %s where %s: %.2f to 1" % (name, where, worst))
+
+
 class PicturesFitTheScreens(unittest.TestCase):
     def test_every_picture_has_its_manifest_size(self):
         with open(os.path.join(HERE, "sizes.json")) as f:

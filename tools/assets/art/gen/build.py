@@ -157,8 +157,30 @@ def title_3(w, h):
 
 # --- buttons ---------------------------------------------------------------------------------------
 
+# The game scales the back and settings buttons by 0.65 (tall phones) or 0.8 (tablets) in
+# height, and the 768 by 1024 canvas fills the screen, so on a 1080 by 2340 phone a picture
+# shows 1.06 times as tall as drawn, on a 1536 by 2048 tablet 0.8 times. Their pictures are
+# tall plates, so that they stay at least 80 points high everywhere; the round icon is drawn
+# stretched by the inverse of the middle of the two.
+SQUASH_FIX = 1 / math.sqrt(0.65 * (2340 / 1024) / (1080 / 768) * 0.8)
+
+
+def tall_button(w, h, color, dark, icon):
+    """A candy plate filling the picture but a 2 px margin (its darker lip below), with
+    `icon`, drawn for a square w by w, stretched over the plate's middle."""
+    r = 30
+    b = rect(5, 9, w - 10, h - 14, rx=r, ry=r * SQUASH_FIX, fill=dark)
+    b += rect(5, 5, w - 10, h - 14, rx=r, ry=r * SQUASH_FIX, fill=color)
+    b += ellipse(w * 0.34, h * 0.17, w * 0.2, w * 0.08 * SQUASH_FIX, fill=WHITE, sw=0, opacity=0.45,
+                 transform="rotate(-20 %s %s)" % (fmt(w * 0.34), fmt(h * 0.17)))
+    cy = (h - 14) / 2 + 5
+    b += group(icon, transform="translate(0 %s) scale(1 %s) translate(0 %s)" % (
+        fmt(cy), fmt(SQUASH_FIX), fmt(-w / 2)))
+    return b
+
+
 def btn_back(w, h):
-    return doc(w, h, round_button(w, ORANGE, ORANGE_D, icon_back(w / 2, h / 2 - 1, w * 0.62)))
+    return doc(w, h, tall_button(w, h, ORANGE, ORANGE_D, icon_back(w / 2, w / 2, w * 0.66)))
 
 
 def btn_next(color, dark, direction):
@@ -170,17 +192,24 @@ def btn_play(color, dark):
 
 
 def btn_emoji(color, dark, name, off=False):
+    """A switch: the coloured button when on; when off, grey with the icon faded under a
+    big red no-sign, so the two states differ at a glance even squashed flat."""
     def make(w, h):
-        icon = circle(w / 2, h / 2 - 1, w * 0.3, fill=WHITE, sw=0, opacity=0.9) + emoji(name, w * 0.25, h * 0.23, w * 0.5)
+        c = w / 2
+        icon = circle(c, h / 2 - 1, w * 0.3, fill=WHITE, sw=0, opacity=0.9) + emoji(name, w * 0.25, h * 0.23, w * 0.5)
         if off:
-            icon = group(icon, opacity=0.55) + line(w * 0.28, h * 0.28, w * 0.72, h * 0.70, stroke=WHITE, sw=11) + \
-                line(w * 0.28, h * 0.28, w * 0.72, h * 0.70, stroke=RED, sw=6.5)
+            r, a = w * 0.3, math.radians(45)
+            x0, y0, x1, y1 = c - r * math.cos(a), h / 2 - 1 - r * math.sin(a), c + r * math.cos(a), h / 2 - 1 + r * math.sin(a)
+            icon = group(icon, opacity=0.6)
+            icon += circle(c, h / 2 - 1, r, fill="none", stroke=INK, sw=10) + line(x0, y0, x1, y1, stroke=INK, sw=10)
+            icon += circle(c, h / 2 - 1, r, fill="none", stroke=RED, sw=6) + line(x0, y0, x1, y1, stroke=RED, sw=6)
         return doc(w, h, round_button(w, color, dark, icon, pad=3))
     return make
 
 
 def btn_reset(w, h):
-    """A round arrow: start the alphabet again."""
+    """A round arrow: start the alphabet again. A tall plate, like the back button beside it,
+    so it stays a finger's size when the tall phones draw it flatter."""
     c, r = w / 2, w * 0.2
     a0, a1 = math.radians(-140), math.radians(150)
     p0 = (c + r * math.cos(a0), c - 1 + r * math.sin(a0))
@@ -193,7 +222,7 @@ def btn_reset(w, h):
     base_r = (p0[0] - ty * 13 + tx * 2, p0[1] + tx * 13 + ty * 2)
     icon += path("M%s,%s L%s,%s L%s,%s Z" % (fmt(tip[0]), fmt(tip[1]), fmt(base_l[0]), fmt(base_l[1]),
                                              fmt(base_r[0]), fmt(base_r[1])), fill=WHITE, stroke=INK, sw=4)
-    return doc(w, h, round_button(w, RED, RED_D, icon))
+    return doc(w, h, tall_button(w, h, RED, RED_D, icon))
 
 
 def setting_panel(w, h):
@@ -258,8 +287,8 @@ def level_button(k):
 
 
 def settings_button(w, h):
-    icon = circle(w / 2, h / 2 - 1, w * 0.31, fill=WHITE, sw=0, opacity=0.9) + emoji("gear", w * 0.22, h * 0.2, w * 0.56)
-    return doc(w, h, round_button(w, PURPLE, PURPLE_D, icon))
+    icon = circle(w / 2, w / 2, w * 0.34, fill=WHITE, sw=0, opacity=0.9) + emoji("gear", w * 0.19, w * 0.19, w * 0.62)
+    return doc(w, h, tall_button(w, h, PURPLE, PURPLE_D, icon))
 
 
 # --- boards and panels -----------------------------------------------------------------------------
@@ -269,11 +298,15 @@ def flash_board(w, h):
     for x in (84, w - 84):
         b += line(x, 10, x, 70, stroke=INK, sw=9) + line(x, 10, x, 70, stroke=WOOD_L, sw=4)
         b += circle(x, 12, 9, fill=YELLOW, sw=4)
-    b += rect(8, 64, w - 16, h - 68, 26, fill=WOOD_D, sw=6)   # the name is drawn 60 above the bottom
-    b += rect(8, 60, w - 16, h - 70, 26, fill=WOOD, sw=6)
-    b += rect(24, 72, w - 48, 12, 6, fill=WHITE, sw=0, opacity=0.25)
+    # The game writes the name in white, 60 above the bottom in a 260 by 65 box: the board
+    # is dark wood there, and its grain and shine stay out of that box.
+    b += rect(8, 64, w - 16, h - 68, 26, fill=SIGN_WOOD_D, sw=6)
+    b += rect(8, 60, w - 16, h - 70, 26, fill=SIGN_WOOD, sw=6)
+    b += rect(30, 66, w - 60, 7, 3.5, fill=WHITE, sw=0, opacity=0.22)
+    for y in (150, 155):
+        b += line(40, y, w - 40, y, stroke=SIGN_WOOD_D, sw=2.5, opacity=0.7)
     for x in (84, w - 84):
-        b += circle(x, 72, 6, fill=WOOD_D, sw=3)
+        b += circle(x, 70, 5, fill=SIGN_WOOD_D, sw=3)
     return doc(w, h, b)
 
 
@@ -299,7 +332,12 @@ def flash_round(w, h):
 
 
 def senses_board(w, h):
-    return doc(w, h, pill(6, 14, w - 12, h - 16, PURPLE, PURPLE_D, r=40))  # the sentence sits 52 above the bottom
+    # The game writes the sentence in white, centred 52 above the bottom: a deep purple
+    # there, the shine kept above the line of text.
+    b = rect(6, 20, w - 12, h - 22, 40, fill=SIGN_PURPLE_D, sw=6)
+    b += rect(6, 14, w - 12, h - 22, 40, fill=SIGN_PURPLE, sw=6)
+    b += rect(40, 21, w - 80, 10, 5, fill=WHITE, sw=0, opacity=0.3)
+    return doc(w, h, b)
 
 
 def senses_title(w, h):
@@ -490,7 +528,7 @@ def sense_card(k):
 
     def subject(x, y, s):
         if k == 1:
-            return emoji("tongue", x, y, s) + emoji("lollipop", x + s * 0.66, y - s * 0.02, s * 0.36)
+            return emoji("face-savoring-food", x, y, s) + emoji("lollipop", x + s * 0.66, y - s * 0.02, s * 0.36)
         if k == 2:
             return emoji("nose", x, y, s) + emoji("tulip", x + s * 0.62, y + s * 0.02, s * 0.38)
         if k == 3:

@@ -8,6 +8,9 @@ and the shadow all come from these same shapes, so they line up by construction.
 Part numbers, for both characters: 1 head, 2 chest, 3 tummy, 4 neck,
 5 right arm, 6 left arm, 7 right leg, 8 left leg (right and left are the
 character's own, who faces the child, so the right arm is on the screen's left).
+Each piece shows what its name says: the chest a short shirt, the tummy a bare
+belly with its navel (and the shorts or skirt below it), and the feet point
+outward, so the right leg and the left leg differ as the arms do.
 """
 from style import (INK, WHITE, SKIN, SKIN_D, HAIR_BOY, HAIR_GIRL, BLUE, BLUE_D, GREEN, GREEN_D,
                    RED, RED_D, YELLOW, PINK, PINK_D, PURPLE, PURPLE_D, ORANGE, group, fmt)
@@ -122,24 +125,29 @@ def boy_parts(back=False, pose="relaxed"):
 
     parts[4] = _path(d("M", (368, 742), "L", (368, 680), "Q", (391, 668), (414, 680), "L", (414, 742), "Z"), SKIN_D)
 
-    chest = _path(d("M", (320, 588), "L", (318, 660), "Q", (320, 690), (352, 696),
-                    "Q", (391, 676), (430, 696), "Q", (462, 690), (464, 660), "L", (462, 588), "Z"), BLUE)
+    # A short shirt, so that the tummy below it shows.
+    chest = _path(d("M", (320, 606), "L", (318, 660), "Q", (320, 690), (352, 696),
+                    "Q", (391, 676), (430, 696), "Q", (462, 690), (464, 660), "L", (462, 606), "Z"), BLUE)
     chest += _path(d("M", (352, 696), "Q", (391, 668), (430, 696)), "none", BLUE_D, 8)
+    chest += _path(d("M", (322, 614), "L", (460, 614)), "none", BLUE_D, 6)
     if not back:
         star = []
         import math
         for k in range(10):
             r = 26 if k % 2 == 0 else 11
             a = math.pi / 2 + k * math.pi / 5
-            star.append((391 + r * math.cos(a), 636 + r * math.sin(a)))
+            star.append((391 + r * math.cos(a), 648 + r * math.sin(a)))
         chest += _path("M" + " L".join(P(*p) for p in star) + " Z", YELLOW, INK, 4)
     parts[2] = chest
 
-    tummy = _path(d("M", (322, 600), "L", (322, 556), "L", (460, 556), "L", (460, 600), "Z"), BLUE)
-    tummy += _path(d("M", (316, 566), "L", (466, 566), "L", (474, 458), "Q", (432, 446), (400, 456),
+    # The tummy: a round bare belly with its navel, and the shorts below it.
+    tummy = _path(d("M", (324, 622), "Q", (312, 588), (322, 548), "L", (460, 548), "Q", (470, 588),
+                    (458, 622), "Z"), SKIN)
+    tummy += _navel(391, 576)
+    tummy += _path(d("M", (316, 556), "L", (466, 556), "L", (474, 458), "Q", (432, 446), (400, 456),
                      "L", (391, 490), "L", (382, 456), "Q", (350, 446), (308, 458), "Z"), GREEN)
-    tummy += _path(d("M", (318, 552), "L", (464, 552)), "none", GREEN_D, 6)
-    tummy += _circle(391, 530, 6, GREEN_D, sw=0)
+    tummy += _path(d("M", (318, 542), "L", (464, 542)), "none", GREEN_D, 6)
+    tummy += _circle(391, 522, 6, GREEN_D, sw=0)
     parts[3] = tummy
 
     for n, s in ((5, -1), (6, 1)):
@@ -153,14 +161,32 @@ def boy_parts(back=False, pose="relaxed"):
 
     for n, s in ((7, -1), (8, 1)):
         lx = 387 + s * 50
-        leg = _limb((lx, 470), (lx, 320), 38, SKIN)
-        leg += _path(d("M", (lx - 19, 338), "L", (lx + 19, 338), "L", (lx + 19, 318), "L", (lx - 19, 318), "Z"), WHITE, INK, 5)
-        shoe = (lx + s * 12, 302)
-        leg += _path(d("M", (shoe[0] - 40, 296), "Q", (shoe[0] - 40, 326), (shoe[0], 326),
-                       "Q", (shoe[0] + 40, 326), (shoe[0] + 40, 296), "Z"), RED)
-        leg += _path(d("M", (shoe[0] - 44, 296), "L", (shoe[0] + 44, 296), "L", (shoe[0] + 44, 286),
-                       "L", (shoe[0] - 44, 286), "Z"), WHITE, INK, 5)
+        leg = _limb((lx, 470), (lx, 330), 38, SKIN)
+        leg += _path(d("M", (lx - 19, 342), "L", (lx + 19, 342), "L", (lx + 19, 322), "L", (lx - 19, 322), "Z"), WHITE, INK, 5)
+        leg += _shoe(lx, 290, 330, s, RED, strap=WHITE)
         parts[n] = leg
+    return parts
+
+
+def _navel(x, y):
+    """A belly button: a small curl, with a soft shadow above it."""
+    return (_path(d("M", (x - 11, y + 5), "Q", (x, y + 12), (x + 11, y + 5)), "none", SKIN_D, 4.5) +
+            _ellipse(x, y, 6, 7, SKIN_D, sw=0))
+
+
+def _shoe(lx, sole, top, s, colour, strap):
+    """A shoe seen from the side, its toe pointing outward (s = -1: to the screen's left),
+    so that the right and the left foot are told apart at a glance; the sole at y = sole,
+    the ankle opening at y = top, the leg's middle at x = lx."""
+    def q(x, y):
+        return (lx + s * x, y)
+    shoe = _path(d("M", q(-22, top), "L", q(18, top), "Q", q(22, top - 16), q(40, top - 20),
+                   "Q", q(62, top - 24), q(62, sole + 8), "L", q(62, sole), "L", q(-26, sole),
+                   "Q", q(-30, top - 16), q(-22, top), "Z"), colour)
+    shoe += _path(d("M", q(-28, sole + 2), "L", q(64, sole + 2), "L", q(64, sole - 8), "L", q(-28, sole - 8), "Z"),
+                  WHITE, INK, 5)
+    shoe += _path(d("M", q(0, top - 6), "L", q(30, top - 14)), "none", strap, 5)
+    return shoe
     return parts
 
 
@@ -190,20 +216,25 @@ def girl_parts():
 
     parts[4] = _path(d("M", (372, 724), "L", (372, 664), "Q", (391, 654), (410, 664), "L", (410, 724), "Z"), SKIN_D)
 
-    chest = _path(d("M", (326, 584), "L", (324, 646), "Q", (326, 672), (356, 680),
-                    "Q", (391, 660), (426, 680), "Q", (456, 672), (458, 646), "L", (456, 584), "Z"), PINK)
+    # A short top, so that the tummy below it shows.
+    chest = _path(d("M", (326, 612), "L", (324, 646), "Q", (326, 672), (356, 680),
+                    "Q", (391, 660), (426, 680), "Q", (456, 672), (458, 646), "L", (456, 612), "Z"), PINK)
     chest += _path(d("M", (356, 680), "Q", (391, 640), (426, 680), "Q", (391, 664), (356, 680), "Z"), WHITE, INK, 5)
-    for x, y in ((391, 626), (391, 604)):
-        chest += _circle(x, y, 6, WHITE, sw=4)
+    for x, y in ((391, 634), (391, 618)):
+        chest += _circle(x, y, 5, WHITE, sw=4)
     parts[2] = chest
 
-    skirt = _path(d("M", (330, 602), "L", (452, 602), "L", (492, 466),
+    # The tummy: a round bare belly with its navel, and the skirt below it.
+    tummy = _path(d("M", (330, 622), "Q", (320, 596), (330, 566), "L", (452, 566), "Q", (462, 596),
+                    (452, 622), "Z"), SKIN)
+    tummy += _navel(391, 592)
+    skirt = _path(d("M", (330, 564), "L", (452, 564), "L", (492, 466),
                     "Q", (470, 448), (450, 462), "Q", (430, 446), (410, 462), "Q", (390, 446), (370, 462),
                     "Q", (350, 446), (330, 462), "Q", (308, 448), (286, 466), "Z"), PURPLE)
-    for x, y in ((352, 548), (430, 548), (391, 506), (330, 494), (452, 494), (391, 570)):
+    for x, y in ((352, 530), (430, 530), (391, 500), (322, 490), (460, 490), (391, 542)):
         skirt += _circle(x, y, 7, WHITE, sw=0)
-    skirt += _path(d("M", (326, 604), "L", (456, 604), "L", (458, 584), "L", (324, 584), "Z"), YELLOW, INK, 5)
-    parts[3] = skirt
+    skirt += _path(d("M", (326, 574), "L", (456, 574), "L", (458, 560), "L", (324, 560), "Z"), PURPLE_D, INK, 5)
+    parts[3] = tummy + skirt
 
     for n, s in ((5, -1), (6, 1)):
         shoulder = (391 + s * 54, 664)
@@ -216,13 +247,8 @@ def girl_parts():
 
     for n, s in ((7, -1), (8, 1)):
         lx = 390 + s * 55
-        leg = _limb((lx, 472), (lx, 334), 38, SKIN)
-        shoe = (lx + s * 10, 318)
-        leg += _path(d("M", (shoe[0] - 36, 308), "Q", (shoe[0] - 36, 340), (shoe[0], 340),
-                       "Q", (shoe[0] + 36, 340), (shoe[0] + 36, 308), "Z"), ORANGE)
-        leg += _path(d("M", (shoe[0] - 40, 308), "L", (shoe[0] + 40, 308), "L", (shoe[0] + 40, 298),
-                       "L", (shoe[0] - 40, 298), "Z"), WHITE, INK, 5)
-        leg += _path(d("M", (shoe[0] - 20, 334), "L", (shoe[0] + 20, 334)), "none", INK, 5)
+        leg = _limb((lx, 472), (lx, 340), 38, SKIN)
+        leg += _shoe(lx, 302, 340, s, ORANGE, strap=INK)
         parts[n] = leg
     return parts
 

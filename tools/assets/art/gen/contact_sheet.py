@@ -14,7 +14,8 @@ ROOT = os.path.abspath(os.path.join(ART, "..", "..", ".."))
 
 
 def montage(names, tile, out, pointsize):
-    cmd = ["montage", "-background", "#E4E4EC", "-fill", "#222222", "-pointsize", str(pointsize),
+    # The labels' font is named, so the sheet needs no font beyond the pipeline's own.
+    cmd = ["montage", "-background", "#E4E4EC", "-fill", "#222222", "-font", "Comfortaa-Regular", "-pointsize", str(pointsize),
            "-label", "%f\\n%wx%h"]
     assets = os.environ.get("ASSETS") or os.path.join(ROOT, "assets")
     cmd += [os.path.join(assets, n) for n in names]

@@ -28,6 +28,9 @@ LAVENDER = "#EFE4FF"
 BLUSH = "#FFE3EC"
 BUTTER = "#FFF1C9"
 WOOD, WOOD_D, WOOD_L = "#C9874A", "#9A5E2B", "#E3A96B"
+# Boards the game writes white text on: dark enough for a contrast of at least 4.5 to 1.
+SIGN_WOOD, SIGN_WOOD_D = "#8C5428", "#66391A"
+SIGN_PURPLE, SIGN_PURPLE_D = "#6E44C0", "#50309A"
 SKIN, SKIN_D = "#FFC83D", "#E9A21A"       # matches the emoji skin tone
 HAIR_BOY, HAIR_GIRL = "#A0522D", "#E2683C"
 GREY, GREY_D = "#B9C0CE", "#8E97A8"
@@ -74,8 +77,8 @@ def doc(w, h, body, defs=""):
             % (w, h, w, h, DEFS, defs, body))
 
 
-def rect(x, y, w, h, r=0, fill=WHITE, stroke=INK, sw=OUTLINE, **kw):
-    return "<rect %s/>" % attrs(x=x, y=y, width=w, height=h, rx=r, fill=fill,
+def rect(x, y, w, h, r=0, fill=WHITE, stroke=INK, sw=OUTLINE, rx=None, **kw):
+    return "<rect %s/>" % attrs(x=x, y=y, width=w, height=h, rx=r if rx is None else rx, fill=fill,
                                 stroke=stroke if sw else None, stroke_width=sw or None,
                                 stroke_linejoin="round", **kw)
 
@@ -183,6 +186,14 @@ def ring(cx, cy, rx, ry=None, rot=0, sw=7):
         ellipse(cx, cy, rx, ry, fill="none", stroke=WHITE, sw=sw + 6) +
         ellipse(cx, cy, rx, ry, fill="none", stroke=RING, sw=sw, stroke_dasharray="%s %s" % (fmt(sw * 2.6), fmt(sw * 1.4))),
         transform=t)
+
+
+def ring_path(d, sw=7):
+    """The ring of a named part as any closed or open path: for parts no ellipse fits (a
+    jawline, a band of gum)."""
+    return (path(d, fill="none", stroke=GLOW, sw=sw * 3.2, opacity=0.9, filter="url(#soft2)") +
+            path(d, fill="none", stroke=WHITE, sw=sw + 6) +
+            path(d, fill="none", stroke=RING, sw=sw, stroke_dasharray="%s %s" % (fmt(sw * 2.6), fmt(sw * 1.4))))
 
 
 def pointer(x, y, angle, length=46, sw=6):
