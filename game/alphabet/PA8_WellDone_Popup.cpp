@@ -9,6 +9,7 @@
 #include "game/alphabet/PlayArea8_ABCD.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
+#include "game/feedback/PraisePanel.hpp"
 #include "game/menus/LevelScreen.hpp"
 
 using namespace vk;
@@ -25,22 +26,14 @@ bool PA8_WellDone_Popup::init() {
     if (isIphon5) contentLayer->setScale(1.3f * fx, 1.3f * fy * Scale_XY);
 
     background = addPicture(*this, "PA1_LS_BG.png", windowCentre(), fx, fy);
-    panel = addPicture(*contentLayer, "WD_Popup.png", windowCentre(), fx, fy);
-
     Label::Style style;
     style.font = "Font.ttf";
     style.size = 30;
-    message = contentLayer->addChild(std::make_unique<Label>("You are a good learner.", style));
-    message->setPosition(designPoint(386, 535));
-    message->setScale(fx, fy);
-
-    auto button =
-        MenuItemImage::create("WD_Continue.png", "WD_Continue.png", [this] { Replace_continue(); });
-    button->setPosition(designPoint(387, 399));
-    button->setScale(fx, fy);
-    buttonMenu = contentLayer->addChild(Menu::create());
-    buttonMenu->setPosition(0, 0);
-    continueButton = buttonMenu->addChild(std::move(button));
+    const PraisePanel praise = addPraisePanel(*contentLayer, style, [this] { Replace_continue(); });
+    panel = praise.panel;
+    message = praise.message;
+    buttonMenu = praise.buttonMenu;
+    continueButton = praise.continueButton;
 
     installTouchAndLock();
     return true;

@@ -6,6 +6,7 @@
 #include "engine/ui/Menu.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
+#include "game/feedback/PraisePanel.hpp"
 #include "game/menus/LevelScreen.hpp"
 
 using namespace vk;
@@ -29,25 +30,17 @@ bool WellDone_Popup::init() {
 
     background = addPicture(*this, "PA1_LS_BG.png", windowCentre(), fx, fy);
 
-    panel = addPicture(*contentLayer, "WD_Popup.png", windowCentre(), fx, fy);
-
     Label::Style style;
     style.font = "Font.ttf";
     style.size = 30;
     style.color = {255, 255, 255};
     style.hAlign = HAlign::Left;
     style.vAlign = VAlign::Top;
-    message = contentLayer->addChild(std::make_unique<Label>("You are a good learner.", style));
-    message->setPosition(designPoint(386, 535));
-    message->setScale(fx, fy);
-
-    auto button =
-        MenuItemImage::create("WD_Continue.png", "WD_Continue.png", [this] { Replace_continue(); });
-    button->setPosition(designPoint(387, 399));
-    button->setScale(fx, fy);
-    buttonMenu = contentLayer->addChild(Menu::create());
-    buttonMenu->setPosition(0, 0);
-    continueButton = buttonMenu->addChild(std::move(button));
+    const PraisePanel praise = addPraisePanel(*contentLayer, style, [this] { Replace_continue(); });
+    panel = praise.panel;
+    message = praise.message;
+    buttonMenu = praise.buttonMenu;
+    continueButton = praise.continueButton;
 
     installTouchAndLock();
     return true;
