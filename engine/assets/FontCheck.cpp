@@ -37,14 +37,18 @@ struct Table {
     u64 end() const { return offset + length; }
 };
 
-// A box of vertex coordinates in font units.
+// A box of vertex coordinates in font units; empty until a point is added.
 struct Box {
-    i64 x0 = 0, y0 = 0, x1 = 0, y1 = 0; // the origin: stb stores 0 as the control point of lines
+    i64 x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
+    bool empty() const { return x0 > x1; }
     void add(i64 x, i64 y) {
         x0 = std::min(x0, x);
         x1 = std::max(x1, x);
         y0 = std::min(y0, y);
         y1 = std::max(y1, y);
+    }
+    void add(const Box& b) {
+        if (!b.empty()) add(b.x0, b.y0), add(b.x1, b.y1);
     }
     bool within(i64 r) const { return x0 >= -r && y0 >= -r && x1 <= r && y1 <= r; }
 };
@@ -59,9 +63,12 @@ struct Glyph {
     u64 start = 0, end = 0; // absolute; equal for a glyph without outline
     bool composite = false;
     std::size_t firstPart = 0, parts = 0;
-    // The outline stb builds: its vertices, the work of building it, every coordinate it holds.
+    Box header; // the box the glyph gives, in which stb rasterises it
+    // The outline stb builds: its vertices, the work of building it, the box of the points it
+    // draws, and the box of every coordinate it stores (with the 0 it keeps as the control
+    // point of lines).
     u64 vertices = 0, copies = 0;
-    Box box;
+    Box drawn, stored;
     int depth = 0;
     std::uint8_t state = 0; // composites: 0 not resolved, 1 being resolved, 2 done
 };
@@ -353,10 +360,20 @@ private:
         for (u64 k = 2; k <= 8; k += 2)
             if (std::abs(i64(s16(at + k))) > m_reach)
                 return fail(glyphName(g) + "'s box is out of proportion");
+        glyph.header.add(s16(at + 2), s16(at + 4));
+        glyph.header.add(s16(at + 6), s16(at + 8));
         const i64 contours = s16(at);
         if (contours > 0) return simpleOutline(g, glyph, u64(contours));
         if (contours < 0) return compositeParts(g, glyph);
         return true;
+    }
+
+    // Outlines may stray out of their glyph's box (real fonts round them differently), but
+    // stb's rasteriser starts the bitmap at the box's top, and when that is the baseline (a box
+    // at or below it, rasterised without vertical shift) an edge wholly above the baseline
+    // fails its assertion instead of being cut off.
+    static bool drawnWithin(const Box& header, const Box& drawn) {
+        return drawn.empty() || header.y1 > 0 || drawn.y1 <= 0;
     }
 
     bool simpleOutline(u64 g, Glyph& glyph, u64 contours) {
@@ -385,7 +402,7 @@ private:
             }
             m_flags[i] = flags;
         }
-        Box box;
+        i64 low[2] = {INT64_MAX, INT64_MAX}, high[2] = {INT64_MIN, INT64_MIN};
         for (int axis = 0; axis < 2; ++axis) {
             const std::uint8_t shortBit = axis == 0 ? 2 : 4, sameBit = axis == 0 ? 16 : 32;
             std::int32_t v = 0;
@@ -401,13 +418,14 @@ private:
                     p += 2;
                 }
                 const i64 stored = std::int16_t(v);
-                if (axis == 0)
-                    box.add(stored, 0);
-                else
-                    box.add(0, stored);
+                low[axis] = std::min(low[axis], stored);
+                high[axis] = std::max(high[axis], stored);
             }
         }
-        if (!box.within(m_reach)) return fail(glyphName(g) + "'s outline is out of proportion");
+        Box drawn;
+        drawn.add(low[0], low[1]);
+        drawn.add(high[0], high[1]);
+        if (!drawnWithin(glyph.header, drawn)) return fail(glyphName(g) + " draws above its box");
 
         // The conversion to vertices: a contour that starts at the last point off the curve
         // makes stb read one point past its array.
@@ -442,7 +460,9 @@ private:
         if (vertices > kMaxGlyphVertices) return fail(glyphName(g) + " is too complex to draw");
         glyph.vertices = vertices;
         glyph.copies = vertices;
-        glyph.box = box;
+        glyph.drawn = drawn;
+        glyph.stored = drawn;
+        glyph.stored.add(0, 0);
         return true;
     }
 
@@ -503,22 +523,14 @@ private:
         const float* mtx = part.mtx;
         const float m = float(std::sqrt(mtx[0] * mtx[0] + mtx[1] * mtx[1]));
         const float n = float(std::sqrt(mtx[2] * mtx[2] + mtx[3] * mtx[3]));
-        bool first = true;
+        out = Box{};
         for (const i64 xi : {in.x0, in.x1})
             for (const i64 yi : {in.y0, in.y1}) {
                 const float x = float(std::int16_t(xi)), y = float(std::int16_t(yi));
                 const float tx = m * (mtx[0] * x + mtx[2] * y + mtx[4]);
                 const float ty = n * (mtx[1] * x + mtx[3] * y + mtx[5]);
                 if (!(std::fabs(tx) < 32700.0f && std::fabs(ty) < 32700.0f)) return false;
-                const i64 sx = std::int16_t(tx), sy = std::int16_t(ty);
-                if (first) {
-                    out = Box{};
-                    out.x0 = out.x1 = sx;
-                    out.y0 = out.y1 = sy;
-                    first = false;
-                } else {
-                    out.add(sx, sy);
-                }
+                out.add(std::int16_t(tx), std::int16_t(ty));
             }
         return true;
     }
@@ -531,7 +543,7 @@ private:
         if (depth > kMaxComponentDepth) return fail("composite glyphs nest too deeply");
         glyph.state = 1;
         u64 vertices = 0, copies = 0;
-        Box box;
+        Box drawn, stored;
         for (std::size_t k = 0; k < glyph.parts; ++k) {
             const Part& part = m_parts[glyph.firstPart + k];
             if (part.glyph >= m_glyphs.size()) continue; // stb draws nothing for it
@@ -540,20 +552,22 @@ private:
             if (child.composite && !resolve(part.glyph, depth + 1)) return false;
             copies += child.copies;
             if (child.vertices == 0) continue;
-            Box moved;
-            if (!transform(part, child.box, moved))
+            Box movedStored, movedDrawn;
+            if (!transform(part, child.stored, movedStored) ||
+                !transform(part, child.drawn, movedDrawn))
                 return fail(glyphName(g) + " moves a part out of range");
-            box.add(moved.x0, moved.y0);
-            box.add(moved.x1, moved.y1);
+            stored.add(movedStored);
+            drawn.add(movedDrawn);
             vertices += child.vertices;
             copies += vertices;
             if (vertices > kMaxGlyphVertices || copies > kMaxShapeCopies)
                 return fail(glyphName(g) + " is too complex to draw");
         }
-        if (!box.within(m_reach)) return fail(glyphName(g) + "'s outline is out of proportion");
+        if (!drawnWithin(glyph.header, drawn)) return fail(glyphName(g) + " draws above its box");
         glyph.vertices = vertices;
         glyph.copies = copies;
-        glyph.box = box;
+        glyph.drawn = drawn;
+        glyph.stored = stored;
         glyph.state = 2;
         return true;
     }

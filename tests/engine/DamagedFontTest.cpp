@@ -112,6 +112,16 @@ const std::vector<Damage>& damages() {
              return true;
          },
          "lies outside the glyph table"},
+        {"glyph boxes that end at the baseline under letters",
+         [](Bytes& b) {
+             const Glyphs g = glyphs(b);
+             for (std::size_t i = 0; i < g.count; ++i) {
+                 const std::size_t at = g.start(b, i);
+                 if (at != g.start(b, i + 1)) put16(b, at + 8, 0); // yMax
+             }
+             return true;
+         },
+         "draws above its box"},
         {"a composite glyph that is a part of itself",
          [](Bytes& b) {
              const Glyphs g = glyphs(b);
