@@ -27,8 +27,9 @@ constexpr u64 kMaxGlyphVertices = u64(1) << 16;
 constexpr u64 kMaxShapeCopies = u64(1) << 22;
 // Pair-adjustment subtables stb walks for every pair of letters it kerns.
 constexpr u64 kMaxPairSubtables = 4096;
-// Glyph coordinates, advances and kerning stay within this many font heights of the origin
-// (the packaged fonts stay within 2).
+// Glyph boxes and outlines, advances, kerning and the line gap stay within this many font
+// heights of the origin (the packaged fonts stay within 2): a label's image, a glyph's bitmap
+// and the curve pieces of its outline then stay in proportion with the text's size.
 constexpr i64 kReachInHeights = 8;
 
 struct Table {
@@ -69,7 +70,6 @@ struct Glyph {
     // point of lines).
     u64 vertices = 0, copies = 0;
     Box drawn, stored;
-    int depth = 0;
     std::uint8_t state = 0; // composites: 0 not resolved, 1 being resolved, 2 done
 };
 
@@ -425,6 +425,8 @@ private:
         Box drawn;
         drawn.add(low[0], low[1]);
         drawn.add(high[0], high[1]);
+        if (!drawn.empty() && !drawn.within(m_reach))
+            return fail(glyphName(g) + "'s outline is out of proportion");
         if (!drawnWithin(glyph.header, drawn)) return fail(glyphName(g) + " draws above its box");
 
         // The conversion to vertices: a contour that starts at the last point off the curve
@@ -563,6 +565,8 @@ private:
             if (vertices > kMaxGlyphVertices || copies > kMaxShapeCopies)
                 return fail(glyphName(g) + " is too complex to draw");
         }
+        if (!drawn.empty() && !drawn.within(m_reach))
+            return fail(glyphName(g) + "'s outline is out of proportion");
         if (!drawnWithin(glyph.header, drawn)) return fail(glyphName(g) + " draws above its box");
         glyph.vertices = vertices;
         glyph.copies = copies;
