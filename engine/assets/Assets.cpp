@@ -125,8 +125,9 @@ const FontFace* Assets::font(const std::string& name) {
     if (auto it = fonts.find(name); it != fonts.end()) return it->second.get();
     std::unique_ptr<FontFace> face;
     if (auto bytes = readFile(name)) {
-        face = FontFace::fromBytes(std::move(*bytes));
-        if (!face) reportMissing("damaged font", name);
+        std::string why;
+        face = FontFace::fromBytes(std::move(*bytes), &why);
+        if (!face) reportMissing("damaged font (" + why + ")", name);
     } else {
         reportMissing("missing font", name);
     }

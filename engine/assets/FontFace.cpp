@@ -1,5 +1,7 @@
 #include "engine/assets/FontFace.hpp"
 
+#include "engine/assets/FontCheck.hpp"
+
 #include <stb_truetype.h>
 
 #include <algorithm>
@@ -15,17 +17,44 @@ struct FontFace::Impl {
 
 FontFace::~FontFace() = default;
 
-std::unique_ptr<FontFace> FontFace::fromBytes(std::vector<std::uint8_t> bytes) {
-    if (bytes.size() < 12) return nullptr;
+std::unique_ptr<FontFace> FontFace::fromBytes(std::vector<std::uint8_t> bytes, std::string* why) {
+    std::string reason;
+    auto face = parse(std::move(bytes), reason);
+    if (!face && why) *why = reason;
+    return face;
+}
+
+std::unique_ptr<FontFace> FontFace::parse(std::vector<std::uint8_t> bytes, std::string& why) {
+    // stb_truetype reads wherever the file's offsets point: every one of them is checked first.
+    const auto tables = checkTrueType(bytes.data(), bytes.size(), why);
+    if (!tables) return nullptr;
     auto face = std::unique_ptr<FontFace>(new FontFace);
     face->m_impl = std::make_unique<Impl>();
     face->m_impl->bytes = std::move(bytes);
+    stbtt_fontinfo& info = face->m_impl->info;
     const unsigned char* data = face->m_impl->bytes.data();
-    const int offset = stbtt_GetFontOffsetForIndex(data, 0);
-    if (offset < 0 || !stbtt_InitFont(&face->m_impl->info, data, offset)) return nullptr;
-    stbtt_GetFontVMetrics(&face->m_impl->info, &face->m_impl->ascent, &face->m_impl->descent,
+    if (stbtt_GetFontOffsetForIndex(data, 0) != tables->fontStart ||
+        !stbtt_InitFont(&info, data, tables->fontStart)) {
+        why = "not a font stb_truetype reads";
+        return nullptr;
+    }
+    // stb must use exactly the tables that were checked.
+    const FontTables& t = *tables;
+    if (info.numGlyphs != t.numGlyphs || info.indexToLocFormat != t.indexToLocFormat ||
+        std::uint32_t(info.index_map) != t.indexMap || std::uint32_t(info.loca) != t.loca ||
+        std::uint32_t(info.glyf) != t.glyf || std::uint32_t(info.head) != t.head ||
+        std::uint32_t(info.hhea) != t.hhea || std::uint32_t(info.hmtx) != t.hmtx ||
+        std::uint32_t(info.kern) != t.kern || std::uint32_t(info.gpos) != t.gpos ||
+        info.cff.size != 0) {
+        why = "stb_truetype reads other tables than were checked";
+        return nullptr;
+    }
+    stbtt_GetFontVMetrics(&info, &face->m_impl->ascent, &face->m_impl->descent,
                           &face->m_impl->lineGap);
-    if (face->m_impl->ascent - face->m_impl->descent <= 0) return nullptr;
+    if (face->m_impl->ascent - face->m_impl->descent <= 0) {
+        why = "the font has no height";
+        return nullptr;
+    }
     return face;
 }
 

@@ -13,8 +13,10 @@ namespace vk {
 // have the same size with and without a renderer.
 class FontFace {
 public:
-    // Nothing when the bytes are not a usable font.
-    static std::unique_ptr<FontFace> fromBytes(std::vector<std::uint8_t> bytes);
+    // Nothing when the bytes are not a usable font: not a TrueType font, or one that is cut
+    // short or damaged anywhere the rasteriser would read (checkTrueType); `why` then says why.
+    static std::unique_ptr<FontFace> fromBytes(std::vector<std::uint8_t> bytes,
+                                               std::string* why = nullptr);
     ~FontFace();
 
     // Scale from font units to pixels for a font size in points (size = ascent - descent).
@@ -38,6 +40,7 @@ public:
 
 private:
     FontFace() = default;
+    static std::unique_ptr<FontFace> parse(std::vector<std::uint8_t> bytes, std::string& why);
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

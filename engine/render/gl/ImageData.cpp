@@ -1,5 +1,7 @@
 #include "engine/render/gl/ImageData.hpp"
 
+#include "engine/assets/Assets.hpp"
+
 #include <stb_image.h>
 
 #if defined(__GNUC__)
@@ -18,12 +20,47 @@
 #include <cstring>
 
 namespace vk {
+namespace {
+// The chunks of a PNG, walked before stb_image reads them: each lies inside the bytes, the
+// header comes first, there is data and the end. An empty data chunk before any data is
+// refused too: stb_image would copy it into a buffer it has not made yet.
+bool wholePng(const std::uint8_t* bytes, std::size_t size) {
+    const auto is = [](const std::uint8_t* type, const char* name) {
+        return std::memcmp(type, name, 4) == 0;
+    };
+    bool data = false;
+    for (std::size_t at = 8; at + 12 <= size;) {
+        const std::size_t length = (std::size_t(bytes[at]) << 24) |
+                                   (std::size_t(bytes[at + 1]) << 16) |
+                                   (std::size_t(bytes[at + 2]) << 8) | std::size_t(bytes[at + 3]);
+        const std::uint8_t* type = bytes + at + 4;
+        if (length > size - at - 12 || (at == 8) != is(type, "IHDR")) return false;
+        if (is(type, "IDAT")) {
+            if (length == 0 && !data) return false;
+            data = true;
+        }
+        if (is(type, "IEND")) return data;
+        at += 12 + length;
+    }
+    return false;
+}
+} // namespace
 
 std::optional<ImageData> decodePicture(const std::uint8_t* bytes, std::size_t size) {
     if (!bytes || size == 0 || size > std::size_t(INT32_MAX)) return std::nullopt;
+    // stb_image allocates for the size in the header before it finds the pixels missing: a
+    // damaged header is refused first, and so is a chunk list that does not hold together.
+    constexpr float kMaxPixels = 4096.0f * 4096.0f;
+    const auto header = pngSize(bytes, size);
+    if (!header || header->width * header->height > kMaxPixels || !wholePng(bytes, size))
+        return std::nullopt;
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(bytes, int(size), &w, &h, &channels, 4);
     if (!pixels) return std::nullopt;
+    if (float(w) != header->width || float(h) != header->height) {
+        stbi_image_free(pixels);
+        return std::nullopt;
+    }
     ImageData image;
     image.width = w;
     image.height = h;
