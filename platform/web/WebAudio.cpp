@@ -17,7 +17,8 @@ WebAudio::~WebAudio() {
 }
 
 void WebAudio::playMusic(const std::string& file, bool loop) {
-    if (!vk_web_music_play(file.c_str(), loop ? 1 : 0)) Assets::reportMissing("missing music", file);
+    if (!vk_web_music_play(file.c_str(), loop ? 1 : 0))
+        Assets::reportMissing("missing music", file);
 }
 
 void WebAudio::pauseMusic() {

@@ -64,8 +64,8 @@ std::vector<TouchInput> WebInput::touches(TouchKind kind, std::span<const Browse
             out.push_back({TouchPhase::Moved, it->second.id, at});
             continue;
         }
-        out.push_back(
-            {kind == TouchKind::End ? TouchPhase::Ended : TouchPhase::Cancelled, it->second.id, at});
+        out.push_back({kind == TouchKind::End ? TouchPhase::Ended : TouchPhase::Cancelled,
+                       it->second.id, at});
         m_fingers.erase(it);
     }
     return out;

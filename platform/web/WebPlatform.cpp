@@ -147,22 +147,23 @@ void WebPlatform::installCallbacks() {
             p.queue(p.m_input->mouseMove(double(e->clientX), double(e->clientY), p.canvasBox()));
             return EM_FALSE;
         });
-    emscripten_set_mouseup_callback(
-        EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE,
-        [](int, const EmscriptenMouseEvent* e, void* data) -> EM_BOOL {
-            WebPlatform& p = *self(data);
-            p.queue(p.m_input->mouseUp(e->button, double(e->clientX), double(e->clientY),
-                                       p.canvasBox()));
-            return EM_FALSE;
-        });
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE,
+                                    [](int, const EmscriptenMouseEvent* e, void* data) -> EM_BOOL {
+                                        WebPlatform& p = *self(data);
+                                        p.queue(p.m_input->mouseUp(e->button, double(e->clientX),
+                                                                   double(e->clientY),
+                                                                   p.canvasBox()));
+                                        return EM_FALSE;
+                                    });
     // Touch events keep their default off: no scrolling, no zoom, no mouse events made up
     // from the fingers.
     const auto onTouch = [](int type, const EmscriptenTouchEvent* e, void* data) -> EM_BOOL {
         WebPlatform& p = *self(data);
-        const WebInput::TouchKind kind = type == EMSCRIPTEN_EVENT_TOUCHSTART ? WebInput::TouchKind::Start
-                                         : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? WebInput::TouchKind::Move
-                                         : type == EMSCRIPTEN_EVENT_TOUCHEND  ? WebInput::TouchKind::End
-                                                                              : WebInput::TouchKind::Cancel;
+        const WebInput::TouchKind kind =
+            type == EMSCRIPTEN_EVENT_TOUCHSTART  ? WebInput::TouchKind::Start
+            : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? WebInput::TouchKind::Move
+            : type == EMSCRIPTEN_EVENT_TOUCHEND  ? WebInput::TouchKind::End
+                                                 : WebInput::TouchKind::Cancel;
         const std::vector<BrowserTouch> points = pointsOf(*e);
         p.queue(p.m_input->touches(kind, points, p.canvasBox()));
         return EM_TRUE;
@@ -172,15 +173,15 @@ void WebPlatform::installCallbacks() {
     emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, onTouch);
     emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, onTouch);
 
-    emscripten_set_keyup_callback(
-        EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
-        [](int, const EmscriptenKeyboardEvent* e, void* data) -> EM_BOOL {
-            if (std::strcmp(e->key, "Escape") != 0 && std::strcmp(e->key, "GoBack") != 0 &&
-                std::strcmp(e->key, "BrowserBack") != 0)
-                return EM_FALSE;
-            self(data)->back();
-            return EM_TRUE;
-        });
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
+                                  [](int, const EmscriptenKeyboardEvent* e, void* data) -> EM_BOOL {
+                                      if (std::strcmp(e->key, "Escape") != 0 &&
+                                          std::strcmp(e->key, "GoBack") != 0 &&
+                                          std::strcmp(e->key, "BrowserBack") != 0)
+                                          return EM_FALSE;
+                                      self(data)->back();
+                                      return EM_TRUE;
+                                  });
     emscripten_set_visibilitychange_callback(
         this, EM_TRUE, [](int, const EmscriptenVisibilityChangeEvent* e, void* data) -> EM_BOOL {
             if (e->hidden)
@@ -229,6 +230,7 @@ int WebPlatform::onAnimationFrame(double now, void* data) {
 
 bool WebPlatform::frame(double now) {
     if (m_stopped || !m_host.running()) return false;
+    if (m_hidden) return true; // a browser that still calls while hidden: nothing to show
     const double dt = m_lastFrameMs < 0 ? 0.0 : (now - m_lastFrameMs) / 1000.0;
     m_lastFrameMs = now;
     const double began = emscripten_get_now();
