@@ -107,9 +107,10 @@ web-deps: deps
 
 # The page, the game as wasm, the packed assets, the manifest and the service worker; the
 # script driver for node beside it. Incremental: only what changed is built and staged again.
+# -O2 rather than -Os: the title's pictures decode twice as fast for 15 KB more (gzipped).
 web: web-deps
-	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-	  -DVANTORIK_TESTS=OFF -DVANTORIK_BENCH=OFF -DSTB_INCLUDE_DIR=$(STB_DIR) \
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DVANTORIK_TESTS=OFF -DVANTORIK_BENCH=OFF -DSTB_INCLUDE_DIR=$(STB_DIR) \
 	  -DVANTORIK_WEB_OUT=$(CURDIR)/$(WEB_OUT) >/dev/null
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD)
 

@@ -19,7 +19,7 @@ namespace vk {
 namespace {
 constexpr const char* kTag = "web";
 constexpr const char* kCanvas = "#canvas";
-constexpr std::size_t kFramesTimed = 600;
+constexpr std::size_t kFramesTimed = 240; // four seconds at 60 frames a second
 
 WebPlatform* self(void* data) {
     return static_cast<WebPlatform*>(data);
@@ -98,6 +98,9 @@ bool WebPlatform::start(const Options& options) {
     }
     m_settings = &m_host.settings();
     installCallbacks();
+    // The title is drawn at once (the browser shows it with its next frame), so its pictures
+    // are decoded while the first animation frame is still to come.
+    draw();
     emscripten_request_animation_frame_loop(&WebPlatform::onAnimationFrame, this);
     return true;
 }
@@ -120,12 +123,13 @@ bool WebPlatform::openContext(const ContextAttributes& attributes) {
         return false;
     }
     emscripten_webgl_make_context_current(m_context);
+    // The page gave the canvas its size already: it is set again only when that changes.
+    emscripten_get_canvas_element_size(kCanvas, &m_width, &m_height);
     m_renderer = std::make_unique<GlRenderer>();
     if (!m_renderer->valid()) {
         Log::error(kTag, m_renderer->error());
         return false;
     }
-    Log::debug(kTag, "GL: " + GlRenderer::describeContext());
     return true;
 }
 

@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """Stages the web player's site: everything a static web host needs, in one folder.
 
-  index.html, vantorik-page.js, vantorik-audio.js   the page (platform/web/site)
+  index.html, vantorik-audio.js                     the page (platform/web/site), with
+                                                    vantorik-page.js written into it
   vantorik.js, vantorik.wasm                        the game, built by emscripten
-  vantorik.pack.gz, vantorik.pack                   every packaged picture, font and particle
-                                                    file in one file (gzip-compressed, and
-                                                    plain for browsers that cannot unpack it)
+  vantorik.pack                                     every packaged picture, font and particle
+                                                    file in one file, the fonts and particle
+                                                    files gzip-compressed in it (pictures are
+                                                    compressed already)
+  vantorik-plain.pack                               the same with nothing compressed, for
+                                                    browsers that cannot unpack
   sounds/                                           every sound, one file each
   manifest.webmanifest, icons/                      the web app manifest and its icons
   sw.js                                             the service worker, naming this build and
@@ -13,8 +17,9 @@
   CREDITS                                           the assets' sources and licences
 
 The pack: the 8 bytes "VKPACK1\\n", the length of its index as a 32-bit little-endian
-number, the index (UTF-8 JSON: {"files": {name: [offset, size]}, "sounds": [name, ...]},
-offsets counted from the end of the index), then the files' bytes.
+number, the index (UTF-8 JSON: {"files": {name: [offset, size, gzipped]}, "sounds":
+[name, ...]}, offsets counted from the end of the index, gzipped 1 or 0), then the files'
+bytes.
 
 usage: stage.py --out DIR --site DIR --assets DIR --module PATH_WITHOUT_EXTENSION
 """
@@ -30,9 +35,12 @@ import urllib.parse
 
 PACK_MAGIC = b"VKPACK1\n"
 PACKED = (".png", ".ttf", ".plist")
+COMPRESSED = (".ttf", ".plist")
 SOUNDS = (".mp3",)
 # Copied as they stand; sw.js is written from its template.
-PAGE_FILES = ("index.html", "vantorik-page.js", "vantorik-audio.js", "manifest.webmanifest")
+PAGE_FILES = ("vantorik-audio.js", "manifest.webmanifest")
+# The page's own script runs as soon as the page is parsed up to it: no request to wait for.
+INLINED = '<script src="vantorik-page.js"></script>'
 
 
 def url_of(path):
@@ -40,13 +48,18 @@ def url_of(path):
     return "/".join(urllib.parse.quote(part, safe="!*'()") for part in path.split("/"))
 
 
-def make_pack(assets):
+def make_pack(assets, compress):
     names = sorted(n for n in os.listdir(assets) if n.endswith(PACKED))
     sounds = sorted(n for n in os.listdir(assets) if n.endswith(SOUNDS))
     files, blobs, offset = {}, [], 0
     for name in names:
         data = open(os.path.join(assets, name), "rb").read()
-        files[name] = [offset, len(data)]
+        zipped = compress and name.endswith(COMPRESSED)
+        if zipped:
+            # mtime 0: the same file gives the same bytes, so an unchanged build keeps its
+            # cache name.
+            data = gzip.compress(data, 9, mtime=0)
+        files[name] = [offset, len(data), int(zipped)]
         blobs.append(data)
         offset += len(data)
     index = json.dumps({"files": files, "sounds": sounds}, separators=(",", ":")).encode()
@@ -69,6 +82,12 @@ def main():
 
     for name in PAGE_FILES:
         shutil.copyfile(os.path.join(args.site, name), os.path.join(out, name))
+    page = open(os.path.join(args.site, "index.html"), encoding="utf-8").read()
+    script = open(os.path.join(args.site, "vantorik-page.js"), encoding="utf-8").read()
+    if INLINED not in page or "</script" in script:
+        sys.exit("stage.py: index.html does not load vantorik-page.js as it should")
+    page = page.replace(INLINED, "<script>\n" + script + "</script>")
+    open(os.path.join(out, "index.html"), "w", encoding="utf-8").write(page)
     icons = sorted(os.listdir(os.path.join(args.site, "icons")))
     for name in icons:
         shutil.copyfile(os.path.join(args.site, "icons", name), os.path.join(out, "icons", name))
@@ -76,10 +95,9 @@ def main():
         shutil.copyfile(args.module + ext, os.path.join(out, "vantorik" + ext))
     shutil.copyfile(os.path.join(args.assets, "CREDITS"), os.path.join(out, "CREDITS"))
 
-    pack, sounds = make_pack(args.assets)
+    pack, sounds = make_pack(args.assets, True)
     open(os.path.join(out, "vantorik.pack"), "wb").write(pack)
-    # mtime 0: the same pack gives the same bytes, so an unchanged build keeps its cache name.
-    open(os.path.join(out, "vantorik.pack.gz"), "wb").write(gzip.compress(pack, 9, mtime=0))
+    open(os.path.join(out, "vantorik-plain.pack"), "wb").write(make_pack(args.assets, False)[0])
     for name in sounds:
         shutil.copyfile(os.path.join(args.assets, name), os.path.join(out, "sounds", name))
 

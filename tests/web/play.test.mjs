@@ -104,8 +104,11 @@ test('the back key asks before leaving; Yes leaves a page to play again from', a
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
   const seen = watchConsole(page);
-  await toMenu(page);
-  await settle(page, 1.2); // the menu's back key wakes after two seconds
+  await openGame(page, server.url);
+  await click(page, 384, 900); // the title takes no taps; the page has its history entry now
+  assert.deepEqual(await page.evaluate(() => history.state), { vantorik: true });
+  await waitScreen(page, 'LevelScreen');
+  await settle(page, 2.2); // the menu's back key wakes after two seconds
   const question = page.locator('#question');
 
   await page.keyboard.press('Escape');

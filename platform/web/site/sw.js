@@ -8,8 +8,8 @@
 const VERSION = '@VERSION@';
 const FILES = ['@FILES@'];
 const CACHE = 'vantorik-' + VERSION;
-// Of the two packs, the one this browser reads: it unpacks the smaller one if it can.
-const UNUSED_PACK = typeof DecompressionStream === 'function' ? 'vantorik.pack' : 'vantorik.pack.gz';
+// Of the two packs, the one this browser reads: the smaller one if it can unpack it.
+const UNUSED_PACK = typeof DecompressionStream === 'function' ? 'vantorik-plain.pack' : 'vantorik.pack';
 
 self.addEventListener('install', (event) => {
   event.waitUntil(

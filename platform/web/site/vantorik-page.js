@@ -1,7 +1,8 @@
 'use strict';
 
-// The page around the game: it lays out the canvas, fetches the pack of pictures and fonts
-// and reads the stored settings while the module compiles, then starts the game
+// The page around the game: it lays out the canvas, makes the WebGL context, fetches the pack
+// of pictures and fonts and reads the stored settings while the module compiles, then starts
+// the game
 // (platform/web/main.cpp). The game calls back through library_vantorik.js into `page`
 // below: packaged files, logs, the settings to store, the exit question.
 //
@@ -18,7 +19,9 @@
   // --- layout ----------------------------------------------------------------------------
 
   // The whole window on a portrait screen; on a wider one, the largest 3:4 box (the
-  // game's canvas is 768 by 1024) in the middle. The game draws in device pixels.
+  // game's canvas is 768 by 1024) in the middle. The game draws in device pixels: it sizes
+  // the drawing buffer itself each frame (WebPlatform.cpp, frameFor), this only gives the
+  // canvas that size from the start, so that the buffer is not made twice.
   function layout() {
     const w = window.innerWidth;
     const h = window.innerHeight;
@@ -27,22 +30,22 @@
     canvas.style.height = h + 'px';
     canvas.style.left = Math.floor((w - width) / 2) + 'px';
     canvas.style.top = '0px';
+    if (!module) {
+      const ratio = window.devicePixelRatio || 1;
+      canvas.width = Math.max(1, Math.round(width * ratio));
+      canvas.height = Math.max(1, Math.round(h * ratio));
+    }
   }
-  layout();
-  window.addEventListener('resize', layout);
 
   // --- the pack of pictures, fonts and particle files -----------------------------------
 
+  // The fonts and particle files come gzip-compressed in the pack; a browser that cannot
+  // unpack them gets the plain pack.
   async function loadPack() {
     const unpack = typeof DecompressionStream === 'function';
-    const response = await fetch(unpack ? 'vantorik.pack.gz' : 'vantorik.pack');
+    const response = await fetch(unpack ? 'vantorik.pack' : 'vantorik-plain.pack');
     if (!response.ok) throw new Error(`the game's pictures: ${response.status}`);
-    let bytes = new Uint8Array(await response.arrayBuffer());
-    // A host may have unpacked it already on the way (Content-Encoding: gzip).
-    if (bytes[0] === 0x1f && bytes[1] === 0x8b) {
-      const plain = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-      bytes = new Uint8Array(await new Response(plain).arrayBuffer());
-    }
+    const bytes = new Uint8Array(await response.arrayBuffer());
     const magic = 'VKPACK1\n';
     for (let i = 0; i < magic.length; ++i) {
       if (bytes[i] !== magic.charCodeAt(i)) throw new Error("the game's pictures are damaged");
@@ -51,9 +54,14 @@
     const index = JSON.parse(new TextDecoder().decode(bytes.subarray(12, 12 + length)));
     const data = bytes.subarray(12 + length);
     const files = new Map();
-    for (const [name, [offset, size]] of Object.entries(index.files)) {
-      files.set(name, data.subarray(offset, offset + size));
-    }
+    await Promise.all(Object.entries(index.files).map(async ([name, [offset, size, zipped]]) => {
+      let file = data.subarray(offset, offset + size);
+      if (zipped) {
+        const plain = new Blob([file]).stream().pipeThrough(new DecompressionStream('gzip'));
+        file = new Uint8Array(await new Response(plain).arrayBuffer());
+      }
+      files.set(name, file);
+    }));
     return { files, sounds: index.sounds };
   }
 
@@ -167,9 +175,11 @@
   // --- the user's own gestures -----------------------------------------------------------
 
   // Sound may start only in answer to the user; the back gesture needs an entry of ours,
-  // made in answer to the user so that the browser does not skip over it.
+  // made in answer to the user so that the browser does not skip over it. Only events the
+  // browser counts as the user's answer do either (not a finger's first touch, not Escape).
   function onGesture() {
     if (ended || !page.audio) return;
+    if (navigator.userActivation && !navigator.userActivation.isActive) return;
     page.audio.unlock();
     if (!backEntry && module) {
       backEntry = true;
@@ -197,19 +207,34 @@
 
   // --- start -----------------------------------------------------------------------------
 
+  layout();
+  window.addEventListener('resize', layout);
+
   const seed = params.has('seed') ? Number(params.get('seed')) >>> 0
                                   : (Math.random() * 4294967296) >>> 0;
+  const packed = loadPack();
   const settings = store.open()
     .then(() => store.read('settings'))
     .then((text) => ({ text, keep: true }), (error) => {
       console.warn(`settings kept in memory only: ${error}`);
       return { text: '', keep: false };
     });
-  const compiled = typeof createVantorik === 'function'
+  // The game's module and the sound come with the deferred scripts, which have run once the
+  // document is parsed.
+  const parsed = new Promise((resolve) => {
+    if (document.readyState !== 'loading') resolve();
+    else document.addEventListener('DOMContentLoaded', resolve, { once: true });
+  });
+  const compiled = parsed.then(() => (typeof createVantorik === 'function'
     ? createVantorik({ page, onAbort: (what) => fail(`the game stopped: ${what}`) })
-    : Promise.reject(new Error('vantorik.js did not load'));
+    : Promise.reject(new Error('vantorik.js did not load'))));
 
-  const started = Promise.all([loadPack(), settings, compiled]).then(([files, stored, game]) => {
+  // WebGL takes a while to make its context: it is made now, while the files arrive, with
+  // the attributes WebPlatform::openContext asks for, which then finds it made.
+  canvas.getContext('webgl', { alpha: false, depth: true, stencil: true, antialias: false,
+                               premultipliedAlpha: true, preserveDrawingBuffer: false });
+
+  const started = Promise.all([packed, settings, compiled]).then(([files, stored, game]) => {
     pack = files;
     module = game;
     page.audio = new VantorikAudio(pack.sounds, soundUrl);
