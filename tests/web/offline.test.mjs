@@ -81,3 +81,29 @@ test('a new build replaces the cache of the old one', async () => {
   assertQuiet(seen);
   await context.close();
 });
+
+test('the manifest names the game, full screen and portrait, with icons that are there', async () => {
+  const server = await siteServer();
+  servers.push(server);
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(`${server.url}manifest.webmanifest`);
+  const manifest = JSON.parse(await page.evaluate(() => document.body.innerText));
+  assert.equal(manifest.name, 'Vantorik');
+  assert.equal(manifest.display, 'fullscreen');
+  assert.equal(manifest.orientation, 'portrait');
+  assert.equal(manifest.start_url, './');
+  const purposes = new Set();
+  for (const icon of manifest.icons) {
+    const response = await page.request.get(new URL(icon.src, server.url).href);
+    assert.equal(response.status(), 200, icon.src);
+    const png = await response.body();
+    const [w, h] = [png.readUInt32BE(16), png.readUInt32BE(20)];
+    assert.equal(`${w}x${h}`, icon.sizes, icon.src);
+    purposes.add(icon.purpose);
+  }
+  assert.deepEqual([...purposes].sort(), ['any', 'maskable']);
+  assert.ok(manifest.icons.some((i) => i.sizes === '192x192') &&
+            manifest.icons.some((i) => i.sizes === '512x512'));
+  await context.close();
+});

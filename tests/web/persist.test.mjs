@@ -69,13 +69,21 @@ test('settings survive a reload and a new browser on the same profile', { timeou
   }
 });
 
-test('a hidden page pauses the music and a shown one resumes it', { timeout: 60000 }, async () => {
+test('a hidden page pauses the music and the effects, a shown one resumes them', { timeout: 60000 }, async () => {
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
   const seen = watchConsole(page);
   await openGame(page, server.url);
   await click(page, 384, 900); // the title takes no taps, but the browser lets sound start
   await waitFor(page, () => window.vantorik.audio().musicState().playing);
+  // A looping effect on the audio layer, to see it stop where it was and go on from there.
+  const effect = await page.evaluate(() => window.vantorik.audio()
+    .playEffect('PA2_Sound_2.mp3', true, 1, 0, 1));
+  const running = (id) => {
+    const e = window.vantorik.audio().effects.get(id);
+    return e && e.source && window.vantorik.audio().context.currentTime - e.startedAt > 0.2;
+  };
+  await waitFor(page, running, effect);
 
   await setHidden(page, true);
   await waitFor(page, () => {
@@ -83,6 +91,12 @@ test('a hidden page pauses the music and a shown one resumes it', { timeout: 600
     return !music.playing && music.paused && music.contextState === 'suspended';
   });
   assert.equal((await state(page)).hidden, true);
+  const paused = await page.evaluate((id) => {
+    const e = window.vantorik.audio().effects.get(id);
+    return { source: !!e.source, offset: e.offset };
+  }, effect);
+  assert.equal(paused.source, false, 'the effect stopped');
+  assert.ok(paused.offset > 0.2, `and knows where it was: ${paused.offset} s`);
 
   await setHidden(page, false);
   await waitFor(page, () => {
@@ -90,6 +104,7 @@ test('a hidden page pauses the music and a shown one resumes it', { timeout: 600
     return music.playing && !music.paused && music.contextState === 'running';
   });
   assert.equal((await state(page)).hidden, false);
+  await waitFor(page, running, effect);
   const events = (await page.evaluate(() => window.vantorik.audio().probe.music)).map((m) => m.what);
   assert.deepEqual(events.slice(-2), ['pause', 'resume']);
   assertQuiet(seen);
