@@ -9,7 +9,8 @@
 //  - the CPU time of a frame on the activity menu (the host's frame and the renderer's draw
 //    calls; performance.now() in Chromium counts in steps of 0.1 ms).
 //
-// Writes build/bench-web.json as well.   usage: node bench/web/bench.mjs [RUNS]
+// Medians of RUNS runs (11), and the quickest runs. Writes build/bench-web.json as well.
+//   usage: node bench/web/bench.mjs [RUNS]
 import { promises as fs } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -19,7 +20,7 @@ import {
   PHONE, ROOT, SITE, launch, openGame, waitFor, waitScreen,
 } from '../../tests/web/support.mjs';
 
-const RUNS = Number(process.argv[2] || 7);
+const RUNS = Number(process.argv[2] || 11);
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
@@ -100,9 +101,12 @@ async function main() {
   const first = median(result.first);
   const second = median(result.second);
   const bareMs = median(result.bare);
+  // The quickest runs as well: what a machine that is busy with other work leaves over.
+  const best = { first: Math.min(...result.first), second: Math.min(...result.second),
+                 bare: Math.min(...result.bare) };
   result.summary = { codeBytes, codeGzip, fetchedBeforeFirstFrame: fetched, firstVisitMs: first,
                      secondVisitMs: second, bareMs, firstRatio: first / bareMs,
-                     secondRatio: second / bareMs, menuFrameMs: result.menu };
+                     secondRatio: second / bareMs, best, menuFrameMs: result.menu };
 
   console.log(`web player, ${RUNS} runs in headless Chromium (medians)`);
   for (const [name, s] of Object.entries(result.sizes)) {
@@ -116,6 +120,9 @@ async function main() {
               `  (${(first / bareMs).toFixed(2)} x the bare page's ${bareMs.toFixed(0)} ms; goal 2 x)`);
   console.log(`  first title frame, second visit: ${second.toFixed(0)} ms` +
               `  (${(second / bareMs).toFixed(2)} x)`);
+  console.log(`  quickest runs: first visit ${best.first.toFixed(0)} ms` +
+              ` (${(best.first / best.bare).toFixed(2)} x the bare page's ${best.bare.toFixed(0)} ms),` +
+              ` second visit ${best.second.toFixed(0)} ms (${(best.second / best.bare).toFixed(2)} x)`);
   const m = result.menu;
   console.log(`  menu frame CPU time: median ${m.median.toFixed(2)} ms, mean ${m.mean.toFixed(2)} ms,` +
               ` p95 ${m.p95.toFixed(2)} ms over ${m.count} frames; ${m.drawCalls} draw calls,` +

@@ -82,12 +82,6 @@ def main():
 
     for name in PAGE_FILES:
         shutil.copyfile(os.path.join(args.site, name), os.path.join(out, name))
-    page = open(os.path.join(args.site, "index.html"), encoding="utf-8").read()
-    script = open(os.path.join(args.site, "vantorik-page.js"), encoding="utf-8").read()
-    if INLINED not in page or "</script" in script:
-        sys.exit("stage.py: index.html does not load vantorik-page.js as it should")
-    page = page.replace(INLINED, "<script>\n" + script + "</script>")
-    open(os.path.join(out, "index.html"), "w", encoding="utf-8").write(page)
     icons = sorted(os.listdir(os.path.join(args.site, "icons")))
     for name in icons:
         shutil.copyfile(os.path.join(args.site, "icons", name), os.path.join(out, "icons", name))
@@ -100,6 +94,19 @@ def main():
     open(os.path.join(out, "vantorik-plain.pack"), "wb").write(make_pack(args.assets, False)[0])
     for name in sounds:
         shutil.copyfile(os.path.join(args.assets, name), os.path.join(out, "sounds", name))
+
+    # The page asks for the module, the pack and the sound layer under their build's name.
+    build = hashlib.sha256()
+    for name in ("vantorik.js", "vantorik.wasm", "vantorik.pack", "vantorik-plain.pack",
+                 "vantorik-audio.js"):
+        build.update(open(os.path.join(out, name), "rb").read())
+    page = open(os.path.join(args.site, "index.html"), encoding="utf-8").read()
+    script = open(os.path.join(args.site, "vantorik-page.js"), encoding="utf-8").read()
+    if INLINED not in page or "</script" in script:
+        sys.exit("stage.py: index.html does not load vantorik-page.js as it should")
+    page = page.replace(INLINED, "<script>\n" + script + "</script>")
+    page = page.replace("@BUILD@", build.hexdigest()[:12])
+    open(os.path.join(out, "index.html"), "w", encoding="utf-8").write(page)
 
     kept = sorted(
         os.path.relpath(os.path.join(root, f), out).replace(os.sep, "/")

@@ -14,6 +14,9 @@
   const $ = (id) => document.getElementById(id);
   const params = new URLSearchParams(location.search);
   const soundUrl = (name) => 'sounds/' + encodeURIComponent(name);
+  // The game's files are asked for under the name of their build (stage.py writes it in), so
+  // that no cache anywhere hands out a module of one build with the page of another.
+  const build = (name) => `${name}?v=@BUILD@`;
   const levels = [console.debug, console.info, console.warn, console.error];
 
   // --- layout ----------------------------------------------------------------------------
@@ -43,7 +46,7 @@
   // unpack them gets the plain pack.
   async function loadPack() {
     const unpack = typeof DecompressionStream === 'function';
-    const response = await fetch(unpack ? 'vantorik.pack' : 'vantorik-plain.pack');
+    const response = await fetch(build(unpack ? 'vantorik.pack' : 'vantorik-plain.pack'));
     if (!response.ok) throw new Error(`the game's pictures: ${response.status}`);
     const bytes = new Uint8Array(await response.arrayBuffer());
     const magic = 'VKPACK1\n';
@@ -130,6 +133,7 @@
       // The sounds come behind the title, then the worker that keeps everything offline.
       page.audio.fetchAll(['tap button.mp3', 'tap button (20).mp3']);
       registerWorker();
+      useGameFont();
     },
     saveSettings: (text) => store.save(text),
     keepSettingsAside: (text) => store.write('settings.damaged', text),
@@ -226,7 +230,8 @@
     else document.addEventListener('DOMContentLoaded', resolve, { once: true });
   });
   const compiled = parsed.then(() => (typeof createVantorik === 'function'
-    ? createVantorik({ page, onAbort: (what) => fail(`the game stopped: ${what}`) })
+    ? createVantorik({ page, locateFile: build,
+                       onAbort: (what) => fail(`the game stopped: ${what}`) })
     : Promise.reject(new Error('vantorik.js did not load'))));
 
   // WebGL takes a while to make its context: it is made now, while the files arrive, with
@@ -238,7 +243,6 @@
     pack = files;
     module = game;
     page.audio = new VantorikAudio(pack.sounds, soundUrl);
-    useGameFont();
     const ok = module.ccall('vk_web_start', 'number', ['string', 'number', 'number'],
                             [stored.text, stored.keep ? 1 : 0, seed]);
     if (!ok) throw new Error('no WebGL');
