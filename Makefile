@@ -8,7 +8,7 @@ BUILD_PACKAGES := cmake ninja-build g++ pkg-config python3 libstb-dev libgtest-d
                   libgl1-mesa-dri xvfb xauth clang-format
 
 .PHONY: soak fuzz play test deps build-release build-debug build-asan bench assets assets-check \
-        contact-sheet clean format format-check
+        contact-sheet clean format format-check web play-web web-deps web-test bench-web
 
 deps:
 	@missing=$$(for p in $(BUILD_PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
@@ -43,6 +43,7 @@ format-check: deps
 test: format-check build-debug build-asan
 	ctest --preset debug -j$$(nproc)
 	ctest --preset asan -j$$(nproc)
+	$(MAKE) --no-print-directory web-test
 
 bench: build-release
 	build/release/bench/bench_frame
@@ -111,3 +112,48 @@ soak: build-asan
 	  | tee build/soak.log; \
 	python3 tools/monkey/kill_trials.py $$driver --trials 1000 | tee -a build/soak.log; \
 	! grep -qE ': (crash|hang|stuck) after|[1-9][0-9]* (damaged files|lost values)' build/soak.log
+
+# --- the web player -------------------------------------------------------------------------
+# Built with Debian's emscripten (its tools find their node modules through NODE_PATH and reach
+# no network) into build/web, a folder any static web host can serve. The browser tests drive
+# Debian's chromium through playwright-core, pinned in package.json and package-lock.json.
+WEB_PACKAGES := emscripten chromium
+WEB_BUILD := build/wasm
+WEB_OUT := build/web
+WEB_PORT ?= 8765
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+STB_DIR := /usr/include/stb
+
+web-deps: deps
+	@missing=$$(for p in $(WEB_PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
+	command -v node >/dev/null || missing="$$missing nodejs"; \
+	command -v npm >/dev/null || missing="$$missing npm"; \
+	if [ -n "$$missing" ]; then \
+	  echo "installing:" $$missing; \
+	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	fi
+
+# The page, the game as wasm, the packed assets, the manifest and the service worker; the
+# script driver for node beside it. Incremental: only what changed is built and staged again.
+# -O2 rather than -Os: the title's pictures decode twice as fast for 15 KB more (gzipped).
+web: web-deps
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DVANTORIK_TESTS=OFF -DVANTORIK_BENCH=OFF -DSTB_INCLUDE_DIR=$(STB_DIR) \
+	  -DVANTORIK_WEB_OUT=$(CURDIR)/$(WEB_OUT) >/dev/null
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD)
+
+# Serves build/web on 127.0.0.1 (WEB_PORT=N for another port) until Ctrl-C.
+play-web: web
+	node platform/web/serve.mjs $(WEB_OUT) --port $(WEB_PORT)
+
+node_modules/.package-lock.json: package.json package-lock.json
+	npm ci --no-audit --no-fund
+	@touch $@
+
+# The browser tests (tests/web/*.test.mjs) and the e2e scripts on the wasm driver.
+web-test: web node_modules/.package-lock.json
+	node --test --test-reporter=spec --test-timeout=180000 tests/web/*.test.mjs
+
+# Sizes and speed of the web player in headless Chromium.
+bench-web: web node_modules/.package-lock.json
+	node bench/web/bench.mjs

@@ -150,6 +150,16 @@ GlRenderer::~GlRenderer() {
     if (m_program) glDeleteProgram(m_program);
 }
 
+void GlRenderer::abandonContext() {
+    m_pageTextures.clear();
+    m_white = 0;
+    m_outgoing = {};
+    m_capture = {};
+    m_vertexBuffer = m_indexBuffer = 0;
+    m_program = 0;
+    m_boundTexture = 0;
+}
+
 std::string GlRenderer::describeContext() {
     auto text = [](GLenum name) {
         const GLubyte* s = glGetString(name);

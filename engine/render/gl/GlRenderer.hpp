@@ -63,6 +63,11 @@ public:
     // The GL version and renderer strings, for logs.
     static std::string describeContext();
 
+    // The context went away with everything in it (a browser's WebGL context loss): forgets
+    // every GL object without deleting it and stops drawing, so that this renderer can be
+    // destroyed and a new one made on the restored context, which uploads afresh.
+    void abandonContext();
+
 private:
     struct Target {
         unsigned fbo = 0, texture = 0;

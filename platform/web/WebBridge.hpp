@@ -1,0 +1,35 @@
+#pragma once
+
+// What the page offers the game: the functions of library_vantorik.js (linked in with
+// --js-library). Each hands over to the page's own objects (vantorik-page.js,
+// vantorik-audio.js); strings are UTF-8 and only borrowed for the call.
+
+#include <cstdint>
+
+extern "C" {
+// Packaged files (pictures, fonts, particle files) the page fetched before the start.
+int vk_web_asset_size(const char* name); // -1: not packaged
+void vk_web_asset_copy(const char* name, std::uint8_t* out);
+
+// The canvas's bounding rectangle in CSS pixels: left, top, width, height.
+void vk_web_canvas_box(double* out);
+void vk_web_log(int level, const char* tag, const char* message);
+void vk_web_first_frame();
+void vk_web_settings_write(const char* text);
+void vk_web_settings_keep_aside(const char* text);
+void vk_web_confirm_exit();
+void vk_web_close_exit();
+void vk_web_stopped();
+
+// Web Audio. Ids are the page's; 0 when the effect is not packaged.
+int vk_web_music_play(const char* file, int loop); // 0: not packaged
+void vk_web_music_pause();
+void vk_web_music_resume();
+void vk_web_music_volume(double volume);
+unsigned vk_web_effect_play(const char* file, int loop, double pitch, double pan, double gain);
+void vk_web_effects_volume(double volume);
+void vk_web_effects_pause();
+void vk_web_effects_resume();
+void vk_web_effects_stop();
+void vk_web_audio_close();
+}

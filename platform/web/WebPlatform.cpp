@@ -1,0 +1,367 @@
+#include "platform/web/WebPlatform.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/render/gl/GlRenderer.hpp"
+#include "engine/scene/Stage.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "platform/headless/Json.hpp"
+#include "platform/web/WebAudio.hpp"
+#include "platform/web/WebBridge.hpp"
+#include "platform/web/WebStore.hpp"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace vk {
+namespace {
+constexpr const char* kTag = "web";
+constexpr const char* kCanvas = "#canvas";
+constexpr std::size_t kFramesTimed = 240; // four seconds at 60 frames a second
+
+WebPlatform* self(void* data) {
+    return static_cast<WebPlatform*>(data);
+}
+
+std::optional<std::vector<std::uint8_t>> readPackaged(const std::string& name) {
+    const int size = vk_web_asset_size(name.c_str());
+    if (size < 0) return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (size > 0) vk_web_asset_copy(name.c_str(), bytes.data());
+    return bytes;
+}
+
+std::vector<BrowserTouch> pointsOf(const EmscriptenTouchEvent& e) {
+    std::vector<BrowserTouch> out;
+    for (int i = 0; i < e.numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e.touches[i];
+        out.push_back({t.identifier, double(t.clientX), double(t.clientY), t.isChanged != 0});
+    }
+    return out;
+}
+
+std::string screenOf(const Stage& stage) {
+    const Scene* scene = stage.runningScene();
+    if (!scene) return {};
+    for (const auto& child : scene->children())
+        if (!child->className().empty()) return child->className();
+    return {};
+}
+
+float percentile(std::vector<float> values, double p) {
+    if (values.empty()) return 0.0f;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, std::size_t(p * double(values.size() - 1) + 0.5))];
+}
+} // namespace
+
+WebPlatform::WebPlatform() = default;
+
+WebPlatform::~WebPlatform() {
+    if (!m_stopped) stopGame();
+}
+
+CanvasBox WebPlatform::canvasBox() const {
+    double box[4] = {0, 0, 0, 0};
+    vk_web_canvas_box(box);
+    return {box[0], box[1], box[2], box[3]};
+}
+
+bool WebPlatform::start(const Options& options) {
+    Log::setEcho(false);
+    Log::setSink([](LogLevel level, std::string_view tag, std::string_view message) {
+        vk_web_log(int(level), std::string(tag).c_str(), std::string(message).c_str());
+    });
+
+    HostServices services;
+    services.frame = options.frame;
+    services.seed = options.seed;
+    services.readAsset = readPackaged;
+    services.audio = std::make_unique<WebAudio>();
+    if (options.keepSettings)
+        services.settings = std::make_unique<WebStore>(
+            options.settingsText,
+            [](const std::string& text) { vk_web_settings_write(text.c_str()); },
+            [](const std::string& text) { vk_web_settings_keep_aside(text.c_str()); });
+    else
+        Log::warn(kTag, "no IndexedDB on this page: settings last only until it closes");
+    services.confirmExit = [this] { askToLeave(); };
+    services.prepareDrawing = [this](const ContextAttributes& attributes) {
+        return openContext(attributes);
+    };
+    m_input.emplace(options.frame);
+    if (!m_host.start(std::move(services))) {
+        m_renderer.reset();
+        return false;
+    }
+    m_settings = &m_host.settings();
+    installCallbacks();
+    // The title is drawn at once (the browser shows it with its next frame), so its pictures
+    // are decoded while the first animation frame is still to come.
+    draw();
+    emscripten_request_animation_frame_loop(&WebPlatform::onAnimationFrame, this);
+    return true;
+}
+
+bool WebPlatform::openContext(const ContextAttributes& attributes) {
+    EmscriptenWebGLContextAttributes a;
+    emscripten_webgl_init_context_attributes(&a);
+    a.alpha = EM_FALSE; // the game covers the whole canvas: nothing of the page shows through
+    a.depth = attributes.depth > 0;
+    a.stencil = attributes.stencil > 0;
+    a.antialias = EM_FALSE;
+    a.premultipliedAlpha = EM_TRUE;
+    a.preserveDrawingBuffer = EM_FALSE;
+    a.majorVersion = 1;
+    a.minorVersion = 0;
+    a.enableExtensionsByDefault = EM_FALSE;
+    m_context = emscripten_webgl_create_context(kCanvas, &a);
+    if (m_context <= 0) {
+        Log::error(kTag, "this browser gives no WebGL 1 context");
+        return false;
+    }
+    emscripten_webgl_make_context_current(m_context);
+    // The page gave the canvas its size already: it is set again only when that changes.
+    emscripten_get_canvas_element_size(kCanvas, &m_width, &m_height);
+    m_renderer = std::make_unique<GlRenderer>();
+    if (!m_renderer->valid()) {
+        Log::error(kTag, m_renderer->error());
+        return false;
+    }
+    return true;
+}
+
+void WebPlatform::installCallbacks() {
+    emscripten_set_mousedown_callback(
+        kCanvas, this, EM_TRUE, [](int, const EmscriptenMouseEvent* e, void* data) -> EM_BOOL {
+            WebPlatform& p = *self(data);
+            p.queue(p.m_input->mouseDown(e->button, double(e->clientX), double(e->clientY),
+                                         p.canvasBox()));
+            return EM_TRUE;
+        });
+    // Moves and the release count wherever the mouse is, as a finger that slides off the
+    // canvas still holds what it picked up.
+    emscripten_set_mousemove_callback(
+        EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE,
+        [](int, const EmscriptenMouseEvent* e, void* data) -> EM_BOOL {
+            WebPlatform& p = *self(data);
+            if (p.m_input->held() == 0) return EM_FALSE;
+            p.queue(p.m_input->mouseMove(double(e->clientX), double(e->clientY), p.canvasBox()));
+            return EM_FALSE;
+        });
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE,
+                                    [](int, const EmscriptenMouseEvent* e, void* data) -> EM_BOOL {
+                                        WebPlatform& p = *self(data);
+                                        p.queue(p.m_input->mouseUp(e->button, double(e->clientX),
+                                                                   double(e->clientY),
+                                                                   p.canvasBox()));
+                                        return EM_FALSE;
+                                    });
+    // Touch events keep their default off: no scrolling, no zoom, no mouse events made up
+    // from the fingers.
+    const auto onTouch = [](int type, const EmscriptenTouchEvent* e, void* data) -> EM_BOOL {
+        WebPlatform& p = *self(data);
+        const WebInput::TouchKind kind =
+            type == EMSCRIPTEN_EVENT_TOUCHSTART  ? WebInput::TouchKind::Start
+            : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? WebInput::TouchKind::Move
+            : type == EMSCRIPTEN_EVENT_TOUCHEND  ? WebInput::TouchKind::End
+                                                 : WebInput::TouchKind::Cancel;
+        const std::vector<BrowserTouch> points = pointsOf(*e);
+        p.queue(p.m_input->touches(kind, points, p.canvasBox()));
+        return EM_TRUE;
+    };
+    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, onTouch);
+
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
+                                  [](int, const EmscriptenKeyboardEvent* e, void* data) -> EM_BOOL {
+                                      if (std::strcmp(e->key, "Escape") != 0 &&
+                                          std::strcmp(e->key, "GoBack") != 0 &&
+                                          std::strcmp(e->key, "BrowserBack") != 0)
+                                          return EM_FALSE;
+                                      self(data)->back();
+                                      return EM_TRUE;
+                                  });
+    emscripten_set_visibilitychange_callback(
+        this, EM_TRUE, [](int, const EmscriptenVisibilityChangeEvent* e, void* data) -> EM_BOOL {
+            if (e->hidden)
+                self(data)->enterBackground();
+            else
+                self(data)->enterForeground();
+            return EM_FALSE;
+        });
+    // Another window taking the focus may swallow a button's release: nothing stays held.
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
+                                 [](int, const EmscriptenFocusEvent*, void* data) -> EM_BOOL {
+                                     WebPlatform& p = *self(data);
+                                     p.queue(p.m_input->cancelAll());
+                                     return EM_FALSE;
+                                 });
+    // Taking the loss lets the browser restore the context; a new renderer then starts over.
+    emscripten_set_webglcontextlost_callback(
+        kCanvas, this, EM_TRUE, [](int, const void*, void* data) -> EM_BOOL {
+            WebPlatform& p = *self(data);
+            p.m_contextLost = true;
+            if (p.m_renderer) p.m_renderer->abandonContext();
+            Log::warn(kTag, "the WebGL context was lost; waiting for the browser to restore it");
+            return EM_TRUE;
+        });
+    emscripten_set_webglcontextrestored_callback(
+        kCanvas, this, EM_TRUE, [](int, const void*, void* data) -> EM_BOOL {
+            WebPlatform& p = *self(data);
+            emscripten_webgl_make_context_current(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(p.m_context));
+            p.m_renderer = std::make_unique<GlRenderer>();
+            p.m_contextLost = !p.m_renderer->valid();
+            p.m_width = p.m_height = 0; // set the drawing buffer again
+            ++p.m_restores;
+            Log::debug(kTag, "the WebGL context is back: pictures are uploaded again");
+            return EM_FALSE;
+        });
+}
+
+void WebPlatform::queue(const std::vector<TouchInput>& touches) {
+    for (const TouchInput& t : touches)
+        m_events.push_back(HostEvent::touchEvent(t));
+}
+
+int WebPlatform::onAnimationFrame(double now, void* data) {
+    return self(data)->frame(now) ? EM_TRUE : EM_FALSE;
+}
+
+bool WebPlatform::frame(double now) {
+    if (m_stopped || !m_host.running()) return false;
+    if (m_hidden) return true; // a browser that still calls while hidden: nothing to show
+    const double dt = m_lastFrameMs < 0 ? 0.0 : (now - m_lastFrameMs) / 1000.0;
+    m_lastFrameMs = now;
+    const double began = emscripten_get_now();
+    m_host.frame(dt, m_events);
+    m_events.clear();
+    if (m_stopped) return false;
+    draw();
+    m_frameMs.push_back(float(emscripten_get_now() - began));
+    if (m_frameMs.size() > kFramesTimed) m_frameMs.erase(m_frameMs.begin());
+    ++m_frames;
+    return true;
+}
+
+void WebPlatform::draw() {
+    if (!m_renderer || m_contextLost) return;
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    const Size pixels = frameFor(cssWidth, cssHeight, emscripten_get_device_pixel_ratio());
+    if (int(pixels.width) != m_width || int(pixels.height) != m_height) {
+        m_width = int(pixels.width);
+        m_height = int(pixels.height);
+        emscripten_set_canvas_element_size(kCanvas, m_width, m_height);
+    }
+    m_renderer->drawStage(m_host.stage(), m_width, m_height);
+    if (!m_shownFirstFrame && m_host.stage().runningScene()) {
+        m_shownFirstFrame = true;
+        vk_web_first_frame();
+    }
+}
+
+void WebPlatform::enterBackground() {
+    if (m_hidden || m_stopped) return;
+    m_hidden = true;
+    queue(m_input->cancelAll());
+    m_events.push_back(HostEvent::background());
+    // No frame comes while the page is hidden: everything is handed over now.
+    m_host.deliver(m_events);
+    m_events.clear();
+    // A hidden page may be closed without another word: what changed is written now.
+    m_host.settings().flush();
+}
+
+void WebPlatform::enterForeground() {
+    if (!m_hidden || m_stopped) return;
+    m_hidden = false;
+    const HostEvent shown = HostEvent::foreground();
+    m_host.deliver(std::span(&shown, 1));
+    m_lastFrameMs = -1; // the time away is no step of the game
+}
+
+void WebPlatform::askToLeave() {
+    if (m_asking || m_stopped) return;
+    m_asking = true;
+    vk_web_confirm_exit();
+}
+
+void WebPlatform::back() {
+    if (m_stopped) return;
+    if (m_asking) {
+        answerExit(false);
+        return;
+    }
+    m_events.push_back(HostEvent::keyReleased(kKeyBack));
+}
+
+void WebPlatform::answerExit(bool leave) {
+    if (!m_asking || m_stopped) return;
+    m_asking = false;
+    vk_web_close_exit();
+    if (leave) stopGame();
+}
+
+void WebPlatform::stopGame() {
+    m_stopped = true;
+    emscripten_html5_remove_all_event_listeners();
+    if (m_renderer && m_contextLost) m_renderer->abandonContext();
+    m_renderer.reset();
+    if (m_context > 0) emscripten_webgl_destroy_context(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(m_context));
+    m_context = 0;
+    m_host.stop(); // the settings are flushed, the sound closed
+    Log::setSink({});
+    vk_web_stopped();
+}
+
+std::string WebPlatform::state() const {
+    JsonWriter j;
+    j.beginObject();
+    j.key("running").value(m_host.running());
+    j.key("screen").value(m_host.running() ? screenOf(m_host.stage()) : std::string());
+    j.key("frames").value(double(m_frames));
+    j.key("asking").value(m_asking);
+    j.key("hidden").value(m_hidden);
+    j.key("contextLost").value(m_contextLost);
+    j.key("restores").value(m_restores);
+    j.key("canvas").beginArray().value(m_width).value(m_height).endArray();
+    if (m_host.running()) {
+        const Stage& stage = m_host.stage();
+        j.key("frame")
+            .beginArray()
+            .value(stage.frameSize().width)
+            .value(stage.frameSize().height)
+            .endArray();
+        j.key("settings").beginObject();
+        for (const auto& [key, value] : m_settings->entries()) {
+            j.key(key);
+            if (value.type == SettingsStore::Type::Bool)
+                j.value(value.value != 0);
+            else
+                j.value(value.value);
+        }
+        j.endObject();
+    }
+    if (m_renderer) {
+        j.key("drawCalls").value(m_renderer->stats().drawCalls);
+        j.key("quads").value(m_renderer->stats().quads);
+    }
+    double sum = 0;
+    for (float ms : m_frameMs)
+        sum += ms;
+    j.key("frameMs").beginObject();
+    j.key("count").value(int(m_frameMs.size()));
+    j.key("mean").value(m_frameMs.empty() ? 0.0 : sum / double(m_frameMs.size()));
+    j.key("median").value(percentile(m_frameMs, 0.5));
+    j.key("p95").value(percentile(m_frameMs, 0.95));
+    j.endObject();
+    j.endObject();
+    return j.str();
+}
+
+} // namespace vk

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/host/Host.hpp"
+#include "platform/web/WebInput.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vk {
+
+class GlRenderer;
+class SettingsStore;
+
+// The game in a browser page, on the host like every platform: the page's canvas with a
+// WebGL 1 context for the GL ES 2 renderer, emscripten's html5 events for input and
+// lifecycle, Web Audio and IndexedDB through the page (WebAudio, WebStore).
+//
+// The browser drives it: one host frame per animation frame (the host caps the step), input
+// queued between frames and handed over as the next frame's first step. A hidden page is the
+// background and is handed over at once, since no frame comes while it is hidden; the
+// settings are flushed then as well. A lost WebGL context stops drawing until the browser
+// restores it; a new renderer then uploads every picture again.
+class WebPlatform {
+public:
+    struct Options {
+        Size frame{1080, 2340};   // the device frame: the canvas in device pixels
+        std::string settingsText; // what the page read from IndexedDB; empty on a first visit
+        bool keepSettings = true; // false: the page has no IndexedDB, settings live in memory
+        std::uint32_t seed = 0;
+    };
+
+    WebPlatform();
+    ~WebPlatform();
+    WebPlatform(const WebPlatform&) = delete;
+    WebPlatform& operator=(const WebPlatform&) = delete;
+
+    // Starts the game on the page's canvas and its animation frames. False when there is no
+    // WebGL or the game did not start.
+    bool start(const Options& options);
+
+    // The browser's back gesture: the back key, or No while the exit question is open.
+    void back();
+    // The answer to the exit question: leaving stops the game for good (a page cannot close
+    // itself); the page then shows its "play again" screen.
+    void answerExit(bool leave);
+    // One line of JSON about the running game, for the page's tests and benchmark: the
+    // screen, the frames run, the settings, the frame times.
+    std::string state() const;
+
+private:
+    static int onAnimationFrame(double now, void* self);
+    bool frame(double nowMs);
+    void draw();
+    void enterBackground();
+    void enterForeground();
+    void askToLeave();
+    void stopGame();
+    bool openContext(const ContextAttributes& attributes);
+    void installCallbacks();
+    void queue(const std::vector<TouchInput>& touches);
+    CanvasBox canvasBox() const;
+
+    Host m_host;
+    SettingsStore* m_settings = nullptr; // the host's
+    std::optional<WebInput> m_input;
+    std::unique_ptr<GlRenderer> m_renderer;
+    std::intptr_t m_context = 0;
+    std::vector<HostEvent> m_events;
+    double m_lastFrameMs = -1;
+    int m_width = 0, m_height = 0; // the drawing buffer
+    bool m_hidden = false;
+    bool m_contextLost = false;
+    bool m_asking = false;
+    bool m_stopped = false;
+    bool m_shownFirstFrame = false;
+    std::uint64_t m_frames = 0;
+    int m_restores = 0;
+    std::vector<float> m_frameMs; // the CPU time of the latest frames, oldest first
+};
+
+} // namespace vk

@@ -1,0 +1,71 @@
+// The functions the C++ side of the web player calls (platform/web/WebBridge.hpp). Each one
+// hands over to the page's objects, which vantorik-page.js puts on the module as `page`
+// before the game starts.
+mergeInto(LibraryManager.library, {
+  vk_web_asset_size: function (name) {
+    var bytes = Module['page'].asset(UTF8ToString(name));
+    return bytes ? bytes.length : -1;
+  },
+  vk_web_asset_copy: function (name, out) {
+    HEAPU8.set(Module['page'].asset(UTF8ToString(name)), out);
+  },
+  vk_web_canvas_box: function (out) {
+    var r = Module['page'].canvas.getBoundingClientRect();
+    HEAPF64[out >> 3] = r.left;
+    HEAPF64[(out >> 3) + 1] = r.top;
+    HEAPF64[(out >> 3) + 2] = r.width;
+    HEAPF64[(out >> 3) + 3] = r.height;
+  },
+  vk_web_log: function (level, tag, message) {
+    Module['page'].log(level, UTF8ToString(tag), UTF8ToString(message));
+  },
+  vk_web_first_frame: function () {
+    Module['page'].firstFrame();
+  },
+  vk_web_settings_write: function (text) {
+    Module['page'].saveSettings(UTF8ToString(text));
+  },
+  vk_web_settings_keep_aside: function (text) {
+    Module['page'].keepSettingsAside(UTF8ToString(text));
+  },
+  vk_web_confirm_exit: function () {
+    Module['page'].askToLeave();
+  },
+  vk_web_close_exit: function () {
+    Module['page'].closeQuestion();
+  },
+  vk_web_stopped: function () {
+    Module['page'].stopped();
+  },
+
+  vk_web_music_play: function (file, loop) {
+    return Module['page'].audio.playMusic(UTF8ToString(file), !!loop) ? 1 : 0;
+  },
+  vk_web_music_pause: function () {
+    Module['page'].audio.pauseMusic();
+  },
+  vk_web_music_resume: function () {
+    Module['page'].audio.resumeMusic();
+  },
+  vk_web_music_volume: function (volume) {
+    Module['page'].audio.setMusicVolume(volume);
+  },
+  vk_web_effect_play: function (file, loop, pitch, pan, gain) {
+    return Module['page'].audio.playEffect(UTF8ToString(file), !!loop, pitch, pan, gain) >>> 0;
+  },
+  vk_web_effects_volume: function (volume) {
+    Module['page'].audio.setEffectsVolume(volume);
+  },
+  vk_web_effects_pause: function () {
+    Module['page'].audio.pauseEffects();
+  },
+  vk_web_effects_resume: function () {
+    Module['page'].audio.resumeEffects();
+  },
+  vk_web_effects_stop: function () {
+    Module['page'].audio.stopEffects();
+  },
+  vk_web_audio_close: function () {
+    Module['page'].audio.close();
+  },
+});

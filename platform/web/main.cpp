@@ -1,0 +1,45 @@
+// The web player's entry points: the page (vantorik-page.js) calls these once it has the
+// packaged pictures and fonts and the stored settings.
+#include "platform/web/WebInput.hpp"
+#include "platform/web/WebPlatform.hpp"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <string>
+
+namespace {
+// The one game of the page: it lives as long as the page.
+vk::WebPlatform* g_platform = nullptr;
+std::string g_state;
+} // namespace
+
+extern "C" {
+
+// Starts the game on the page's canvas; 1 when it runs.
+EMSCRIPTEN_KEEPALIVE int vk_web_start(const char* settingsText, int keepSettings, unsigned seed) {
+    if (g_platform) return 0;
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    vk::WebPlatform::Options options;
+    options.frame = vk::frameFor(cssWidth, cssHeight, emscripten_get_device_pixel_ratio());
+    options.settingsText = settingsText ? settingsText : "";
+    options.keepSettings = keepSettings != 0;
+    options.seed = seed;
+    g_platform = new vk::WebPlatform();
+    return g_platform->start(options) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void vk_web_back() {
+    if (g_platform) g_platform->back();
+}
+
+EMSCRIPTEN_KEEPALIVE void vk_web_exit_answer(int leave) {
+    if (g_platform) g_platform->answerExit(leave != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vk_web_state() {
+    g_state = g_platform ? g_platform->state() : std::string("{}");
+    return g_state.c_str();
+}
+}

@@ -1,0 +1,70 @@
+'use strict';
+
+// Keeps the game for offline play. Installing fetches every file of this build into a
+// cache named after it; activating deletes the caches of older builds. Requests are answered
+// from the cache, and only what is not in it goes to the network. The music streams with
+// range requests, which are cut out of the cached file.
+// stage.py fills in the build and its files.
+const VERSION = '@VERSION@';
+const FILES = ['@FILES@'];
+const CACHE = 'vantorik-' + VERSION;
+// Of the two packs, the one this browser reads: the smaller one if it can unpack it.
+const UNUSED_PACK = typeof DecompressionStream === 'function' ? 'vantorik-plain.pack' : 'vantorik.pack';
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(
+    caches.open(CACHE)
+      .then((cache) => cache.addAll(FILES.filter((f) => f !== UNUSED_PACK)
+        .map((f) => new Request(f, { cache: 'no-cache' }))))
+      .then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(
+    caches.keys()
+      .then((keys) => Promise.all(keys
+        .filter((key) => key.startsWith('vantorik-') && key !== CACHE)
+        .map((key) => caches.delete(key))))
+      .then(() => self.clients.claim()));
+});
+
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith(answer(request));
+});
+
+async function answer(request) {
+  const cache = await caches.open(CACHE);
+  let cached = await cache.match(request, { ignoreSearch: true });
+  if (!cached && request.mode === 'navigate') cached = await cache.match('./');
+  if (!cached) return fetch(request);
+  const range = request.headers.get('range');
+  return range ? slice(cached, range) : cached;
+}
+
+// The part of a cached file a range request asks for ("bytes=START-" or "bytes=START-END").
+async function slice(response, range) {
+  const blob = await response.blob();
+  const size = blob.size;
+  const match = /^bytes=(\d*)-(\d*)$/.exec(range.trim());
+  let start = match && match[1] !== '' ? Number(match[1]) : NaN;
+  let end = match && match[2] !== '' ? Number(match[2]) : size - 1;
+  if (match && match[1] === '' && match[2] !== '') {
+    start = Math.max(0, size - Number(match[2])); // the last N bytes
+    end = size - 1;
+  }
+  if (!(start >= 0) || start >= size || end < start) {
+    return new Response(null, { status: 416, headers: { 'Content-Range': `bytes */${size}` } });
+  }
+  end = Math.min(end, size - 1);
+  return new Response(blob.slice(start, end + 1), {
+    status: 206,
+    headers: {
+      'Content-Type': response.headers.get('Content-Type') || 'application/octet-stream',
+      'Content-Range': `bytes ${start}-${end}/${size}`,
+      'Content-Length': String(end - start + 1),
+      'Accept-Ranges': 'bytes',
+    },
+  });
+}

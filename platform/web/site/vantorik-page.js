@@ -1,0 +1,262 @@
+'use strict';
+
+// The page around the game: it lays out the canvas, makes the WebGL context, fetches the pack
+// of pictures and fonts and reads the stored settings while the module compiles, then starts
+// the game
+// (platform/web/main.cpp). The game calls back through library_vantorik.js into `page`
+// below: packaged files, logs, the settings to store, the exit question.
+//
+// Also here: sound is unlocked on every tap (vantorik-audio.js), the browser's back gesture
+// is the game's back key (a history entry of our own), and the service worker is registered
+// once the title shows, so that the game plays offline from then on.
+(function () {
+  const canvas = document.getElementById('canvas');
+  const $ = (id) => document.getElementById(id);
+  const params = new URLSearchParams(location.search);
+  const soundUrl = (name) => 'sounds/' + encodeURIComponent(name);
+  // The game's files are asked for under the name of their build (stage.py writes it in), so
+  // that no cache anywhere hands out a module of one build with the page of another.
+  const build = (name) => `${name}?v=@BUILD@`;
+  const levels = [console.debug, console.info, console.warn, console.error];
+
+  // --- layout ----------------------------------------------------------------------------
+
+  // The whole window on a portrait screen; on a wider one, the largest 3:4 box (the
+  // game's canvas is 768 by 1024) in the middle. The game draws in device pixels: it sizes
+  // the drawing buffer itself each frame (WebPlatform.cpp, frameFor), this only gives the
+  // canvas that size from the start, so that the buffer is not made twice.
+  function layout() {
+    const w = window.innerWidth;
+    const h = window.innerHeight;
+    const width = Math.min(w, Math.round((h * 3) / 4));
+    canvas.style.width = width + 'px';
+    canvas.style.height = h + 'px';
+    canvas.style.left = Math.floor((w - width) / 2) + 'px';
+    canvas.style.top = '0px';
+    if (!module) {
+      const ratio = window.devicePixelRatio || 1;
+      canvas.width = Math.max(1, Math.round(width * ratio));
+      canvas.height = Math.max(1, Math.round(h * ratio));
+    }
+  }
+
+  // --- the pack of pictures, fonts and particle files -----------------------------------
+
+  // The fonts and particle files come gzip-compressed in the pack; a browser that cannot
+  // unpack them gets the plain pack.
+  async function loadPack() {
+    const unpack = typeof DecompressionStream === 'function';
+    const response = await fetch(build(unpack ? 'vantorik.pack' : 'vantorik-plain.pack'));
+    if (!response.ok) throw new Error(`the game's pictures: ${response.status}`);
+    const bytes = new Uint8Array(await response.arrayBuffer());
+    const magic = 'VKPACK1\n';
+    for (let i = 0; i < magic.length; ++i) {
+      if (bytes[i] !== magic.charCodeAt(i)) throw new Error("the game's pictures are damaged");
+    }
+    const length = new DataView(bytes.buffer, bytes.byteOffset + 8, 4).getUint32(0, true);
+    const index = JSON.parse(new TextDecoder().decode(bytes.subarray(12, 12 + length)));
+    const data = bytes.subarray(12 + length);
+    const files = new Map();
+    await Promise.all(Object.entries(index.files).map(async ([name, [offset, size, zipped]]) => {
+      let file = data.subarray(offset, offset + size);
+      if (zipped) {
+        const plain = new Blob([file]).stream().pipeThrough(new DecompressionStream('gzip'));
+        file = new Uint8Array(await new Response(plain).arrayBuffer());
+      }
+      files.set(name, file);
+    }));
+    return { files, sounds: index.sounds };
+  }
+
+  // --- the settings in IndexedDB ---------------------------------------------------------
+
+  const store = {
+    db: null,
+    latest: null, // the text last handed over by the game
+    unsaved: false, // a write of it has not completed yet
+    writes: 0, // writes completed
+    open() {
+      return new Promise((resolve, reject) => {
+        if (!window.indexedDB) return reject(new Error('no IndexedDB'));
+        const request = indexedDB.open('vantorik', 1);
+        request.onupgradeneeded = () => request.result.createObjectStore('files');
+        request.onsuccess = () => resolve((this.db = request.result));
+        request.onerror = () => reject(request.error);
+      });
+    },
+    read(key) {
+      return new Promise((resolve, reject) => {
+        const request = this.db.transaction('files').objectStore('files').get(key);
+        request.onsuccess = () => resolve(typeof request.result === 'string' ? request.result : '');
+        request.onerror = () => reject(request.error);
+      });
+    },
+    write(key, text) {
+      if (!this.db) return;
+      const transaction = this.db.transaction('files', 'readwrite');
+      transaction.objectStore('files').put(text, key);
+      if (key === 'settings') {
+        this.unsaved = true;
+        transaction.oncomplete = () => {
+          this.writes += 1;
+          if (this.latest === text) this.unsaved = false;
+        };
+      }
+      transaction.onerror = () => console.warn(`settings not stored: ${transaction.error}`);
+      if (transaction.commit) transaction.commit();
+    },
+    save(text) {
+      this.latest = text;
+      this.write('settings', text);
+    },
+  };
+
+  // --- the game --------------------------------------------------------------------------
+
+  let module = null;
+  let pack = null;
+  let ended = false;
+  let backEntry = false;
+  let firstFrameAt = null;
+
+  const page = {
+    canvas,
+    audio: null,
+    asset: (name) => pack.files.get(name),
+    log(level, tag, message) {
+      (levels[level] || console.log).call(console, `${tag}: ${message}`);
+    },
+    firstFrame() {
+      firstFrameAt = performance.now();
+      performance.mark('vantorik-first-frame');
+      $('loading').hidden = true;
+      // The sounds come behind the title, then the worker that keeps everything offline.
+      page.audio.fetchAll(['tap button.mp3', 'tap button (20).mp3']);
+      registerWorker();
+      useGameFont();
+    },
+    saveSettings: (text) => store.save(text),
+    keepSettingsAside: (text) => store.write('settings.damaged', text),
+    askToLeave() {
+      $('question').hidden = false;
+      $('no').focus();
+    },
+    closeQuestion() {
+      $('question').hidden = true;
+      canvas.focus();
+    },
+    stopped() {
+      ended = true;
+      canvas.style.display = 'none';
+      const title = pack.files.get('MS_Title_1.png');
+      if (title) $('ended-title').src = URL.createObjectURL(new Blob([title], { type: 'image/png' }));
+      $('ended').hidden = false;
+      $('again').focus();
+    },
+  };
+
+  function fail(why) {
+    console.error(`the game could not start: ${why}`);
+    $('loading').hidden = true;
+    $('failed').hidden = false;
+  }
+
+  function registerWorker() {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    navigator.serviceWorker.register('sw.js').catch((error) => {
+      console.warn(`no offline play: ${error}`);
+    });
+  }
+
+  // The dialog speaks in the game's letters.
+  function useGameFont() {
+    const bytes = pack.files.get('Font.ttf');
+    if (!bytes || typeof FontFace !== 'function') return;
+    const face = new FontFace('Vantorik', bytes);
+    face.load().then(() => document.fonts.add(face), () => {});
+  }
+
+  // --- the user's own gestures -----------------------------------------------------------
+
+  // Sound may start only in answer to the user; the back gesture needs an entry of ours,
+  // made in answer to the user so that the browser does not skip over it. Only events the
+  // browser counts as the user's answer do either (not a finger's first touch, not Escape).
+  function onGesture() {
+    if (ended || !page.audio) return;
+    if (navigator.userActivation && !navigator.userActivation.isActive) return;
+    page.audio.unlock();
+    if (!backEntry && module) {
+      backEntry = true;
+      history.pushState({ vantorik: true }, '');
+    }
+  }
+  for (const type of ['pointerdown', 'pointerup', 'mousedown', 'touchend', 'keydown', 'click']) {
+    window.addEventListener(type, onGesture, true);
+  }
+  window.addEventListener('popstate', () => {
+    if (ended || !module || !backEntry) return;
+    module._vk_web_back();
+    history.pushState({ vantorik: true }, '');
+  });
+  document.addEventListener('visibilitychange', () => {
+    if (page.audio) page.audio.setHidden(document.hidden);
+    if (document.hidden && store.unsaved) store.write('settings', store.latest);
+  });
+  window.addEventListener('pagehide', () => {
+    if (store.unsaved) store.write('settings', store.latest);
+  });
+  $('yes').addEventListener('click', () => module._vk_web_exit_answer(1));
+  $('no').addEventListener('click', () => module._vk_web_exit_answer(0));
+  $('again').addEventListener('click', () => location.reload());
+
+  // --- start -----------------------------------------------------------------------------
+
+  layout();
+  window.addEventListener('resize', layout);
+
+  const seed = params.has('seed') ? Number(params.get('seed')) >>> 0
+                                  : (Math.random() * 4294967296) >>> 0;
+  const packed = loadPack();
+  const settings = store.open()
+    .then(() => store.read('settings'))
+    .then((text) => ({ text, keep: true }), (error) => {
+      console.warn(`settings kept in memory only: ${error}`);
+      return { text: '', keep: false };
+    });
+  // The game's module and the sound come with the deferred scripts, which have run once the
+  // document is parsed.
+  const parsed = new Promise((resolve) => {
+    if (document.readyState !== 'loading') resolve();
+    else document.addEventListener('DOMContentLoaded', resolve, { once: true });
+  });
+  const compiled = parsed.then(() => (typeof createVantorik === 'function'
+    ? createVantorik({ page, locateFile: build,
+                       onAbort: (what) => fail(`the game stopped: ${what}`) })
+    : Promise.reject(new Error('vantorik.js did not load'))));
+
+  // WebGL takes a while to make its context: it is made now, while the files arrive, with
+  // the attributes WebPlatform::openContext asks for, which then finds it made.
+  canvas.getContext('webgl', { alpha: false, depth: true, stencil: true, antialias: false,
+                               premultipliedAlpha: true, preserveDrawingBuffer: false });
+
+  const started = Promise.all([packed, settings, compiled]).then(([files, stored, game]) => {
+    pack = files;
+    module = game;
+    page.audio = new VantorikAudio(pack.sounds, soundUrl);
+    const ok = module.ccall('vk_web_start', 'number', ['string', 'number', 'number'],
+                            [stored.text, stored.keep ? 1 : 0, seed]);
+    if (!ok) throw new Error('no WebGL');
+  });
+  started.catch((error) => fail(error && error.message ? error.message : error));
+
+  // For the page's tests and the benchmark.
+  window.vantorik = {
+    started,
+    state: () => (module ? JSON.parse(module.UTF8ToString(module._vk_web_state())) : {}),
+    audio: () => page.audio,
+    settingsWrites: () => store.writes,
+    settingsUnsaved: () => store.unsaved,
+    firstFrameAt: () => firstFrameAt,
+    ended: () => ended,
+  };
+})();

@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""Stages the web player's site: everything a static web host needs, in one folder.
+
+  index.html, vantorik-audio.js                     the page (platform/web/site), with
+                                                    vantorik-page.js written into it
+  vantorik.js, vantorik.wasm                        the game, built by emscripten
+  vantorik.pack                                     every packaged picture, font and particle
+                                                    file in one file, the fonts and particle
+                                                    files gzip-compressed in it (pictures are
+                                                    compressed already)
+  vantorik-plain.pack                               the same with nothing compressed, for
+                                                    browsers that cannot unpack
+  sounds/                                           every sound, one file each
+  manifest.webmanifest, icons/                      the web app manifest and its icons
+  sw.js                                             the service worker, naming this build and
+                                                    every file it keeps for offline play
+  CREDITS                                           the assets' sources and licences
+
+The pack: the 8 bytes "VKPACK1\\n", the length of its index as a 32-bit little-endian
+number, the index (UTF-8 JSON: {"files": {name: [offset, size, gzipped]}, "sounds":
+[name, ...]}, offsets counted from the end of the index, gzipped 1 or 0), then the files'
+bytes.
+
+usage: stage.py --out DIR --site DIR --assets DIR --module PATH_WITHOUT_EXTENSION
+"""
+import argparse
+import gzip
+import hashlib
+import json
+import os
+import shutil
+import struct
+import sys
+import urllib.parse
+
+PACK_MAGIC = b"VKPACK1\n"
+PACKED = (".png", ".ttf", ".plist")
+COMPRESSED = (".ttf", ".plist")
+SOUNDS = (".mp3",)
+# Copied as they stand; sw.js is written from its template.
+PAGE_FILES = ("vantorik-audio.js", "manifest.webmanifest")
+# The page's own script runs as soon as the page is parsed up to it: no request to wait for.
+INLINED = '<script src="vantorik-page.js"></script>'
+
+
+def url_of(path):
+    """A file's address relative to the site, as the page's encodeURIComponent writes it."""
+    return "/".join(urllib.parse.quote(part, safe="!*'()") for part in path.split("/"))
+
+
+def make_pack(assets, compress):
+    names = sorted(n for n in os.listdir(assets) if n.endswith(PACKED))
+    sounds = sorted(n for n in os.listdir(assets) if n.endswith(SOUNDS))
+    files, blobs, offset = {}, [], 0
+    for name in names:
+        data = open(os.path.join(assets, name), "rb").read()
+        zipped = compress and name.endswith(COMPRESSED)
+        if zipped:
+            # mtime 0: the same file gives the same bytes, so an unchanged build keeps its
+            # cache name.
+            data = gzip.compress(data, 9, mtime=0)
+        files[name] = [offset, len(data), int(zipped)]
+        blobs.append(data)
+        offset += len(data)
+    index = json.dumps({"files": files, "sounds": sounds}, separators=(",", ":")).encode()
+    return PACK_MAGIC + struct.pack("<I", len(index)) + index + b"".join(blobs), sounds
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--assets", required=True)
+    parser.add_argument("--module", required=True)
+    args = parser.parse_args()
+
+    out = args.out
+    if os.path.isdir(out):
+        shutil.rmtree(out)
+    os.makedirs(os.path.join(out, "sounds"))
+    os.makedirs(os.path.join(out, "icons"))
+
+    for name in PAGE_FILES:
+        shutil.copyfile(os.path.join(args.site, name), os.path.join(out, name))
+    icons = sorted(os.listdir(os.path.join(args.site, "icons")))
+    for name in icons:
+        shutil.copyfile(os.path.join(args.site, "icons", name), os.path.join(out, "icons", name))
+    for ext in (".js", ".wasm"):
+        shutil.copyfile(args.module + ext, os.path.join(out, "vantorik" + ext))
+    shutil.copyfile(os.path.join(args.assets, "CREDITS"), os.path.join(out, "CREDITS"))
+
+    pack, sounds = make_pack(args.assets, True)
+    open(os.path.join(out, "vantorik.pack"), "wb").write(pack)
+    open(os.path.join(out, "vantorik-plain.pack"), "wb").write(make_pack(args.assets, False)[0])
+    for name in sounds:
+        shutil.copyfile(os.path.join(args.assets, name), os.path.join(out, "sounds", name))
+
+    # The page asks for the module, the pack and the sound layer under their build's name.
+    build = hashlib.sha256()
+    for name in ("vantorik.js", "vantorik.wasm", "vantorik.pack", "vantorik-plain.pack",
+                 "vantorik-audio.js"):
+        build.update(open(os.path.join(out, name), "rb").read())
+    page = open(os.path.join(args.site, "index.html"), encoding="utf-8").read()
+    script = open(os.path.join(args.site, "vantorik-page.js"), encoding="utf-8").read()
+    if INLINED not in page or "</script" in script:
+        sys.exit("stage.py: index.html does not load vantorik-page.js as it should")
+    page = page.replace(INLINED, "<script>\n" + script + "</script>")
+    page = page.replace("@BUILD@", build.hexdigest()[:12])
+    open(os.path.join(out, "index.html"), "w", encoding="utf-8").write(page)
+
+    kept = sorted(
+        os.path.relpath(os.path.join(root, f), out).replace(os.sep, "/")
+        for root, _, names in os.walk(out) for f in names)
+    digest = hashlib.sha256()
+    for path in kept:
+        digest.update(path.encode() + b"\0")
+        digest.update(open(os.path.join(out, path), "rb").read())
+    version = digest.hexdigest()[:16]
+
+    template = open(os.path.join(args.site, "sw.js"), encoding="utf-8").read()
+    files = ["./"] + [url_of(p) for p in kept if p != "CREDITS"]
+    worker = template.replace("'@VERSION@'", json.dumps(version)).replace(
+        "['@FILES@']", json.dumps(files, indent=0).replace("\n", " "))
+    if worker == template:
+        sys.exit("stage.py: sw.js has no @VERSION@ or @FILES@ to fill in")
+    open(os.path.join(out, "sw.js"), "w", encoding="utf-8").write(worker)
+    print(f"stage.py: {len(kept) + 1} files in {out}, build {version}")
+
+
+if __name__ == "__main__":
+    main()

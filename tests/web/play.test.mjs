@@ -1,0 +1,145 @@
+// Playing in the browser: a click and a finger open the menu's first activity and its flash
+// cards with their voice over the music, the settings panel's switches, and the way out.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import {
+  PHONE, assertQuiet, click, launch, openGame, settle, shot, siteServer, state, touch, waitFor,
+  waitScreen, watchConsole,
+} from './support.mjs';
+
+let server;
+let browser;
+before(async () => {
+  server = await siteServer();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const probe = (page) => page.evaluate(() => {
+  const audio = window.vantorik.audio();
+  return { ...audio.probe, musicState: audio.musicState(), effectsVolume: audio.effectsVolume,
+           bus: audio.effectsBus ? audio.effectsBus.gain.value : null };
+});
+
+// The title hands over to the menu by itself; the menu takes taps a second later.
+async function toMenu(page) {
+  await openGame(page, server.url);
+  await waitScreen(page, 'LevelScreen');
+  await settle(page);
+}
+
+// Body parts on the menu, then the first category: the flash cards of the face.
+async function toFlashCards(page, tap) {
+  await tap(page, 373, 790);
+  await waitScreen(page, 'PlayArea_1_LevelScreen');
+  await settle(page);
+  await tap(page, 127, 715);
+  await waitScreen(page, 'PlayArea_1');
+  await waitFor(page, () => window.vantorik.audio().probe.effects
+    .some((e) => e.file === 'PA1_Sound_1_1.mp3'));
+}
+
+for (const [how, options, tap] of [['a click', PHONE, click],
+                                    ['a finger', { ...PHONE, hasTouch: true, isMobile: true }, touch]]) {
+  test(`${how} opens the menu's flash cards, with their voice over the music`, async () => {
+    const context = await browser.newContext(options);
+    const page = await context.newPage();
+    const seen = watchConsole(page);
+    await toMenu(page);
+    if (tap === click) await shot(page, 'web-menu.png');
+    await toFlashCards(page, tap);
+
+    const heard = await probe(page);
+    const effects = heard.effects.map((e) => [e.file, e.volume]);
+    assert.deepEqual(effects.slice(-2), [['tap button (20).mp3', 1], ['PA1_Sound_1_1.mp3', 1]]);
+    assert.deepEqual(heard.music[0], { ...heard.music[0], what: 'play',
+                                       file: 'Ostrelin_BGMusic.mp3', loop: true });
+    assert.ok(heard.music.some((m) => m.what === 'volume' && Math.abs(m.volume - 0.1) < 1e-6));
+    // The first tap let the sound start: the music plays at its volume, the voice is decoded.
+    await waitFor(page, () => window.vantorik.audio().musicState().playing);
+    await waitFor(page, () => window.vantorik.audio().probe.decoded >= 2);
+    const music = (await probe(page)).musicState;
+    assert.equal(music.contextState, 'running');
+    assert.ok(Math.abs(music.gain - 0.1) < 1e-6, `music gain ${music.gain}`);
+    if (tap === click) await shot(page, 'web-flash-cards.png');
+    assertQuiet(seen);
+    await context.close();
+  });
+}
+
+test('the settings panel switches the music and the voices off and on', async () => {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const seen = watchConsole(page);
+  await toMenu(page);
+  await click(page, 70, 960); // the settings button opens the panel
+  await settle(page, 0.6);
+  const switches = async () => {
+    await click(page, 310, 960);
+    await click(page, 390, 960);
+  };
+  await switches();
+  await waitFor(page, () => window.vantorik.audio().musicState().gain === 0);
+  await waitFor(page, () => window.vantorik.audio().effectsVolume < 1e-4);
+  assert.ok((await probe(page)).bus < 1e-4, 'the effects gain follows the voice switch');
+  await switches();
+  await waitFor(page, () => Math.abs(window.vantorik.audio().musicState().gain - 0.1) < 1e-6);
+  await waitFor(page, () => window.vantorik.audio().effectsVolume === 1);
+
+  // Off again: a voice now plays under the silent volume.
+  await switches();
+  await waitFor(page, () => window.vantorik.audio().effectsVolume < 1e-4);
+  const before = (await probe(page)).effects.length;
+  await toFlashCards(page, click);
+  const quiet = (await probe(page)).effects.slice(before);
+  assert.ok(quiet.length >= 2 && quiet.every((e) => e.volume < 1e-4), JSON.stringify(quiet));
+  assertQuiet(seen);
+  await context.close();
+});
+
+test('the back key asks before leaving; Yes leaves a page to play again from', async () => {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const seen = watchConsole(page);
+  await openGame(page, server.url);
+  await click(page, 384, 900); // the title takes no taps; the page has its history entry now
+  assert.deepEqual(await page.evaluate(() => history.state), { vantorik: true });
+  await waitScreen(page, 'LevelScreen');
+  await settle(page, 2.2); // the menu's back key wakes after two seconds
+  const question = page.locator('#question');
+
+  await page.keyboard.press('Escape');
+  await question.waitFor({ state: 'visible' });
+  await shot(page, 'web-leave.png');
+  await page.keyboard.press('Escape'); // the back key again is No
+  await question.waitFor({ state: 'hidden' });
+
+  // The browser's back gesture is the back key too, and the page stays.
+  await page.goBack();
+  await question.waitFor({ state: 'visible' });
+  await page.click('#no');
+  await question.waitFor({ state: 'hidden' });
+  assert.equal((await state(page)).running, true);
+  await page.goBack();
+  await question.waitFor({ state: 'visible' });
+  const writes = await page.evaluate(() => window.vantorik.settingsWrites());
+  await page.click('#yes');
+  await page.locator('#ended').waitFor({ state: 'visible' });
+  assert.equal((await state(page)).running, false);
+  assert.equal(await page.locator('#canvas').isVisible(), false);
+  await waitFor(page, () => !window.vantorik.audio().musicState().playing);
+  assert.ok(await page.evaluate(() => window.vantorik.audio().closed));
+  assert.equal(await page.evaluate(() => window.vantorik.settingsWrites()), writes,
+               'nothing changed, so nothing more is written');
+  await page.locator('#ended-title').evaluate((img) => img.decode());
+  await shot(page, 'web-play-again.png');
+
+  await page.click('#again');
+  await page.waitForFunction(() => window.vantorik && window.vantorik.firstFrameAt());
+  assert.equal((await state(page)).screen, 'MainScreen');
+  assertQuiet(seen);
+  await context.close();
+});

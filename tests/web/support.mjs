@@ -1,0 +1,240 @@
+// What the browser tests share: a copy of the staged site on a server of their own, Debian's
+// Chromium through playwright-core, the game's debugging surface (window.vantorik), taps at
+// design points, and the canvas's pixels.
+import assert from 'node:assert/strict';
+import { existsSync, promises as fs } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { inflateSync } from 'node:zlib';
+import { chromium } from 'playwright-core';
+import { serve } from '../../platform/web/serve.mjs';
+
+export const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const SITE = process.env.VANTORIK_WEB_SITE || path.join(ROOT, 'build/web');
+export const DOCS = path.join(ROOT, 'docs');
+
+// The phone most tests play on: 390 by 844 CSS pixels at a device pixel ratio of 2.
+export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2 };
+
+export function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const candidate of ['/usr/lib/chromium/chromium', '/usr/bin/chromium']) {
+    if (existsSync(candidate)) return candidate;
+  }
+  throw new Error('no chromium: `make test` installs Debian\'s chromium package');
+}
+
+// WebGL without a GPU: SwiftShader, which Chromium only uses when told to.
+const ARGS = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
+if (process.getuid && process.getuid() === 0) ARGS.push('--no-sandbox');
+
+export function launch() {
+  return chromium.launch({ executablePath: chromiumPath(), args: ARGS });
+}
+
+export function launchProfile(dir, options = {}) {
+  return chromium.launchPersistentContext(dir, { executablePath: chromiumPath(), args: ARGS,
+                                                 ...PHONE, ...options });
+}
+
+// A copy of the staged site in a folder of its own (a test may change it), served on
+// 127.0.0.1 on a free port.
+export async function siteServer() {
+  if (!existsSync(path.join(SITE, 'index.html'))) {
+    throw new Error(`no site in ${SITE}: \`make web\` builds it`);
+  }
+  const dir = await fs.mkdtemp(path.join(os.tmpdir(), 'vantorik-site-'));
+  await fs.cp(SITE, dir, { recursive: true });
+  const server = await serve(dir);
+  return {
+    dir,
+    url: server.url,
+    stats: server.stats,
+    async close() {
+      await server.close();
+      await fs.rm(dir, { recursive: true, force: true });
+    },
+    stop: () => server.close(),
+  };
+}
+
+export async function tempDir(prefix) {
+  return fs.mkdtemp(path.join(os.tmpdir(), prefix));
+}
+
+// Everything the page says on the console and every uncaught error, to check at the end.
+export function watchConsole(page) {
+  const seen = { errors: [], all: [] };
+  page.on('console', (message) => {
+    seen.all.push(`${message.type()}: ${message.text()}`);
+    if (message.type() === 'error') seen.errors.push(message.text());
+  });
+  page.on('pageerror', (error) => seen.errors.push(String(error)));
+  return seen;
+}
+
+export function assertQuiet(seen) {
+  assert.deepEqual(seen.errors, [], `console errors:\n${seen.all.join('\n')}`);
+}
+
+// Opens the game and waits for its first drawn frame.
+export async function openGame(page, url, { seed = 1 } = {}) {
+  await page.goto(`${url}?seed=${seed}`);
+  await page.waitForFunction(() => window.vantorik && window.vantorik.firstFrameAt());
+}
+
+export const state = (page) => page.evaluate(() => window.vantorik.state());
+
+export async function waitFor(page, predicate, arg, timeout = 15000) {
+  await page.waitForFunction(predicate, arg, { timeout, polling: 50 });
+}
+
+// The same for a predicate that answers with a promise (caches, IndexedDB).
+export async function waitForAsync(page, predicate, arg, timeout = 30000) {
+  const deadline = Date.now() + timeout;
+  while (!(await page.evaluate(predicate, arg))) {
+    if (Date.now() > deadline) throw new Error(`not so after ${timeout} ms: ${predicate}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+export function waitScreen(page, screen, timeout = 15000) {
+  return waitFor(page, (name) => window.vantorik.state().screen === name, screen, timeout);
+}
+
+// Waits until the game has run `count` more frames (the game's own clock, not a sleep).
+export async function frames(page, count) {
+  const now = (await state(page)).frames;
+  await waitFor(page, (n) => window.vantorik.state().frames >= n, now + count);
+}
+
+// Waits until input is on again after a screen change: the game takes no taps for its first
+// second (or its transition).
+export async function settle(page, seconds = 1.2) {
+  await frames(page, Math.round(seconds * 60));
+}
+
+// A design point of the 768 by 1024 canvas (origin bottom-left) in page CSS pixels.
+export async function pagePoint(page, x, y) {
+  const box = await page.locator('#canvas').boundingBox();
+  return { x: box.x + (x / 768) * box.width, y: box.y + (1 - y / 1024) * box.height };
+}
+
+export async function click(page, x, y) {
+  const at = await pagePoint(page, x, y);
+  await page.mouse.click(at.x, at.y);
+}
+
+export async function touch(page, x, y) {
+  const at = await pagePoint(page, x, y);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+// Headless Chromium never hides a page: the test tells it so the way the browser does,
+// through document.hidden, document.visibilityState and the visibilitychange event.
+export function setHidden(page, hidden) {
+  return page.evaluate((hide) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hide });
+    Object.defineProperty(document, 'visibilityState', { configurable: true,
+                                                         get: () => (hide ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+// --- pixels ----------------------------------------------------------------------------------
+
+// The canvas as the page shows it: a screenshot of its box, decoded.
+export async function canvasPixels(page, file) {
+  const png = await page.locator('#canvas').screenshot(file ? { path: file } : {});
+  return decodePng(png);
+}
+
+// The mean colour of a box given in fractions of the picture (x and y from the top-left).
+export function meanColour(image, [x0, y0, x1, y1]) {
+  const sum = [0, 0, 0];
+  let n = 0;
+  for (let y = Math.floor(y0 * image.height); y < Math.ceil(y1 * image.height); ++y) {
+    for (let x = Math.floor(x0 * image.width); x < Math.ceil(x1 * image.width); ++x) {
+      const i = (y * image.width + x) * 4;
+      sum[0] += image.data[i];
+      sum[1] += image.data[i + 1];
+      sum[2] += image.data[i + 2];
+      n += 1;
+    }
+  }
+  return sum.map((v) => Math.round(v / n));
+}
+
+export function assertColour(actual, expected, tolerance, what) {
+  const far = actual.some((v, i) => Math.abs(v - expected[i]) > tolerance);
+  assert.ok(!far, `${what}: rgb(${actual}) is not near rgb(${expected})`);
+}
+
+// Decodes the PNGs Chromium writes: 8-bit RGB or RGBA, not interlaced. RGBA out.
+export function decodePng(buffer) {
+  assert.equal(buffer.readUInt32BE(0), 0x89504e47, 'not a PNG');
+  let offset = 8;
+  let width = 0;
+  let height = 0;
+  let channels = 0;
+  const data = [];
+  while (offset < buffer.length) {
+    const length = buffer.readUInt32BE(offset);
+    const type = buffer.toString('latin1', offset + 4, offset + 8);
+    const body = buffer.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      assert.equal(body[8], 8, 'PNG bit depth');
+      assert.equal(body[12], 0, 'interlaced PNG');
+      channels = { 2: 3, 6: 4 }[body[9]];
+      assert.ok(channels, `PNG colour type ${body[9]}`);
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    offset += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const out = new Uint8Array(width * height * 4);
+  let previous = new Uint8Array(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const row = new Uint8Array(stride);
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? row[i - channels] : 0;
+      const b = previous[i];
+      const c = i >= channels ? previous[i - channels] : 0;
+      let value = line[i];
+      if (filter === 1) value += a;
+      else if (filter === 2) value += b;
+      else if (filter === 3) value += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c;
+        const pa = Math.abs(p - a);
+        const pb = Math.abs(p - b);
+        const pc = Math.abs(p - c);
+        value += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      row[i] = value & 255;
+    }
+    for (let x = 0; x < width; ++x) {
+      for (let k = 0; k < 4; ++k) {
+        out[(y * width + x) * 4 + k] = k < channels ? row[x * channels + k] : 255;
+      }
+    }
+    previous = row;
+  }
+  return { width, height, data: out };
+}
+
+// Screenshots for the README: build/web-shots, or the folder VANTORIK_WEB_SHOTS names
+// (`VANTORIK_WEB_SHOTS=docs make web-test` renews the copies in docs/). In CSS pixels.
+export async function shot(page, name) {
+  const dir = process.env.VANTORIK_WEB_SHOTS
+    ? path.resolve(ROOT, process.env.VANTORIK_WEB_SHOTS) : path.join(ROOT, 'build/web-shots');
+  await fs.mkdir(dir, { recursive: true });
+  await page.screenshot({ path: path.join(dir, name), scale: 'css' });
+}
