@@ -2,22 +2,13 @@
 // and the sound over the page being hidden and shown again.
 import assert from 'node:assert/strict';
 import { rm } from 'node:fs/promises';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  PHONE, assertQuiet, click, launch, launchProfile, openGame, settle, setHidden, siteServer,
+  PHONE, assertQuiet, click, launchProfile, openGame, settle, setHidden, siteAndBrowser,
   state, tempDir, waitFor, waitScreen, watchConsole,
 } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await siteServer();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = siteAndBrowser();
 
 const hintShown = () => {
   const s = window.vantorik.state().settings || {};
@@ -36,7 +27,7 @@ test('settings survive a reload and a new browser on the same profile', { timeou
     context = await launchProfile(profile);
     let page = await pageOf(context);
     let seen = watchConsole(page);
-    await openGame(page, server.url);
+    await openGame(page, site.server.url);
     const first = (await state(page)).settings;
     assert.deepEqual(first, { FirstTimeCome: false, PA8_Open_Level: 1, PG_FirstTimeLaunch: true,
                               PG_FirstTimeLaunch2: true });
@@ -60,7 +51,7 @@ test('settings survive a reload and a new browser on the same profile', { timeou
     context = await launchProfile(profile);
     page = await pageOf(context);
     seen = watchConsole(page);
-    await openGame(page, server.url);
+    await openGame(page, site.server.url);
     assert.deepEqual((await state(page)).settings, played, 'in a new browser');
     assertQuiet(seen);
   } finally {
@@ -70,10 +61,10 @@ test('settings survive a reload and a new browser on the same profile', { timeou
 });
 
 test('a hidden page pauses the music and the effects, a shown one resumes them', { timeout: 60000 }, async () => {
-  const context = await browser.newContext(PHONE);
+  const context = await site.browser.newContext(PHONE);
   const page = await context.newPage();
   const seen = watchConsole(page);
-  await openGame(page, server.url);
+  await openGame(page, site.server.url);
   await click(page, 384, 900); // the title takes no taps, but the browser lets sound start
   await waitFor(page, () => window.vantorik.audio().musicState().playing);
   // A looping effect on the audio layer, to see it stop where it was and go on from there.

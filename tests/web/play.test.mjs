@@ -1,22 +1,13 @@
 // Playing in the browser: a click and a finger open the menu's first activity and its flash
 // cards with their voice over the music, the settings panel's switches, and the way out.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  PHONE, assertQuiet, click, launch, openGame, settle, shot, siteServer, state, touch, waitFor,
+  PHONE, assertQuiet, click, openGame, settle, shot, siteAndBrowser, state, touch, waitFor,
   waitScreen, watchConsole,
 } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await siteServer();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = siteAndBrowser();
 
 const probe = (page) => page.evaluate(() => {
   const audio = window.vantorik.audio();
@@ -26,7 +17,7 @@ const probe = (page) => page.evaluate(() => {
 
 // The title hands over to the menu by itself; the menu takes taps a second later.
 async function toMenu(page) {
-  await openGame(page, server.url);
+  await openGame(page, site.server.url);
   await waitScreen(page, 'LevelScreen');
   await settle(page);
 }
@@ -45,7 +36,7 @@ async function toFlashCards(page, tap) {
 for (const [how, options, tap] of [['a click', PHONE, click],
                                     ['a finger', { ...PHONE, hasTouch: true, isMobile: true }, touch]]) {
   test(`${how} opens the menu's flash cards, with their voice over the music`, async () => {
-    const context = await browser.newContext(options);
+    const context = await site.browser.newContext(options);
     const page = await context.newPage();
     const seen = watchConsole(page);
     await toMenu(page);
@@ -71,7 +62,7 @@ for (const [how, options, tap] of [['a click', PHONE, click],
 }
 
 test('the settings panel switches the music and the voices off and on', async () => {
-  const context = await browser.newContext(PHONE);
+  const context = await site.browser.newContext(PHONE);
   const page = await context.newPage();
   const seen = watchConsole(page);
   await toMenu(page);
@@ -101,10 +92,10 @@ test('the settings panel switches the music and the voices off and on', async ()
 });
 
 test('the back key asks before leaving; Yes leaves a page to play again from', async () => {
-  const context = await browser.newContext(PHONE);
+  const context = await site.browser.newContext(PHONE);
   const page = await context.newPage();
   const seen = watchConsole(page);
-  await openGame(page, server.url);
+  await openGame(page, site.server.url);
   await click(page, 384, 900); // the title takes no taps; the page has its history entry now
   assert.deepEqual(await page.evaluate(() => history.state), { vantorik: true });
   await waitScreen(page, 'LevelScreen');

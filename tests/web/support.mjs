@@ -1,6 +1,7 @@
 // What the browser tests share: a copy of the staged site on a server of their own, Debian's
 // Chromium through playwright-core, the game's debugging surface (window.vantorik), taps at
 // design points, and the canvas's pixels.
+import { after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, promises as fs } from 'node:fs';
 import os from 'node:os';
@@ -57,6 +58,21 @@ export async function siteServer() {
     },
     stop: () => server.close(),
   };
+}
+
+// A server of the built site and one browser for the tests of a file, started before the first
+// and closed after the last: `site.server.url`, `site.browser`.
+export function siteAndBrowser() {
+  const site = {};
+  before(async () => {
+    site.server = await siteServer();
+    site.browser = await launch();
+  });
+  after(async () => {
+    await site.browser?.close();
+    await site.server?.close();
+  });
+  return site;
 }
 
 export async function tempDir(prefix) {

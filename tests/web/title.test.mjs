@@ -1,22 +1,13 @@
 // The title in the browser: drawn on WebGL in device pixels, before the sounds are in, in a
 // portrait box on a wide window, and drawn again after the WebGL context is lost.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  PHONE, assertColour, assertQuiet, canvasPixels, frames, launch, meanColour, openGame, shot,
-  siteServer, state, waitFor, watchConsole,
+  PHONE, assertColour, assertQuiet, canvasPixels, frames,  meanColour, openGame, shot,
+  siteAndBrowser, state, waitFor, watchConsole,
 } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await siteServer();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = siteAndBrowser();
 
 // Where the title's background shows for sure, whatever its words are doing: the sky at the
 // top, the sun, the hills at the bottom left.
@@ -27,7 +18,7 @@ function assertTitle(image) {
 }
 
 test('the title draws in device pixels before any sound has arrived', async () => {
-  const context = await browser.newContext(PHONE);
+  const context = await site.browser.newContext(PHONE);
   const page = await context.newPage();
   const seen = watchConsole(page);
   let release;
@@ -37,7 +28,7 @@ test('the title draws in device pixels before any sound has arrived', async () =
     await route.continue();
   });
 
-  await openGame(page, server.url);
+  await openGame(page, site.server.url);
   const shown = await state(page);
   assert.equal(shown.screen, 'MainScreen');
   assert.deepEqual(shown.frame, [780, 1688], 'the frame is the canvas in device pixels');
@@ -62,10 +53,10 @@ test('the title draws in device pixels before any sound has arrived', async () =
 });
 
 test('a wide window shows the game in a portrait box of its own shape', async () => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
   const page = await context.newPage();
   const seen = watchConsole(page);
-  await openGame(page, server.url);
+  await openGame(page, site.server.url);
   const box = await page.locator('#canvas').boundingBox();
   assert.deepEqual(box, { x: 340, y: 0, width: 600, height: 800 });
   assert.deepEqual((await state(page)).frame, [600, 800]);
@@ -76,10 +67,10 @@ test('a wide window shows the game in a portrait box of its own shape', async ()
 });
 
 test('a lost WebGL context is restored with every picture', async () => {
-  const context = await browser.newContext(PHONE);
+  const context = await site.browser.newContext(PHONE);
   const page = await context.newPage();
   const seen = watchConsole(page);
-  await openGame(page, server.url);
+  await openGame(page, site.server.url);
   await frames(page, 30);
 
   await page.evaluate(() => {
