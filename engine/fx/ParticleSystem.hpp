@@ -32,6 +32,10 @@ public:
 
     const char* typeName() const override { return "particles"; }
     void update(float dt) override;
+    // Still while nothing is emitted and no particle is alive.
+    bool needsFrames() const override {
+        return isUpdateScheduled() && m_description && (m_active || !m_particles.empty());
+    }
     void emit(DrawList& list, const Affine& world, float opacity) const override;
 
 private:

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,9 +138,16 @@ public:
     // Children drawn inside this node's rectangle only (scroll views).
     virtual bool clipsChildren() const { return false; }
 
-    // Stage internals: advance this node's actions and timers by dt.
-    void stepActions(float dt);
-    void stepTimers(float dt);
+    // Stage internals: advance this node's actions and timers by dt. Each says whether it may
+    // have changed anything: an action that was not only waiting, a call that ran.
+    bool stepActions(float dt);
+    bool stepTimers(float dt);
+    // Seconds until one of the node's actions or scheduled calls next does something: 0 while
+    // an action changes it every frame, none when it has nothing running or scheduled.
+    std::optional<float> nextChange() const;
+    // True while the node's per-frame update changes what it shows (a list gliding, particles
+    // alive). Every node whose update is scheduled, unless it knows better.
+    virtual bool needsFrames() const { return isUpdateScheduled(); }
 
 protected:
     // Where addChild puts a child; a scroll view forwards to its inner container.

@@ -1,12 +1,14 @@
 #include "platform/desktop/DesktopPlatform.hpp"
 
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/audio/DeferredAudio.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/host/Host.hpp"
 #include "engine/render/gl/GlRenderer.hpp"
 #include "engine/render/gl/ImageData.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/FileStore.hpp"
+#include "game/app/ScreenTable.hpp"
 #include "platform/desktop/GlSurface.hpp"
 #include "platform/desktop/InputTranslator.hpp"
 #include "platform/desktop/MixerAudio.hpp"
@@ -92,6 +94,34 @@ bool writeShot(GlRenderer& renderer, const Stage& stage, int width, int height,
 
 DesktopPlatform::DesktopPlatform(Options options) : m_options(std::move(options)) {}
 
+namespace {
+// Window events after which the picture has to be drawn again even if nothing changed.
+bool needsRedraw(const SDL_Event& e) {
+    if (e.type != SDL_WINDOWEVENT) return false;
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Waits for the next event, or at most `seconds` when something is due by then.
+void waitForEvent(std::optional<double> seconds) {
+    if (!seconds) {
+        SDL_WaitEvent(nullptr);
+        return;
+    }
+    // Whole milliseconds, rounded up: waking a hair early would only find nothing due yet.
+    const int ms = int(std::ceil(std::min(*seconds, Host::kMaxStep) * 1000.0));
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+}
+} // namespace
+
 int DesktopPlatform::run() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -108,10 +138,11 @@ int DesktopPlatform::run() {
         m_options.settingsFile.empty() ? defaultSettingsPath() : m_options.settingsFile;
     Log::debug(kTag, "assets: " + services.assetsRoot + ", settings: " + settingsFile);
     services.settings = std::make_unique<FileStore>(settingsFile);
-
-    std::string why;
-    services.audio = MixerAudio::open(why);
-    if (!services.audio) Log::warn(kTag, "playing without sound (" + why + ")");
+    // The sound device opens once the first frame is on screen: the game keeps its music
+    // and volumes until then.
+    auto deferredAudio = std::make_unique<DeferredAudio>();
+    DeferredAudio* audio = deferredAudio.get();
+    services.audio = std::move(deferredAudio);
 
     bool leaving = false;
     SDL_Window* window = nullptr;
@@ -122,6 +153,7 @@ int DesktopPlatform::run() {
 
     // The window opens once the game has said what surface it needs, before it launches.
     int code = 0;
+    std::string why;
     std::unique_ptr<GlSurface> surface;
     std::unique_ptr<GlRenderer> renderer;
     services.prepareDrawing = [&](const ContextAttributes& attributes) {
@@ -155,10 +187,20 @@ int DesktopPlatform::run() {
     Host host;
     if (host.start(std::move(services))) {
         Stage& stage = host.stage();
+        if (!m_options.startScreen.empty()) {
+            if (const ScreenEntry* entry = ScreenTable::find(m_options.startScreen)) {
+                stage.replaceScene(entry->createScene());
+                stage.applyFrameBoundary();
+            } else {
+                Log::warn(kTag, "no screen " + m_options.startScreen + ": starting as usual");
+            }
+        }
         InputTranslator input(m_options.frame);
         bool fullscreen = m_options.fullscreen;
         std::vector<HostEvent> events;
         auto last = std::chrono::steady_clock::now();
+        bool shown = false; // the first frame is on screen
+        bool redraw = true; // the window needs the picture again, changed or not
         while (!leaving) {
             events.clear();
             SDL_Event e;
@@ -175,7 +217,9 @@ int DesktopPlatform::run() {
                 if (fx.toggleFullscreen) {
                     fullscreen = !fullscreen;
                     SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    redraw = true;
                 }
+                redraw = redraw || needsRedraw(e);
                 quit = quit || fx.quit;
             }
             if (quit) break;
@@ -186,13 +230,28 @@ int DesktopPlatform::run() {
             if (leaving) break;
 
             const Uint32 flags = SDL_GetWindowFlags(window);
-            if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
-                SDL_WaitEventTimeout(nullptr, 100);
+            const bool visible = (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+            if (!visible || (!redraw && !stage.lastFrameChanged())) {
+                // Nothing new to show: sleep until an event, or until the stage's next
+                // change falls due. The frames in between would have shown the same picture.
+                // Never less than a frame interval (a hidden window: the longest step).
+                std::optional<double> next = stage.nextChange();
+                if (next)
+                    next = std::max(*next, visible ? stage.animationInterval() : Host::kMaxStep);
+                waitForEvent(next);
                 continue;
             }
             const Size drawable = surface->drawableSize();
             renderer->drawStage(stage, int(drawable.width), int(drawable.height));
             surface->swap();
+            redraw = false;
+            if (!shown) {
+                shown = true;
+                Log::debug(kTag, "first frame");
+                std::unique_ptr<MixerAudio> device = MixerAudio::open(why);
+                if (!device) Log::warn(kTag, "playing without sound (" + why + ")");
+                audio->attach(std::move(device));
+            }
             // The game runs at its animation interval (60 fps). With vsync on a faster
             // screen, rest until just before the blank that keeps to it; without vsync,
             // rest the whole interval.

@@ -14,8 +14,10 @@ class Stage;
 
 // The game in a window: SDL2 for window, input and sound, the GL ES 2 renderer for
 // pictures. The host starts the game (the window opens when it asks for its drawing
-// surface); this loop turns SDL's events into the host's, runs a host frame on the real
-// clock once per vertical blank and draws it.
+// surface); this loop turns SDL's events into the host's and runs a host frame on the real
+// clock once per vertical blank. It draws only frames that changed something: when a frame
+// leaves the stage as it was, the loop sleeps until the next event or until the stage's next
+// delay or scheduled call falls due, so a screen that stands still costs nothing.
 class DesktopPlatform {
 public:
     struct Options {
@@ -23,6 +25,7 @@ public:
         std::string settingsFile; // empty: the user's data folder
         std::string assetsDir;    // empty: the repository's assets, else beside the program
         bool fullscreen = false;
+        std::string startScreen; // a class of the screen table to start on instead of the title
     };
 
     explicit DesktopPlatform(Options options);

@@ -30,7 +30,8 @@ std::unique_ptr<MixerAudio> MixerAudio::open(std::string& why) {
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         why = std::string("audio device: ") + Mix_GetError();
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The audio subsystem stays up until SDL_Quit: closing it waits for SDL's device
+        // watcher thread, up to a tenth of a second, in the middle of the game.
         return nullptr;
     }
     Mix_AllocateChannels(kChannels);
