@@ -189,12 +189,48 @@ TEST_F(RenderTest, ManySpritesOfOnePageAreOneDrawCall) {
     EXPECT_PRED3(near, p.at(44, 20), (Rgb{255, 255, 0}), 4);
     EXPECT_PRED3(near, p.at(32, 20), kBlack, 4);
 
-    // Every new texture page, blend or clip in the drawing order starts a new call.
+    // Labels share the pictures' pages: a label added later goes into the room left.
     copyTestFont();
     scene.addChild(Label::create("x", "Test.ttf", 20))->setPosition(400, 600);
     scene.addChild(Sprite::create("dot.png"))->setPosition(400, 700);
     draw(scene);
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+    EXPECT_EQ(renderer->stats().pages, 1);
+}
+
+TEST_F(RenderTest, DrawCallsFollowPagesNotDrawingOrder) {
+    // Pages that hold two 40 by 60 pictures each, and rows of pictures alternating between
+    // the three pages: one call per page as long as nothing overlaps.
+    renderer = std::make_unique<GlRenderer>(AtlasBook::Config{96, 2, 8, 0, 96});
+    const auto name = [](int i) { return std::string(1, 'p').append(std::to_string(i)) + ".png"; };
+    for (int i = 0; i < 6; ++i) {
+        const Px colour = i == 4 ? Px{0, 0, 255, 255} : Px{255, 0, 0, 255};
+        writePicture(dir.file(name(i)), 40, 60,
+                     [colour](int, int) { return colour; });
+    }
+    Scene scene;
+    for (int round = 0; round < 4; ++round) {
+        int slot = 0;
+        for (int i : {0, 2, 4, 1, 3, 5})
+            scene.addChild(Sprite::create(name(i)))
+                ->setPosition(float(40 + 70 * slot++), float(60 + 80 * round));
+    }
+    const Picture p = draw(scene);
+    EXPECT_EQ(renderer->stats().pages, 3);
     EXPECT_EQ(renderer->stats().drawCalls, 3);
+    EXPECT_EQ(renderer->stats().quads, 24);
+    EXPECT_PRED3(near, p.at(40, 60), kRed, 4);
+    EXPECT_PRED3(near, p.at(180, 60), kBlue, 4);
+
+    // Three overlapping pictures from two pages, the middle one from the other page: the
+    // first joins its page's call, the other two cannot move under what they cover.
+    scene.addChild(Sprite::create("p1.png"))->setPosition(500, 600);
+    scene.addChild(Sprite::create("p0.png"))->setPosition(510, 610);
+    scene.addChild(Sprite::create("p4.png"))->setPosition(520, 620);
+    const Picture q = draw(scene);
+    EXPECT_EQ(renderer->stats().pages, 3);
+    EXPECT_EQ(renderer->stats().drawCalls, 5);
+    EXPECT_PRED3(near, q.at(525, 630), kBlue, 4) << "the last picture stays on top";
 }
 
 // Draws one additive quad of its colour, like a particle.

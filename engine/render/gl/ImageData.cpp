@@ -38,6 +38,38 @@ std::optional<ImageData> decodePicture(const std::uint8_t* bytes, std::size_t si
     return image;
 }
 
+std::optional<ImageData> decodePictureWithBorder(const std::uint8_t* bytes, std::size_t size,
+                                                 int pad) {
+    if (!bytes || size == 0 || size > std::size_t(INT32_MAX)) return std::nullopt;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes, int(size), &w, &h, &channels, 4);
+    if (!pixels) return std::nullopt;
+    pad = std::max(0, pad);
+    ImageData out;
+    out.width = w + 2 * pad;
+    out.height = h + 2 * pad;
+    out.rgba.resize(std::size_t(out.width) * std::size_t(out.height) * 4);
+    for (int y = 0; y < out.height; ++y) {
+        const int sy = std::clamp(y - pad, 0, h - 1);
+        const stbi_uc* src = pixels + std::size_t(sy) * std::size_t(w) * 4;
+        std::uint8_t* row = &out.rgba[std::size_t(y) * std::size_t(out.width) * 4];
+        for (int x = 0; x < out.width; ++x) {
+            const stbi_uc* p = src + std::size_t(std::clamp(x - pad, 0, w - 1)) * 4;
+            std::uint8_t* q = row + std::size_t(x) * 4;
+            const unsigned a = p[3];
+            if (a == 255) {
+                std::memcpy(q, p, 4);
+            } else {
+                for (int c = 0; c < 3; ++c)
+                    q[c] = std::uint8_t((unsigned(p[c]) * a + 127) / 255);
+                q[3] = std::uint8_t(a);
+            }
+        }
+    }
+    stbi_image_free(pixels);
+    return out;
+}
+
 ImageData withEdgeBorder(const ImageData& image, int pad) {
     if (pad <= 0 || image.empty()) return image;
     ImageData out;

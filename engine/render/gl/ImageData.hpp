@@ -21,6 +21,11 @@ struct ImageData {
 // Decodes PNG bytes (stb_image) into premultiplied RGBA; nothing when they do not decode.
 std::optional<ImageData> decodePicture(const std::uint8_t* bytes, std::size_t size);
 
+// The same, with a border of `pad` pixels that repeat its edge pixels (see withEdgeBorder),
+// made in one buffer: what an atlas page takes.
+std::optional<ImageData> decodePictureWithBorder(const std::uint8_t* bytes, std::size_t size,
+                                                 int pad);
+
 // The image with a border of `pad` pixels that repeat its edge pixels, so that linear
 // filtering at the edge of an atlas region never reads a neighbour's pixels.
 ImageData withEdgeBorder(const ImageData& image, int pad);
