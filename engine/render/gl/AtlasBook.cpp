@@ -86,17 +86,18 @@ const AtlasPage* AtlasBook::page(int id) const {
     return nullptr;
 }
 
-const AtlasRegion& AtlasBook::record(ImageId id, const AtlasPage& page, int x, int y, int w,
-                                     int h) {
+const AtlasRegion& AtlasBook::record(const Request& image, const AtlasPage& page, int x, int y) {
     AtlasRegion r;
     r.page = page.id;
-    r.x = x, r.y = y, r.w = w, r.h = h;
+    r.x = x, r.y = y, r.w = image.width, r.h = image.height;
     r.u0 = float(x) / float(page.width);
     r.v0 = float(y) / float(page.height);
-    r.u1 = float(x + w) / float(page.width);
-    r.v1 = float(y + h) / float(page.height);
-    if (m_slotOf.size() <= id) m_slotOf.resize(std::size_t(id) + 1, -1);
-    m_slotOf[id] = int(m_regions.size());
+    r.u1 = float(x + r.w) / float(page.width);
+    r.v1 = float(y + r.h) / float(page.height);
+    r.cropU0 = image.crop[0], r.cropV0 = image.crop[1];
+    r.cropU1 = image.crop[2], r.cropV1 = image.crop[3];
+    if (m_slotOf.size() <= image.id) m_slotOf.resize(std::size_t(image.id) + 1, -1);
+    m_slotOf[image.id] = int(m_regions.size());
     m_regions.push_back(r);
     return m_regions.back();
 }
@@ -110,12 +111,19 @@ AtlasBook::Slot* AtlasBook::openPage(int width, int height, bool single) {
     return &m_slots.back();
 }
 
-std::optional<AtlasRegion> AtlasBook::placeOn(Slot& slot, ImageId id, int w, int h) {
+std::optional<AtlasRegion> AtlasBook::placeOn(Slot& slot, const Request& image) {
     if (!slot.packer) return std::nullopt;
     const int pad = m_config.padding;
-    const auto at = slot.packer->insert(w + 2 * pad, h + 2 * pad);
+    const auto at = slot.packer->insert(image.width + 2 * pad, image.height + 2 * pad);
     if (!at) return std::nullopt;
-    return record(id, slot.page, at->first + pad, at->second + pad, w, h);
+    return record(image, slot.page, at->first + pad, at->second + pad);
+}
+
+std::optional<AtlasRegion> AtlasBook::placeSingle(const Request& image) {
+    const int pad = m_config.padding;
+    Slot* slot = openPage(image.width + 2 * pad, image.height + 2 * pad, true);
+    if (!slot) return std::nullopt;
+    return record(image, slot->page, pad, pad);
 }
 
 bool AtlasBook::placeAll(std::span<const Request> images) {
@@ -125,18 +133,15 @@ bool AtlasBook::placeAll(std::span<const Request> images) {
     for (const Request& r : images) {
         if (r.id == 0 || find(r.id) || sizeIsBad(r.width, r.height)) continue;
         if (r.width + 2 * pad > size || r.height + 2 * pad > size) {
-            if (Slot* slot = openPage(r.width, r.height, true))
-                record(r.id, slot->page, 0, 0, r.width, r.height);
-            else
-                all = false;
+            all = placeSingle(r).has_value() && all;
             continue;
         }
         bool placed = false;
         for (std::size_t i = firstNew; i < m_slots.size() && !placed; ++i)
-            placed = placeOn(m_slots[i], r.id, r.width, r.height).has_value();
+            placed = placeOn(m_slots[i], r).has_value();
         if (!placed) {
             Slot* slot = openPage(size, size, false);
-            placed = slot && placeOn(*slot, r.id, r.width, r.height).has_value();
+            placed = slot && placeOn(*slot, r).has_value();
         }
         all = all && placed;
     }
@@ -170,21 +175,23 @@ void AtlasBook::trim(Slot& slot, int extraRows) {
 }
 
 std::optional<AtlasRegion> AtlasBook::place(ImageId id, int w, int h) {
-    if (const AtlasRegion* known = find(id)) return *known;
-    if (id == 0 || sizeIsBad(w, h)) return std::nullopt;
+    Request r;
+    r.id = id, r.width = w, r.height = h;
+    return place(r);
+}
+
+std::optional<AtlasRegion> AtlasBook::place(const Request& image) {
+    if (const AtlasRegion* known = find(image.id)) return *known;
+    if (image.id == 0 || sizeIsBad(image.width, image.height)) return std::nullopt;
     const int pad = m_config.padding, size = m_config.pageSize;
-    if (w + 2 * pad > size || h + 2 * pad > size) {
-        Slot* slot = openPage(w, h, true);
-        if (!slot) return std::nullopt;
-        return record(id, slot->page, 0, 0, w, h);
-    }
+    const int w = image.width + 2 * pad, h = image.height + 2 * pad;
+    if (w > size || h > size) return placeSingle(image);
     for (Slot& slot : m_slots)
-        if (auto r = placeOn(slot, id, w, h)) return r;
-    const int later = std::max(m_config.laterPageSize, std::max(w, h) + 2 * pad);
-    const int side = std::min(size, roundUp(later, 64));
+        if (auto r = placeOn(slot, image)) return r;
+    const int side = std::min(size, roundUp(std::max({m_config.laterPageSize, w, h}), 64));
     Slot* slot = openPage(side, side, false);
     if (!slot) return std::nullopt;
-    return placeOn(*slot, id, w, h);
+    return placeOn(*slot, image);
 }
 
 void AtlasBook::clear() {

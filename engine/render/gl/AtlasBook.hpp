@@ -22,6 +22,9 @@ struct AtlasRegion {
     int page = -1;
     int x = 0, y = 0, w = 0, h = 0;       // the image's pixels in the page (origin top-left)
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1; // the same, in texture coordinates
+    // The part of the whole picture the region holds, as fractions of it (v downwards):
+    // pictures are kept without their transparent margins.
+    float cropU0 = 0, cropV0 = 0, cropU1 = 1, cropV1 = 1;
 };
 
 struct AtlasPage {
@@ -66,6 +69,7 @@ public:
     struct Request {
         ImageId id = 0;
         int width = 0, height = 0;
+        float crop[4] = {0, 0, 1, 1}; // copied into the region: see AtlasRegion
     };
 
     explicit AtlasBook(Config config);
@@ -83,8 +87,9 @@ public:
     bool placeAll(std::span<const Request> images);
     // One image after the plan: into the room left on a page, else onto a new page of
     // laterPageSize (larger when the image needs it). Images larger than a page get a page of
-    // their own, with no padding. Nothing when maxPages are used (or the size is bad).
+    // their own. Nothing when maxPages are used (or the size is bad).
     std::optional<AtlasRegion> place(ImageId id, int w, int h);
+    std::optional<AtlasRegion> place(const Request& image);
     // Forgets every image and page; the page ids are retired for good.
     void clear();
 
@@ -102,9 +107,10 @@ private:
         std::optional<SkylinePacker> packer; // none for a single-image page
     };
     static bool sizeIsBad(int w, int h) { return w <= 0 || h <= 0 || w > 16384 || h > 16384; }
-    std::optional<AtlasRegion> placeOn(Slot& slot, ImageId id, int w, int h);
+    std::optional<AtlasRegion> placeOn(Slot& slot, const Request& image);
+    std::optional<AtlasRegion> placeSingle(const Request& image);
     Slot* openPage(int width, int height, bool single);
-    const AtlasRegion& record(ImageId id, const AtlasPage& page, int x, int y, int w, int h);
+    const AtlasRegion& record(const Request& image, const AtlasPage& page, int x, int y);
     void trim(Slot& slot, int extraRows);
 
     Config m_config;

@@ -11,15 +11,6 @@ namespace {
 // How far back a quad looks for the batch of its page: enough for any screen, and bounded.
 constexpr int kLookBack = 16;
 
-Rect boundsOf(const Quad& q) {
-    float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
-    for (int k = 1; k < 4; ++k) {
-        x0 = std::min(x0, q.corners[k].x), x1 = std::max(x1, q.corners[k].x);
-        y0 = std::min(y0, q.corners[k].y), y1 = std::max(y1, q.corners[k].y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 bool overlap(const Rect& a, const Rect& b) {
     return a.x < b.maxX() && b.x < a.maxX() && a.y < b.maxY() && b.y < a.maxY();
 }
@@ -41,21 +32,78 @@ int BatchedFrame::pageCount() const {
     return count;
 }
 
+namespace {
+// The four vertices of a quad drawn from its region; false when nothing of it shows (it
+// covers only the margins its picture was kept without).
+bool quadVertices(const Quad& q, const AtlasRegion& region, BatchVertex* out) {
+    // Where the picture's kept part lies along the quad: s across (from corner 0 to 1, u from
+    // q.u0 to q.u1), t up (from corner 0 to 3, v from q.v1 to q.v0).
+    float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
+    const bool cropped = region.cropU0 > 0 || region.cropV0 > 0 || region.cropU1 < 1 ||
+                         region.cropV1 < 1;
+    if (cropped) {
+        const auto range = [](float from, float to, float lo, float hi, float& a, float& b) {
+            if (from == to) return from >= lo && from <= hi;
+            const float x = (lo - from) / (to - from), y = (hi - from) / (to - from);
+            a = std::clamp(std::min(x, y), 0.0f, 1.0f);
+            b = std::clamp(std::max(x, y), 0.0f, 1.0f);
+            return a < b;
+        };
+        if (!range(q.u0, q.u1, region.cropU0, region.cropU1, s0, s1) ||
+            !range(q.v1, q.v0, region.cropV0, region.cropV1, t0, t1))
+            return false;
+    }
+    Vec2 corners[4] = {q.corners[0], q.corners[1], q.corners[2], q.corners[3]};
+    if (s0 > 0 || s1 < 1 || t0 > 0 || t1 < 1) {
+        const Vec2 o = q.corners[0], across = q.corners[1] - o, up = q.corners[3] - o;
+        corners[0] = o + across * s0 + up * t0;
+        corners[1] = o + across * s1 + up * t0;
+        corners[2] = o + across * s1 + up * t1;
+        corners[3] = o + across * s0 + up * t1;
+    }
+    // Picture coordinates at the corners, then where they sit in the region.
+    const float pu0 = q.u0 + (q.u1 - q.u0) * s0, pu1 = q.u0 + (q.u1 - q.u0) * s1;
+    const float pvBottom = q.v1 + (q.v0 - q.v1) * t0, pvTop = q.v1 + (q.v0 - q.v1) * t1;
+    const float cw = region.cropU1 - region.cropU0, ch = region.cropV1 - region.cropV0;
+    const float du = region.u1 - region.u0, dv = region.v1 - region.v0;
+    const auto au = [&](float u) { return region.u0 + (u - region.cropU0) / cw * du; };
+    const auto av = [&](float v) { return region.v0 + (v - region.cropV0) / ch * dv; };
+    const float us[4] = {au(pu0), au(pu1), au(pu1), au(pu0)};
+    const float vs[4] = {av(pvBottom), av(pvBottom), av(pvTop), av(pvTop)};
+    const unsigned a = q.a;
+    const auto pm = [a](std::uint8_t c) { return std::uint8_t((unsigned(c) * a + 127) / 255); };
+    const std::uint8_t r = pm(q.r), g = pm(q.g), b = pm(q.b);
+    const std::uint8_t al = q.additive ? 0 : q.a;
+    for (int k = 0; k < 4; ++k)
+        out[k] = {corners[k].x, corners[k].y, us[k], vs[k], r, g, b, al};
+    return true;
+}
+
+Rect boundsOf(const BatchVertex* v) {
+    float x0 = v[0].x, x1 = x0, y0 = v[0].y, y1 = y0;
+    for (int k = 1; k < 4; ++k) {
+        x0 = std::min(x0, v[k].x), x1 = std::max(x1, v[k].x);
+        y0 = std::min(y0, v[k].y), y1 = std::max(y1, v[k].y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+} // namespace
+
 void batchDrawList(const DrawList& list, const RegionLookup& lookup, BatchedFrame& out) {
     out.clear();
     auto& s = out.scratch;
     const auto& quads = list.quads();
     s.batchOf.assign(quads.size(), -1);
-    s.regions.assign(quads.size(), nullptr);
+    s.vertices.resize(quads.size() * 4);
     s.bounds.clear();
 
     // Which batch each quad joins.
     for (std::size_t i = 0; i < quads.size(); ++i) {
         const Quad& q = quads[i];
         const AtlasRegion* region = q.texture || q.image ? lookup(q) : nullptr;
-        if (!region) continue;
-        s.regions[i] = region;
-        const Rect box = boundsOf(q);
+        BatchVertex* staged = &s.vertices[i * 4];
+        if (!region || !quadVertices(q, *region, staged)) continue;
+        const Rect box = boundsOf(staged);
         int target = -1;
         const int last = int(out.batches.size()) - 1;
         for (int b = last; b >= 0 && b > last - kLookBack; --b) {
@@ -90,23 +138,8 @@ void batchDrawList(const DrawList& list, const RegionLookup& lookup, BatchedFram
     for (std::size_t i = 0; i < quads.size(); ++i) {
         const int b = s.batchOf[i];
         if (b < 0) continue;
-        const Quad& q = quads[i];
-        const AtlasRegion* region = s.regions[i];
         const int slot = out.batches[std::size_t(b)].firstQuad + s.fill[std::size_t(b)]++;
-        // The quad's own texture range (a part of its picture) inside the region.
-        const float du = region->u1 - region->u0, dv = region->v1 - region->v0;
-        const float u0 = region->u0 + q.u0 * du, u1 = region->u0 + q.u1 * du;
-        const float v0 = region->v0 + q.v0 * dv, v1 = region->v0 + q.v1 * dv;
-        const unsigned a = q.a;
-        const auto pm = [a](std::uint8_t c) { return std::uint8_t((unsigned(c) * a + 127) / 255); };
-        const std::uint8_t r = pm(q.r), g = pm(q.g), bl = pm(q.b);
-        const std::uint8_t al = q.additive ? 0 : q.a;
-        // Picture rows run downwards: the top corners take v0.
-        const float us[4] = {u0, u1, u1, u0};
-        const float vs[4] = {v1, v1, v0, v0};
-        BatchVertex* v = &out.vertices[std::size_t(slot) * 4];
-        for (int k = 0; k < 4; ++k)
-            v[k] = {q.corners[k].x, q.corners[k].y, us[k], vs[k], r, g, bl, al};
+        std::copy_n(&s.vertices[i * 4], 4, &out.vertices[std::size_t(slot) * 4]);
     }
 }
 

@@ -41,10 +41,10 @@ struct BatchedFrame {
 
     // Kept between frames so that batching a frame allocates nothing.
     struct Scratch {
-        std::vector<int> batchOf;        // by quad: its batch, -1 when left out
-        std::vector<const AtlasRegion*> regions; // by quad
-        std::vector<Rect> bounds;        // by batch: what its quads cover
-        std::vector<int> fill;           // by batch: quads written so far
+        std::vector<int> batchOf;          // by quad: its batch, -1 when left out
+        std::vector<BatchVertex> vertices; // by quad, four each, before they are sorted
+        std::vector<Rect> bounds;          // by batch: what its quads cover
+        std::vector<int> fill;             // by batch: quads written so far
     } scratch;
 };
 
@@ -54,7 +54,9 @@ inline constexpr int kMaxQuadsPerBatch = 16384;
 // Where a quad's image sits, or null to leave the quad out (its image failed to load).
 using RegionLookup = std::function<const AtlasRegion*(const Quad&)>;
 
-// Turns a draw list into vertices and draw calls. A quad joins the batch of its page and clip
+// Turns a draw list into vertices and draw calls. A picture kept without its transparent
+// margins (see AtlasRegion) gets a quad cut down to the part that shows. A quad joins the
+// batch of its page and clip
 // even when other batches came in between, as long as it overlaps none of them: quads that
 // might cover one another keep their order, the rest need no texture switch. So a screen
 // costs about one draw call per atlas page (and per clip) whatever its drawing order. Pure:

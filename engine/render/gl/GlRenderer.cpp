@@ -415,14 +415,15 @@ std::optional<std::vector<std::uint8_t>> GlRenderer::readBack(int width, int hei
     std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL's rows run upwards; pictures' run downwards.
+    // GL's rows run upwards; pictures' run downwards. Swapped in place: a frame-sized copy
+    // would be the largest buffer of a screenshot.
     const std::size_t row = std::size_t(width) * 4;
-    std::vector<std::uint8_t> flipped(pixels.size());
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&flipped[std::size_t(y) * row], &pixels[std::size_t(height - 1 - y) * row],
-                    row);
-    unpremultiply(flipped);
-    return flipped;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(pixels.begin() + std::ptrdiff_t(std::size_t(y) * row),
+                         pixels.begin() + std::ptrdiff_t(std::size_t(y + 1) * row),
+                         pixels.begin() + std::ptrdiff_t(std::size_t(height - 1 - y) * row));
+    unpremultiply(pixels);
+    return pixels;
 }
 
 std::optional<std::vector<std::uint8_t>> GlRenderer::capture(const Stage& stage, int width,
@@ -493,65 +494,46 @@ GlRenderer::ScreenAtlas& GlRenderer::plan(const Node& root) {
 }
 
 void GlRenderer::request(ScreenAtlas& screen, const DrawList& list) {
-    // Every image once, in drawing order, at the size it is drawn.
-    m_requests.clear();
+    // Every image once, in drawing order: decoded (and cut to what shows) by the workers,
+    // then packed together once all are done, so that the pages fit what the screen holds.
     screen.state.resize(imageIdLimit(), kUnknown);
+    std::size_t order = 0;
     for (const Quad& q : list.quads()) {
         const ImageId id = q.image ? q.image : (q.texture ? imageIdFor(*q.texture) : 0);
         if (id == 0 || id >= screen.state.size() || screen.state[id] != kUnknown) continue;
-        const auto size = imageExtent(q, m_labelScale);
-        if (!size) {
-            if (q.kind != Quad::Kind::Label)
-                Assets::reportMissing("missing picture", *q.texture);
-            screen.state[id] = kFailed;
-            continue;
-        }
-        if (size->first > m_maxTexture || size->second > m_maxTexture) {
-            Assets::reportMissing("picture too large for the GPU", *q.texture);
-            screen.state[id] = kFailed;
-            continue;
-        }
-        screen.state[id] = kLoading; // marks it seen; set back below if it did not fit
-        m_requests.push_back({id, size->first, size->second});
-    }
-    screen.book.placeAll(m_requests);
-    for (const AtlasBook::Request& r : m_requests)
-        screen.state[r.id] = kUnknown;
-    // Then the work, again in drawing order: the first pictures on screen are done first.
-    for (const Quad& q : list.quads()) {
-        const ImageId id = q.image ? q.image : (q.texture ? imageIdFor(*q.texture) : 0);
-        if (id == 0 || id >= screen.state.size() || screen.state[id] != kUnknown) continue;
-        const AtlasRegion* region = screen.book.find(id);
-        if (!region) continue; // did not fit: placed, or not, when a frame asks for it
-        ImageLoader::Job job = jobFor(screen.book, q, *region);
+        ImageLoader::Job job = jobFor(q);
         if (!job.face && job.bytes.empty()) {
             screen.state[id] = kFailed;
             continue;
         }
         job.group = screen.group;
         job.id = id;
+        job.order = order++;
         screen.state[id] = kLoading;
         ++screen.loading;
         m_loader->submit(std::move(job));
     }
 }
 
-ImageLoader::Job GlRenderer::jobFor(const AtlasBook& book, const Quad& q,
-                                    const AtlasRegion& region) {
+ImageLoader::Job GlRenderer::jobFor(const Quad& q) {
     ImageLoader::Job job;
-    const AtlasPage* page = book.page(region.page);
-    job.padding = page && page->single ? 0 : m_atlasConfig.padding;
+    job.padding = m_atlasConfig.padding;
     if (q.kind == Quad::Kind::Label) {
         const auto* label = dynamic_cast<const Label*>(q.source);
-        if (!label) return job;
+        if (!label || label->text().empty()) return job;
+        const Size box = label->contentSize();
+        if (textImageExtent(box.width, m_labelScale) <= 0 ||
+            textImageExtent(box.height, m_labelScale) <= 0)
+            return job;
         job.face = Assets::font(label->style().font); // a missing font is logged by Assets
         if (!job.face) return job;
         job.text = label->text();
         job.style = label->style();
-        job.box = label->contentSize();
+        job.box = box;
         job.scale = m_labelScale;
         return job;
     }
+    if (!q.texture) return job;
     auto bytes = Assets::readFile(*q.texture);
     if (!bytes || bytes->empty()) {
         Assets::reportMissing("missing picture", *q.texture);
@@ -559,6 +541,12 @@ ImageLoader::Job GlRenderer::jobFor(const AtlasBook& book, const Quad& q,
     }
     job.bytes = std::move(*bytes);
     return job;
+}
+
+bool GlRenderer::fits(const AtlasImage& image, ImageId id) const {
+    if (image.pixels.width <= m_maxTexture && image.pixels.height <= m_maxTexture) return true;
+    Assets::reportMissing("picture too large for the GPU", imageName(id));
+    return false;
 }
 
 void GlRenderer::collectFinished() {
@@ -573,11 +561,45 @@ void GlRenderer::collectFinished() {
         if (!done.image) {
             Assets::reportMissing("undecodable picture", imageName(done.id));
             screen->state[done.id] = kFailed;
+        } else if (!fits(*done.image, done.id)) {
+            screen->state[done.id] = kFailed;
+        } else {
+            screen->decoded.push_back(std::move(done));
+        }
+        if (screen->loading == 0) pack(*screen);
+    }
+}
+
+void GlRenderer::pack(ScreenAtlas& screen) {
+    // Drawing order, so that what is drawn together shares a page.
+    std::vector<const ImageLoader::Done*> inOrder;
+    for (const ImageLoader::Done& d : screen.decoded)
+        inOrder.push_back(&d);
+    std::sort(inOrder.begin(), inOrder.end(),
+              [](const ImageLoader::Done* a, const ImageLoader::Done* b) {
+                  return a->order < b->order;
+              });
+    m_requests.clear();
+    for (const ImageLoader::Done* done : inOrder) {
+        const ImageLoader::Done& d = *done;
+        AtlasBook::Request r;
+        r.id = d.id;
+        r.width = d.image->width;
+        r.height = d.image->height;
+        d.image->crop(r.crop);
+        m_requests.push_back(r);
+    }
+    screen.book.placeAll(m_requests);
+    for (ImageLoader::Done& d : screen.decoded) {
+        if (!screen.book.find(d.id)) {
+            screen.state[d.id] = kUnknown; // no room: placed, or not, when a frame asks for it
             continue;
         }
-        upload(*screen, done.id, *done.image);
-        screen->state[done.id] = kReady;
+        upload(screen, d.id, *d.image);
+        screen.state[d.id] = kReady;
     }
+    screen.decoded.clear();
+    screen.decoded.shrink_to_fit(); // the pixels are on the GPU now
 }
 
 const AtlasRegion* GlRenderer::lookup(const Quad& q) {
@@ -600,24 +622,20 @@ const AtlasRegion* GlRenderer::lookup(const Quad& q) {
     }
     // An image the plan did not know (a label whose text changed): loaded here and now.
     if (m_overflow) return nullptr; // the frame is drawn again after a fresh start
-    const auto size = imageExtent(q, m_labelScale);
-    if (!size || size->first > m_maxTexture || size->second > m_maxTexture) {
-        if (q.kind != Quad::Kind::Label && q.texture)
-            Assets::reportMissing(size ? "picture too large for the GPU" : "missing picture",
-                                  *q.texture);
-        screen->state[id] = kFailed;
+    const ImageLoader::Job job = jobFor(q);
+    auto image = job.face || !job.bytes.empty() ? ImageLoader::run(job) : std::nullopt;
+    if (!image || !fits(*image, id)) {
+        if (!image && !job.bytes.empty()) Assets::reportMissing("undecodable picture", *q.texture);
+        if (image || !job.bytes.empty() || q.kind != Quad::Kind::Label) screen->state[id] = kFailed;
         return nullptr;
     }
-    const auto region = screen->book.place(id, size->first, size->second);
-    if (!region) {
+    AtlasBook::Request r;
+    r.id = id;
+    r.width = image->width;
+    r.height = image->height;
+    image->crop(r.crop);
+    if (!screen->book.place(r)) {
         m_overflow = true;
-        return nullptr;
-    }
-    ImageLoader::Job job = jobFor(screen->book, q, *region);
-    const auto image = job.face || !job.bytes.empty() ? ImageLoader::run(job) : std::nullopt;
-    if (!image) {
-        if (!job.bytes.empty()) Assets::reportMissing("undecodable picture", *q.texture);
-        screen->state[id] = kFailed;
         return nullptr;
     }
     upload(*screen, id, *image);
@@ -630,24 +648,24 @@ unsigned GlRenderer::pageTexture(int page) {
     return m_white;
 }
 
-void GlRenderer::upload(ScreenAtlas& screen, ImageId id, const ImageData& image) {
+void GlRenderer::upload(ScreenAtlas& screen, ImageId id, const AtlasImage& image) {
     const AtlasRegion* region = screen.book.find(id);
     const AtlasPage* page = region ? screen.book.page(region->page) : nullptr;
     if (!page) return;
+    const ImageData& px = image.pixels;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    auto it = m_pageTextures.find(page->id);
     if (page->single) {
-        auto it = m_pageTextures.find(page->id);
+        // A page of its own: the image with its border is the whole texture.
         if (it != m_pageTextures.end()) glDeleteTextures(1, &it->second);
-        m_pageTextures[page->id] = newTexture(image.width, image.height, image.rgba.data());
+        m_pageTextures[page->id] = newTexture(px.width, px.height, px.rgba.data());
     } else {
-        auto it = m_pageTextures.find(page->id);
         if (it == m_pageTextures.end())
             it = m_pageTextures.emplace(page->id, newTexture(page->width, page->height, nullptr))
                      .first;
         glBindTexture(GL_TEXTURE_2D, it->second);
-        const int pad = (image.width - region->w) / 2;
-        glTexSubImage2D(GL_TEXTURE_2D, 0, region->x - pad, region->y - pad, image.width,
-                        image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, region->x - image.pad, region->y - image.pad, px.width,
+                        px.height, GL_RGBA, GL_UNSIGNED_BYTE, px.rgba.data());
     }
     ++m_stats.uploads;
     m_boundTexture = 0; // drawBatches binds again
@@ -657,6 +675,7 @@ void GlRenderer::release(ScreenAtlas& screen) {
     screen.book.clear();
     dropRetiredPages(screen.book);
     screen.loading = 0;
+    screen.decoded.clear();
 }
 
 void GlRenderer::dropRetiredPages(AtlasBook& book) {

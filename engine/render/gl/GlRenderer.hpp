@@ -86,7 +86,8 @@ private:
         std::uint64_t group = 0;  // its jobs at the loader
         AtlasBook book;
         std::vector<std::uint8_t> state; // by image id: see ImageState
-        int loading = 0;
+        int loading = 0;                  // jobs still with the loader
+        std::vector<ImageLoader::Done> decoded; // waiting for the rest, to be packed together
         bool inView = false;
     };
     enum ImageState : std::uint8_t { kUnknown = 0, kLoading, kReady, kFailed };
@@ -111,8 +112,10 @@ private:
     std::optional<std::vector<std::uint8_t>> readBack(int width, int height);
 
     const AtlasRegion* lookup(const Quad& quad);
-    ImageLoader::Job jobFor(const AtlasBook& book, const Quad& quad, const AtlasRegion& region);
-    void upload(ScreenAtlas& screen, ImageId id, const ImageData& image);
+    ImageLoader::Job jobFor(const Quad& quad);
+    bool fits(const AtlasImage& image, ImageId id) const;
+    void pack(ScreenAtlas& screen);
+    void upload(ScreenAtlas& screen, ImageId id, const AtlasImage& image);
     unsigned pageTexture(int page);
     void dropRetiredPages(AtlasBook& book);
 

@@ -32,13 +32,13 @@ ImageLoader::~ImageLoader() {
         t.join();
 }
 
-std::optional<ImageData> ImageLoader::run(const Job& job) {
+std::optional<AtlasImage> ImageLoader::run(const Job& job) {
     if (job.face) {
         const ImageData text = rasteriseText(*job.face, job.text, job.style, job.box, job.scale);
         if (text.empty()) return std::nullopt;
-        return withEdgeBorder(text, job.padding);
+        return prepareForAtlas(text, job.padding);
     }
-    return decodePictureWithBorder(job.bytes.data(), job.bytes.size(), job.padding);
+    return decodeForAtlas(job.bytes.data(), job.bytes.size(), job.padding);
 }
 
 void ImageLoader::submit(Job job) {
@@ -58,10 +58,10 @@ void ImageLoader::submit(Job job) {
     m_wake.notify_one();
 }
 
-void ImageLoader::finish(const Job& job, std::optional<ImageData> image) {
+void ImageLoader::finish(const Job& job, std::optional<AtlasImage> image) {
     {
         std::lock_guard lock(m_mutex);
-        m_done.push_back({job.group, job.id, std::move(image)});
+        m_done.push_back({job.group, job.id, job.order, std::move(image)});
         if (auto it = m_open.find(job.group); it != m_open.end() && --it->second <= 0)
             m_open.erase(it);
     }

@@ -31,6 +31,7 @@ public:
         std::uint64_t group = 0;
         ImageId id = 0;
         int padding = 0;                 // edge pixels repeated around the result
+        std::size_t order = 0;           // its place in the screen's drawing order
         std::vector<std::uint8_t> bytes; // a picture: its PNG file
         const FontFace* face = nullptr;  // a label: its font (outlives the job), text and box
         std::string text;
@@ -41,7 +42,8 @@ public:
     struct Done {
         std::uint64_t group = 0;
         ImageId id = 0;
-        std::optional<ImageData> image; // none: the picture did not decode
+        std::size_t order = 0;
+        std::optional<AtlasImage> image; // none: the picture did not decode
     };
 
     // The number of worker threads this build and machine use (0 where there are none).
@@ -58,12 +60,12 @@ public:
     void waitFor(std::uint64_t group);
     int threads() const { return int(m_workers.size()); }
 
-    // What a job makes: the picture decoded, or the text rasterised, with its border.
-    static std::optional<ImageData> run(const Job& job);
+    // What a job makes: the picture decoded, or the text rasterised, ready for a page.
+    static std::optional<AtlasImage> run(const Job& job);
 
 private:
     void work();
-    void finish(const Job& job, std::optional<ImageData> image);
+    void finish(const Job& job, std::optional<AtlasImage> image);
 
     std::mutex m_mutex;
     std::condition_variable m_wake, m_idle;
