@@ -72,6 +72,9 @@ def env_for(display):
 
 def time_to_first_frame(cmd, env, timeout=20.0):
     """Seconds from spawning cmd to its 'first frame' line on stderr; the process is ended."""
+    # The X server finishes with the previous program first: a killed client's windows are
+    # cleaned up after it has gone, and would slow down whichever program comes next.
+    time.sleep(0.5)
     start = time.perf_counter()
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                             text=True)

@@ -18,6 +18,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -28,6 +32,17 @@
 namespace vk {
 namespace {
 constexpr const char* kTag = "desktop";
+
+// From here on, large blocks (decoded pictures, the software GL's textures) go back to the
+// system when they are freed. By default glibc raises this threshold after the first such
+// block is freed and then keeps every later one in its heap: a tour of the screens would
+// hold on to the pictures of screens long gone. Not before the first frame: the window
+// system and the GL driver make and free many such blocks while they start.
+void returnLargeBlocks() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
+}
 
 // The shell's answer to the game's exit request: a native Yes/No box.
 bool confirmLeaving(SDL_Window* window) {
@@ -151,25 +166,38 @@ int DesktopPlatform::run() {
         if (confirmLeaving(window)) leaving = true;
     };
 
-    // The window opens once the game has said what surface it needs, before it launches.
+    // The game says what drawing surface it needs before it launches; the window opens right
+    // after the launch, while the first screen's pictures decode on the loader's threads.
     int code = 0;
     std::string why;
     std::unique_ptr<GlSurface> surface;
     std::unique_ptr<GlRenderer> renderer;
+    GlSurface::Options surfaceOptions;
+    bool videoUp = false;
     services.prepareDrawing = [&](const ContextAttributes& attributes) {
-        GlSurface::Options surfaceOptions;
         surfaceOptions.title = "Vantorik";
         surfaceOptions.attributes = attributes;
+        // The renderer draws in painter's order and clips with the scissor test: the depth
+        // and stencil buffers that the game's defaults ask for would never be used, and
+        // choosing a visual with them costs a sixth of the time to the first frame.
+        surfaceOptions.attributes.depth = 0;
+        surfaceOptions.attributes.stencil = 0;
         surfaceOptions.fullscreen = m_options.fullscreen;
-        // Video must be up to ask for the screen size: the surface keeps its own count.
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        // Video must be up to ask for the screen size; the surface keeps its own count.
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::cerr << "vantorik: no video: " << SDL_GetError() << "\n";
+            return false;
+        }
+        videoUp = true;
         SDL_Rect usable{0, 0, 0, 0};
         SDL_GetDisplayUsableBounds(0, &usable);
         const Size size = fitWindow(m_options.frame, {float(usable.w), float(usable.h)});
         surfaceOptions.width = int(size.width);
         surfaceOptions.height = int(size.height);
+        return true;
+    };
+    auto openWindow = [&] {
         surface = GlSurface::create(surfaceOptions, why);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (!surface) {
             std::cerr << "vantorik: cannot open a window with OpenGL ES 2: " << why << "\n";
             return false;
@@ -185,7 +213,8 @@ int DesktopPlatform::run() {
     };
 
     Host host;
-    if (host.start(std::move(services))) {
+    bool started = host.start(std::move(services));
+    if (started) {
         Stage& stage = host.stage();
         if (!m_options.startScreen.empty()) {
             if (const ScreenEntry* entry = ScreenTable::find(m_options.startScreen)) {
@@ -195,6 +224,15 @@ int DesktopPlatform::run() {
                 Log::warn(kTag, "no screen " + m_options.startScreen + ": starting as usual");
             }
         }
+        std::unique_ptr<GlRenderer::Prefetch> ahead;
+        if (const Scene* first = stage.runningScene())
+            ahead = GlRenderer::prefetch(*first, surfaceOptions.width, surfaceOptions.height);
+        started = openWindow();
+        if (started) renderer->adopt(std::move(ahead));
+    }
+    if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (started) {
+        Stage& stage = host.stage();
         InputTranslator input(m_options.frame);
         bool fullscreen = m_options.fullscreen;
         std::vector<HostEvent> events;
@@ -248,6 +286,7 @@ int DesktopPlatform::run() {
             if (!shown) {
                 shown = true;
                 Log::debug(kTag, "first frame");
+                returnLargeBlocks();
                 std::unique_ptr<MixerAudio> device = MixerAudio::open(why);
                 if (!device) Log::warn(kTag, "playing without sound (" + why + ")");
                 audio->attach(std::move(device));
@@ -274,6 +313,7 @@ int DesktopPlatform::run() {
 }
 
 int runScript(const ScriptOptions& options, std::istream& script) {
+    returnLargeBlocks();
     HeadlessPlatform::Options headless;
     headless.frame = options.frame;
     headless.settingsFile = options.settingsFile;

@@ -4,10 +4,6 @@
 
 #include <SDL.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -32,13 +28,6 @@ int usage(const std::string& why) {
 } // namespace
 
 int main(int argc, char** argv) {
-#if defined(__GLIBC__)
-    // Large blocks (decoded pictures, the software GL's textures) go back to the system when
-    // they are freed. By default glibc raises this threshold after the first such block is
-    // freed and then keeps every later one in its heap: a tour of the screens would hold on to
-    // the pictures of screens long gone.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
     vk::DesktopPlatform::Options window;
     vk::ScriptOptions scripted;
     std::string script;

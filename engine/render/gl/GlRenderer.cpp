@@ -79,6 +79,12 @@ GLuint newTexture(int width, int height, const void* pixels) {
     return t;
 }
 
+// Work groups of the image loader go on counting across renderers and prefetches.
+std::uint64_t nextGroup() {
+    static std::uint64_t next = 1;
+    return next++;
+}
+
 // Every tree in view: the running scene, or both scenes of a transition.
 std::size_t treesInView(const Stage& stage, std::array<const Node*, 2>& out) {
     std::size_t n = 0;
@@ -237,8 +243,8 @@ void GlRenderer::drawScene(const Node& root, Size canvas, int width, int height)
         // The screen ran out of pages: start its atlas afresh with only what this frame needs.
         release(*screen);
         screen->state.clear();
-        screen->group = m_nextGroup++;
-        request(*screen, m_list);
+        screen->group = nextGroup();
+        request(*m_loader, m_labelScale, m_atlasConfig.padding, *screen, m_list);
         m_loader->waitFor(screen->group);
         collectFinished();
         m_overflow = false;
@@ -485,15 +491,50 @@ GlRenderer::ScreenAtlas& GlRenderer::plan(const Node& root) {
     auto screen = std::make_unique<ScreenAtlas>();
     screen->root = &root;
     screen->serial = root.arrival();
-    screen->group = m_nextGroup++;
+    screen->group = nextGroup();
     screen->book = AtlasBook(m_atlasConfig);
     m_everything.collect(root);
-    request(*screen, m_everything);
+    request(*m_loader, m_labelScale, m_atlasConfig.padding, *screen, m_everything);
     m_screens.push_back(std::move(screen));
     return *m_screens.back();
 }
 
-void GlRenderer::request(ScreenAtlas& screen, const DrawList& list) {
+GlRenderer::Prefetch::Prefetch() = default;
+GlRenderer::Prefetch::~Prefetch() = default;
+
+std::unique_ptr<GlRenderer::Prefetch> GlRenderer::prefetch(const Node& root, int width, int height,
+                                                           AtlasBook::Config atlas) {
+    auto ahead = std::make_unique<Prefetch>();
+    ahead->loader = std::make_unique<ImageLoader>();
+    ahead->labelScale = labelPixelScale(float(width), float(height));
+    ahead->assetGeneration = Assets::generation();
+    ahead->screen = std::make_unique<ScreenAtlas>();
+    ScreenAtlas& screen = *ahead->screen;
+    screen.root = &root;
+    screen.serial = root.arrival();
+    screen.group = nextGroup();
+    screen.book = AtlasBook(atlas);
+    DrawList everything;
+    everything.collect(root);
+    request(*ahead->loader, ahead->labelScale, atlas.padding, screen, everything);
+    return ahead;
+}
+
+void GlRenderer::adopt(std::unique_ptr<Prefetch> ahead) {
+    if (!ahead || !ahead->screen) return;
+    for (auto& screen : m_screens)
+        release(*screen);
+    m_screens.clear();
+    m_loader = std::move(ahead->loader);
+    m_labelScale = ahead->labelScale;
+    m_assetGeneration = ahead->assetGeneration;
+    // Pages are sized by this renderer's limits: the plan keeps only what was decoded.
+    ahead->screen->book = AtlasBook(m_atlasConfig);
+    m_screens.push_back(std::move(ahead->screen));
+}
+
+void GlRenderer::request(ImageLoader& loader, float labelScale, int padding, ScreenAtlas& screen,
+                         const DrawList& list) {
     // Every image once, in drawing order: decoded (and cut to what shows) by the workers,
     // then packed together once all are done, so that the pages fit what the screen holds.
     screen.state.resize(imageIdLimit(), kUnknown);
@@ -501,7 +542,7 @@ void GlRenderer::request(ScreenAtlas& screen, const DrawList& list) {
     for (const Quad& q : list.quads()) {
         const ImageId id = q.image ? q.image : (q.texture ? imageIdFor(*q.texture) : 0);
         if (id == 0 || id >= screen.state.size() || screen.state[id] != kUnknown) continue;
-        ImageLoader::Job job = jobFor(q);
+        ImageLoader::Job job = jobFor(q, labelScale, padding);
         if (!job.face && job.bytes.empty()) {
             screen.state[id] = kFailed;
             continue;
@@ -511,26 +552,26 @@ void GlRenderer::request(ScreenAtlas& screen, const DrawList& list) {
         job.order = order++;
         screen.state[id] = kLoading;
         ++screen.loading;
-        m_loader->submit(std::move(job));
+        loader.submit(std::move(job));
     }
 }
 
-ImageLoader::Job GlRenderer::jobFor(const Quad& q) {
+ImageLoader::Job GlRenderer::jobFor(const Quad& q, float labelScale, int padding) {
     ImageLoader::Job job;
-    job.padding = m_atlasConfig.padding;
+    job.padding = padding;
     if (q.kind == Quad::Kind::Label) {
         const auto* label = dynamic_cast<const Label*>(q.source);
         if (!label || label->text().empty()) return job;
         const Size box = label->contentSize();
-        if (textImageExtent(box.width, m_labelScale) <= 0 ||
-            textImageExtent(box.height, m_labelScale) <= 0)
+        if (textImageExtent(box.width, labelScale) <= 0 ||
+            textImageExtent(box.height, labelScale) <= 0)
             return job;
         job.face = Assets::font(label->style().font); // a missing font is logged by Assets
         if (!job.face) return job;
         job.text = label->text();
         job.style = label->style();
         job.box = box;
-        job.scale = m_labelScale;
+        job.scale = labelScale;
         return job;
     }
     if (!q.texture) return job;
@@ -575,10 +616,9 @@ void GlRenderer::pack(ScreenAtlas& screen) {
     std::vector<const ImageLoader::Done*> inOrder;
     for (const ImageLoader::Done& d : screen.decoded)
         inOrder.push_back(&d);
-    std::sort(inOrder.begin(), inOrder.end(),
-              [](const ImageLoader::Done* a, const ImageLoader::Done* b) {
-                  return a->order < b->order;
-              });
+    std::sort(
+        inOrder.begin(), inOrder.end(),
+        [](const ImageLoader::Done* a, const ImageLoader::Done* b) { return a->order < b->order; });
     m_requests.clear();
     for (const ImageLoader::Done* done : inOrder) {
         const ImageLoader::Done& d = *done;
@@ -622,7 +662,7 @@ const AtlasRegion* GlRenderer::lookup(const Quad& q) {
     }
     // An image the plan did not know (a label whose text changed): loaded here and now.
     if (m_overflow) return nullptr; // the frame is drawn again after a fresh start
-    const ImageLoader::Job job = jobFor(q);
+    const ImageLoader::Job job = jobFor(q, m_labelScale, m_atlasConfig.padding);
     auto image = job.face || !job.bytes.empty() ? ImageLoader::run(job) : std::nullopt;
     if (!image || !fits(*image, id)) {
         if (!image && !job.bytes.empty()) Assets::reportMissing("undecodable picture", *q.texture);

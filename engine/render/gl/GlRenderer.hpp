@@ -37,6 +37,8 @@ struct ImageData;
 // Needs a current GL ES 2 context for its whole life (construct, draw and destroy on the
 // thread that owns it).
 class GlRenderer {
+    struct ScreenAtlas;
+
 public:
     struct Stats {
         int drawCalls = 0;
@@ -74,6 +76,21 @@ public:
     // The GL version and renderer strings, for logs.
     static std::string describeContext();
 
+    // A tree's images already being decoded: started before any GL exists (while a window
+    // opens), for a target of width by height pixels. A renderer made afterwards takes them
+    // over, and the tree's first frame waits only for what is not done yet.
+    struct Prefetch {
+        Prefetch();
+        ~Prefetch();
+        std::unique_ptr<ImageLoader> loader;
+        std::unique_ptr<ScreenAtlas> screen;
+        float labelScale = 1.0f;
+        std::uint64_t assetGeneration = 0;
+    };
+    static std::unique_ptr<Prefetch> prefetch(const Node& root, int width, int height,
+                                              AtlasBook::Config atlas = {});
+    void adopt(std::unique_ptr<Prefetch> ahead);
+
 private:
     struct Target {
         unsigned fbo = 0, texture = 0;
@@ -82,11 +99,12 @@ private:
     // The atlas of one screen in view, and where its images are.
     struct ScreenAtlas {
         const Node* root = nullptr;
-        std::uint64_t serial = 0; // the root's arrival number: a new tree at the same address differs
-        std::uint64_t group = 0;  // its jobs at the loader
+        std::uint64_t serial =
+            0; // the root's arrival number: a new tree at the same address differs
+        std::uint64_t group = 0; // its jobs at the loader
         AtlasBook book;
-        std::vector<std::uint8_t> state; // by image id: see ImageState
-        int loading = 0;                  // jobs still with the loader
+        std::vector<std::uint8_t> state;        // by image id: see ImageState
+        int loading = 0;                        // jobs still with the loader
         std::vector<ImageLoader::Done> decoded; // waiting for the rest, to be packed together
         bool inView = false;
     };
@@ -96,7 +114,10 @@ private:
     // Keeps the atlases of these trees (planning new ones) and frees every other.
     void prepare(std::span<const Node* const> trees, float labelScale);
     ScreenAtlas& plan(const Node& root);
-    void request(ScreenAtlas& screen, const DrawList& list);
+    // Hands every image of the list to the loader, once each, in drawing order.
+    static void request(ImageLoader& loader, float labelScale, int padding, ScreenAtlas& screen,
+                        const DrawList& list);
+    static ImageLoader::Job jobFor(const Quad& quad, float labelScale, int padding);
     ScreenAtlas* atlasOf(const Node& root);
     void release(ScreenAtlas& screen);
     void collectFinished();
@@ -112,7 +133,6 @@ private:
     std::optional<std::vector<std::uint8_t>> readBack(int width, int height);
 
     const AtlasRegion* lookup(const Quad& quad);
-    ImageLoader::Job jobFor(const Quad& quad);
     bool fits(const AtlasImage& image, ImageId id) const;
     void pack(ScreenAtlas& screen);
     void upload(ScreenAtlas& screen, ImageId id, const AtlasImage& image);
@@ -132,7 +152,6 @@ private:
     ScreenAtlas* m_active = nullptr; // the screen drawScene is drawing
     std::map<int, unsigned> m_pageTextures;
     std::unique_ptr<ImageLoader> m_loader;
-    std::uint64_t m_nextGroup = 1;
     std::uint64_t m_assetGeneration = 0;
     bool m_overflow = false;
     bool m_warnedFull = false;
