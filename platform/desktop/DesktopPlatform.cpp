@@ -109,6 +109,16 @@ bool writeShot(GlRenderer& renderer, const Stage& stage, int width, int height,
 
 DesktopPlatform::DesktopPlatform(Options options) : m_options(std::move(options)) {}
 
+AfterFrame afterFrame(bool visible, bool redraw, bool changed, std::optional<double> nextChange,
+                      double interval) {
+    AfterFrame out;
+    out.draw = visible && (redraw || changed);
+    if (out.draw) return out;
+    if (nextChange)
+        out.sleepAtMost = std::max(*nextChange, visible ? interval : double(Host::kMaxStep));
+    return out;
+}
+
 namespace {
 // Window events after which the picture has to be drawn again even if nothing changed.
 bool needsRedraw(const SDL_Event& e) {
@@ -269,14 +279,11 @@ int DesktopPlatform::run() {
 
             const Uint32 flags = SDL_GetWindowFlags(window);
             const bool visible = (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
-            if (!visible || (!redraw && !stage.lastFrameChanged())) {
-                // Nothing new to show: sleep until an event, or until the stage's next
-                // change falls due. The frames in between would have shown the same picture.
-                // Never less than a frame interval (a hidden window: the longest step).
-                std::optional<double> next = stage.nextChange();
-                if (next)
-                    next = std::max(*next, visible ? stage.animationInterval() : Host::kMaxStep);
-                waitForEvent(next);
+            const AfterFrame next = afterFrame(visible, redraw, stage.lastFrameChanged(),
+                                               stage.nextChange(), stage.animationInterval());
+            if (!next.draw) {
+                // The frames in between would show the same picture as the last one drawn.
+                waitForEvent(next.sleepAtMost);
                 continue;
             }
             const Size drawable = surface->drawableSize();

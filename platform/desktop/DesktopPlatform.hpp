@@ -41,6 +41,18 @@ private:
 // down (never up) to fit with a margin, keeping its shape.
 Size fitWindow(Size frame, Size usable);
 
+// What the loop does after a host frame: draw it, or, when it changed nothing the window
+// shows, sleep until the next event or at most until the stage's next change is due (never
+// less than a frame interval; a hidden window waits at least the longest step, and draws
+// nothing). The sleep is further capped at the host's longest step by the loop, so that a
+// due change is stepped with its real time.
+struct AfterFrame {
+    bool draw = true;
+    std::optional<double> sleepAtMost; // none: until the next event
+};
+AfterFrame afterFrame(bool visible, bool redraw, bool changed, std::optional<double> nextChange,
+                      double interval);
+
 // The assets folder to use when none is given.
 std::string findAssetsDir();
 

@@ -52,8 +52,8 @@ TEST(AtlasBookTest, APlannedScreenTakesPagesCutToItsImages) {
     AtlasBook book({1024, 2, 3, 64, 256});
     // Three pictures fill one page and spill onto a second; the first comes again (a picture
     // drawn twice) and a bad size is passed over.
-    const std::vector<AtlasBook::Request> screen = {
-        {1, 1000, 500}, {2, 1000, 300}, {1, 1000, 500}, {3, 200, 100}, {4, 0, 10}, {5, 500, 500}};
+    const std::vector<AtlasBook::Request> screen = {{1, 1000, 500}, {2, 1000, 300}, {1, 1000, 500},
+                                                    {3, 200, 100},  {4, 0, 10},     {5, 500, 500}};
     EXPECT_TRUE(book.placeAll(screen));
     ASSERT_EQ(book.pageCount(), 2);
     EXPECT_EQ(book.find(4), nullptr);
@@ -194,6 +194,47 @@ TEST(BatcherTest, VerticesCarryAtlasCoordinatesAndPremultipliedColour) {
     // An additive quad: the same colour, no coverage, so blending adds it.
     EXPECT_EQ(frame.vertices[4].r, 128);
     EXPECT_EQ(frame.vertices[4].a, 0);
+}
+
+TEST(BatcherTest, QuadsOfAPictureKeptWithoutItsMarginsShrinkToWhatShows) {
+    // The page holds the top right quarter of the picture; the rest was clear.
+    const std::string name = "a.png";
+    AtlasRegion region{1, 0, 0, 10, 10, 0.0f, 0.0f, 0.5f, 0.5f};
+    region.cropU0 = 0.5f, region.cropV0 = 0.0f, region.cropU1 = 1.0f, region.cropV1 = 0.5f;
+    struct Case {
+        const char* name;
+        float u0, u1;          // the part of the picture the quad shows
+        std::vector<float> xs; // its corners' x after the cut, none when nothing shows
+        std::vector<float> us;
+    };
+    const Case cases[] = {
+        {"whole", 0, 1, {10, 20, 20, 10}, {0, 0.5f, 0.5f, 0}},
+        {"three quarters", 0, 0.75f, {13.333333f, 20, 20, 13.333333f}, {0, 0.25f, 0.25f, 0}},
+        {"the clear half", 0, 0.5f, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list;
+        Quad& q = list.add();
+        q.texture = &name;
+        q.u0 = c.u0, q.u1 = c.u1;
+        setQuadRect(q, Affine{}, 20, 40); // drawn 20 by 40 at the origin
+        BatchedFrame frame;
+        batchDrawList(
+            list, [&](const Quad&) { return &region; }, frame);
+        ASSERT_EQ(frame.vertices.size(), c.xs.size());
+        for (std::size_t k = 0; k < c.xs.size(); ++k) {
+            EXPECT_NEAR(frame.vertices[k].x, c.xs[k], 1e-4) << k;
+            EXPECT_NEAR(frame.vertices[k].u, c.us[k], 1e-6) << k;
+        }
+        if (!c.xs.empty()) {
+            // The top half of the picture is the top half of the quad: y 20 to 40.
+            EXPECT_NEAR(frame.vertices[0].y, 20, 1e-4);
+            EXPECT_NEAR(frame.vertices[2].y, 40, 1e-4);
+            EXPECT_NEAR(frame.vertices[0].v, 0.5f, 1e-6);
+            EXPECT_NEAR(frame.vertices[2].v, 0.0f, 1e-6);
+        }
+    }
 }
 
 TEST(BatcherTest, LabelScaleFollowsTheLargerStretchInQuarterSteps) {
