@@ -39,8 +39,8 @@ bool quadVertices(const Quad& q, const AtlasRegion& region, BatchVertex* out) {
     // Where the picture's kept part lies along the quad: s across (from corner 0 to 1, u from
     // q.u0 to q.u1), t up (from corner 0 to 3, v from q.v1 to q.v0).
     float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
-    const bool cropped = region.cropU0 > 0 || region.cropV0 > 0 || region.cropU1 < 1 ||
-                         region.cropV1 < 1;
+    const bool cropped =
+        region.cropU0 > 0 || region.cropV0 > 0 || region.cropU1 < 1 || region.cropV1 < 1;
     if (cropped) {
         const auto range = [](float from, float to, float lo, float hi, float& a, float& b) {
             if (from == to) return from >= lo && from <= hi;
@@ -103,7 +103,14 @@ void batchDrawList(const DrawList& list, const RegionLookup& lookup, BatchedFram
         const AtlasRegion* region = q.texture || q.image ? lookup(q) : nullptr;
         BatchVertex* staged = &s.vertices[i * 4];
         if (!region || !quadVertices(q, *region, staged)) continue;
-        const Rect box = boundsOf(staged);
+        Rect box = boundsOf(staged);
+        if (q.clip >= 0 && std::size_t(q.clip) < list.clips().size()) {
+            // What a clipped quad covers ends at its clip rectangle.
+            const Rect& c = list.clips()[std::size_t(q.clip)];
+            const float x0 = std::max(box.x, c.x), y0 = std::max(box.y, c.y);
+            box = {x0, y0, std::max(0.0f, std::min(box.maxX(), c.maxX()) - x0),
+                   std::max(0.0f, std::min(box.maxY(), c.maxY()) - y0)};
+        }
         int target = -1;
         const int last = int(out.batches.size()) - 1;
         for (int b = last; b >= 0 && b > last - kLookBack; --b) {
@@ -154,7 +161,8 @@ std::optional<std::pair<int, int>> imageExtent(const Quad& q, float labelScale) 
     if (q.kind == Quad::Kind::Label) {
         if (!q.source) return std::nullopt;
         const Size s = q.source->contentSize();
-        const int w = textImageExtent(s.width, labelScale), h = textImageExtent(s.height, labelScale);
+        const int w = textImageExtent(s.width, labelScale),
+                  h = textImageExtent(s.height, labelScale);
         if (w <= 0 || h <= 0) return std::nullopt;
         return std::pair{w, h};
     }

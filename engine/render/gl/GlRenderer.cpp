@@ -257,6 +257,7 @@ void GlRenderer::drawScene(const Node& root, Size canvas, int width, int height)
     }
     m_active = nullptr;
     m_stats.pages += m_frame.pageCount();
+    m_stats.clips += int(m_list.clips().size());
     drawBatches(m_frame, m_list.clips(), canvas, width, height);
 }
 

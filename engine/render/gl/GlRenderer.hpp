@@ -44,6 +44,7 @@ public:
         int drawCalls = 0;
         int quads = 0;
         int pages = 0;   // atlas pages the draw calls used
+        int clips = 0;   // clip rectangles (scroll lists) in view
         int uploads = 0; // images decoded or rasterised and sent to the GPU
     };
 

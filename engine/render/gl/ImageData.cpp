@@ -78,7 +78,8 @@ AtlasImage cropAndBorder(const std::uint8_t* rgba, int w, int h, int pad, bool p
         const std::uint8_t* src = rgba + std::size_t(sy) * std::size_t(w) * 4;
         std::uint8_t* row = &px.rgba[std::size_t(y) * std::size_t(px.width) * 4];
         for (int x = 0; x < px.width; ++x) {
-            const std::uint8_t* p = src + std::size_t(std::clamp(x - pad, 0, out.width - 1) + x0) * 4;
+            const std::uint8_t* p =
+                src + std::size_t(std::clamp(x - pad, 0, out.width - 1) + x0) * 4;
             std::uint8_t* q = row + std::size_t(x) * 4;
             const unsigned a = p[3];
             if (premultiplied || a == 255) {
