@@ -106,7 +106,7 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / ticks
 
 
-def idle_share(cmd, env, settle=6.0, measure=5.0):
+def idle_share(cmd, env, settle=5.0, measure=4.0):
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         time.sleep(settle)

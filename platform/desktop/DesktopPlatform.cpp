@@ -79,13 +79,23 @@ Size fitWindow(Size frame, Size usable) {
 }
 
 std::string findAssetsDir() {
+    std::string base;
+    if (char* path = SDL_GetBasePath()) {
+        base = path;
+        SDL_free(path);
+    }
+#ifdef VANTORIK_INSTALLED_ASSETS
+    // Installed: the assets beside the program in the standard layout (bin/ and
+    // share/vantorik/assets), wherever the tree was installed and whatever the working folder.
+    if (!base.empty()) {
+        const std::filesystem::path installed =
+            std::filesystem::path(base) / VANTORIK_INSTALLED_ASSETS;
+        if (std::filesystem::is_directory(installed)) return installed.lexically_normal().string();
+    }
+#endif
     const std::string built = defaultAssetsDir();
     if (std::filesystem::is_directory(built)) return built;
-    if (char* base = SDL_GetBasePath()) {
-        const std::string beside = std::string(base) + "assets";
-        SDL_free(base);
-        if (std::filesystem::is_directory(beside)) return beside;
-    }
+    if (!base.empty() && std::filesystem::is_directory(base + "assets")) return base + "assets";
     return "assets";
 }
 
@@ -324,7 +334,8 @@ int runScript(const ScriptOptions& options, std::istream& script) {
     HeadlessPlatform::Options headless;
     headless.frame = options.frame;
     headless.settingsFile = options.settingsFile;
-    headless.assetsDir = options.assetsDir;
+    headless.assetsDir = options.assetsDir.empty() ? findAssetsDir() : options.assetsDir;
+    Log::debug(kTag, "assets: " + headless.assetsDir);
     headless.seed = options.seed;
     HeadlessPlatform platform(headless);
 

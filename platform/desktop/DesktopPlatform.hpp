@@ -23,7 +23,7 @@ public:
     struct Options {
         Size frame{1080, 2340};   // the device frame; the window shows it scaled to fit
         std::string settingsFile; // empty: the user's data folder
-        std::string assetsDir;    // empty: the repository's assets, else beside the program
+        std::string assetsDir;    // empty: installed beside the program, else the repository's
         bool fullscreen = false;
         std::string startScreen; // a class of the screen table to start on instead of the title
     };
