@@ -5,9 +5,10 @@ Each figure is measured on a real window under a private Xvfb display (Mesa's so
 
   first-frame  time from starting the program to its "first frame" line on stderr, the player
                and the bare program in pairs, alternating; the median of their ratios
-  idle         the share of one core the player uses on a screen that stands still (every
-               screen of the screen table, opened with --screen), in a phone-sized window
-               and a fullscreen one
+  idle         the share of one core the player uses on each screen of the screen table
+               (opened with --screen, a first launch each time) once its entrance is over, in
+               a phone-sized window and a fullscreen one; MainScreen is the start itself, which
+               moves on to the menu after 4 s
   memory       peak RSS of the player's script mode over a tour of every screen with a shot
                of each, against the bare program's one shot of the same frame
 
@@ -202,9 +203,11 @@ def main():
             for name in names:
                 row = {}
                 for window, extra in (("phone", []), ("fullscreen", ["--fullscreen"])):
-                    cmd = [player, "--frame", FRAME, "--screen", name] + extra + common
+                    # A first launch every time: the same hints show in every run.
+                    fresh = ["--settings", tempfile.mktemp(dir=settings)]
+                    cmd = [player, "--frame", FRAME, "--screen", name] + extra + fresh
                     if name == "MainScreen":
-                        cmd = [player, "--frame", FRAME] + extra + common
+                        cmd = [player, "--frame", FRAME] + extra + fresh
                     row[window] = round(idle_share(cmd, env) * 100, 1)
                 rows[name] = row
                 print(f"idle {name:24s} phone window {row['phone']:6.1f} % of a core, "
