@@ -22,9 +22,9 @@ int DrawList::batchCount() const {
     const Quad* prev = nullptr;
     for (const Quad& q : m_quads) {
         // Runs of one image: the same picture, or labels of the same text image.
-        const bool sameImage = prev && prev->texture && q.texture &&
-                               (prev->image && q.image ? prev->image == q.image
-                                                       : *prev->texture == *q.texture);
+        const bool sameImage =
+            prev && prev->texture && q.texture &&
+            (prev->image && q.image ? prev->image == q.image : *prev->texture == *q.texture);
         const bool same = sameImage && prev->kind == q.kind && prev->additive == q.additive &&
                           prev->clip == q.clip;
         if (!same) ++batches;
@@ -70,8 +70,7 @@ void DrawList::collect(const Node& root) {
 void DrawList::append(const Node& node, const Affine& parentWorld, float parentOpacity) {
     if (!node.isVisible() && !m_everything) return;
     const Affine world = parentWorld * node.nodeToParent();
-    const float opacity =
-        m_everything ? 1.0f : parentOpacity * float(node.opacity()) / 255.0f;
+    const float opacity = m_everything ? 1.0f : parentOpacity * float(node.opacity()) / 255.0f;
     // A clipping node cuts all of its children, those below it (z < 0) too.
     const bool clip = node.clipsChildren();
     if (clip) {
