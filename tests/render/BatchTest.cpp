@@ -173,9 +173,9 @@ TEST(BatcherTest, VerticesCarryAtlasCoordinatesAndPremultipliedColour) {
     setQuadRect(q, Affine{}, 10, 20);
     q.u0 = 0.5f; // the right half of the picture
     q.r = 255, q.g = 100, q.b = 0, q.a = 128;
-    Quad& glow = list.add();
-    glow = q;
+    Quad glow = q; // the same quad again, additive
     glow.additive = true;
+    list.add() = glow;
     BatchedFrame frame;
     batchDrawList(
         list, [&](const Quad&) { return &region; }, frame);
