@@ -4,6 +4,8 @@
 //
 //   change ms    the longest frame while the screen comes in through the game's 0.5 s fade,
 //   shown ms     and the first frame that shows it: its pictures decode during the fade
+//   held         changed to at once (no transition): the frames the last picture stays up
+//   inst ms      while the pictures decode, and the first frame drawn then
 //   update us    the frame's game step (input, actions, calls, particles), median of frames
 //   draw us      draw list, atlas lookups, batches and the GL calls, main thread, median
 //   max us       the longest frame of update and draw together
@@ -101,6 +103,8 @@ struct Row {
     int calls = 0, pages = 0, clips = 0, quads = 0;
     double allocations = 0;
     double pixelsHeldMb = 0;
+    int heldFrames = 0;   // instant change: frames the last picture stayed up
+    double instantMs = 0; // and the main thread's time for the first frame drawn
 };
 
 // The game's two bursts, restarted whenever they have died out.
@@ -217,21 +221,43 @@ int main(int argc, char** argv) {
             row.pixelsHeldMb = double(renderer.pixelsHeld()) * 4 / 1e6;
             rows.push_back(row);
         }
+        // Changed to at once, without a transition, as the title and the popups are: the
+        // player keeps the last picture up until the new screen's pictures are ready.
+        for (Row& row : rows) {
+            stage.replaceScene(ScreenTable::find(row.screen)->createScene());
+            platform.stepFrame();
+            for (;;) {
+                const double start = threadSeconds();
+                const bool ready = renderer.prepareStage(stage, w, h);
+                if (ready || row.heldFrames >= 15) {
+                    renderer.drawStage(stage, w, h);
+                    row.instantMs = (threadSeconds() - start) * 1000;
+                    glFinish();
+                    break;
+                }
+                ++row.heldFrames;
+                SDL_Delay(16); // the frame's rest, as the player's loop takes it
+                platform.stepFrame();
+            }
+            platform.wait(0.5);
+        }
     }
-    std::printf("%-24s %9s %9s %9s %8s %8s %6s %6s %6s %6s %8s %8s\n", "screen", "change ms",
-                "shown ms", "update us", "draw us", "max us", "calls", "pages", "clips", "quads",
-                "allocs", "pages MB");
+    std::printf("%-24s %9s %9s %7s %7s %9s %8s %8s %6s %6s %6s %6s %8s %8s\n", "screen",
+                "change ms", "shown ms", "held", "inst ms", "update us", "draw us", "max us",
+                "calls", "pages", "clips", "quads", "allocs", "pages MB");
     for (const Row& r : rows)
-        std::printf("%-24s %9.1f %9.1f %9.1f %8.1f %8.1f %6d %6d %6d %6d %8.2f %8.1f\n",
-                    r.screen.c_str(), r.changeMs, r.firstShownMs, r.updateUs, r.drawUs, r.maxUs,
-                    r.calls, r.pages, r.clips, r.quads, r.allocations, r.pixelsHeldMb);
+        std::printf("%-24s %9.1f %9.1f %7d %7.1f %9.1f %8.1f %8.1f %6d %6d %6d %6d %8.2f %8.1f\n",
+                    r.screen.c_str(), r.changeMs, r.firstShownMs, r.heldFrames, r.instantMs,
+                    r.updateUs, r.drawUs, r.maxUs, r.calls, r.pages, r.clips, r.quads,
+                    r.allocations, r.pixelsHeldMb);
     if (!json.empty()) {
         std::ofstream out(json);
         out << "[\n";
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const Row& r = rows[i];
             out << "  {\"screen\": \"" << r.screen << "\", \"change_ms\": " << r.changeMs
-                << ", \"shown_ms\": " << r.firstShownMs << ", \"update_us\": " << r.updateUs
+                << ", \"shown_ms\": " << r.firstShownMs << ", \"held_frames\": " << r.heldFrames
+                << ", \"instant_ms\": " << r.instantMs << ", \"update_us\": " << r.updateUs
                 << ", \"draw_us\": " << r.drawUs << ", \"max_us\": " << r.maxUs
                 << ", \"draw_calls\": " << r.calls << ", \"pages\": " << r.pages
                 << ", \"clips\": " << r.clips << ", \"quads\": " << r.quads

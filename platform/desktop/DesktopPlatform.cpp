@@ -257,8 +257,10 @@ int DesktopPlatform::run() {
         bool fullscreen = m_options.fullscreen;
         std::vector<HostEvent> events;
         auto last = std::chrono::steady_clock::now();
-        bool shown = false; // the first frame is on screen
-        bool redraw = true; // the window needs the picture again, changed or not
+        bool shown = false;             // the first frame is on screen
+        bool redraw = true;             // the window needs the picture again, changed or not
+        int unready = 0;                // frames not drawn while a new screen's pictures decode
+        constexpr int kMaxUnready = 15; // then a frame waits for them
         while (!leaving) {
             events.clear();
             SDL_Event e;
@@ -297,7 +299,17 @@ int DesktopPlatform::run() {
                 continue;
             }
             const Size drawable = surface->drawableSize();
-            renderer->drawStage(stage, int(drawable.width), int(drawable.height));
+            const int dw = int(drawable.width), dh = int(drawable.height);
+            if (!renderer->prepareStage(stage, dw, dh) && shown && unready < kMaxUnready) {
+                // A new screen whose pictures are still decoding: the last picture stays up
+                // for a frame or two rather than this frame waiting for them.
+                ++unready;
+                redraw = true;
+                SDL_Delay(Uint32(stage.animationInterval() * 1000.0));
+                continue;
+            }
+            unready = 0;
+            renderer->drawStage(stage, dw, dh);
             surface->swap();
             redraw = false;
             if (!shown) {

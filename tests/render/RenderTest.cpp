@@ -9,6 +9,8 @@
 #include "engine/ui/ScrollView.hpp"
 
 #include <array>
+#include <chrono>
+#include <thread>
 #include <tuple>
 
 namespace vk::test {
@@ -438,7 +440,12 @@ TEST_F(RenderTest, AScreenThatLeavesGivesItsPagesBack) {
     second->addChild(Sprite::create("small.png"))->setPosition(384, 512);
     stage.replaceScene(std::move(second));
     stage.applyFrameBoundary();
+    // A player asks until the new screen is ready; the frame drawn then loads nothing.
+    for (int tries = 0; !renderer->prepareStage(stage, 768, 1024) && tries < 500; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(renderer->prepareStage(stage, 768, 1024));
     const Picture p = drawStage(stage);
+    EXPECT_EQ(renderer->stats().uploads, 0);
     EXPECT_PRED3(near, p.at(384, 512), kGreen, 4);
     EXPECT_EQ(renderer->pagesHeld(), 1);
     EXPECT_LT(renderer->pixelsHeld(), big / 10) << "only the new screen's page is held";

@@ -189,6 +189,24 @@ void GlRenderer::drawTree(const Node& root, Size canvas, int width, int height) 
     drawScene(root, canvas, width, height);
 }
 
+bool GlRenderer::prepareStage(const Stage& stage, int width, int height) {
+    if (!valid() || width <= 0 || height <= 0) return true;
+    std::array<const Node*, 2> trees{};
+    const std::size_t count = treesInView(stage, trees);
+    prepare(std::span(trees.data(), count), labelPixelScale(float(width), float(height)));
+    // What drawStage draws now: a fade shows one scene at a time, the tile fades both.
+    const auto t = stage.transition();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (t && (t->kind == TransitionKind::Fade || t->kind == TransitionKind::None)) {
+            const bool first = t->progress < 0.5f && t->outgoing;
+            if (trees[i] != (first ? t->outgoing : t->incoming)) continue;
+        }
+        const ScreenAtlas* screen = atlasOf(*trees[i]);
+        if (screen && screen->loading > 0) return false;
+    }
+    return true;
+}
+
 void GlRenderer::drawStage(const Stage& stage, int width, int height) {
     if (!valid() || width <= 0 || height <= 0) return;
     beginFrame(width, height);

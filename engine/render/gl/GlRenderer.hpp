@@ -62,6 +62,10 @@ public:
     void drawStage(const Stage& stage, int width, int height);
     // One tree, on black, over a canvas of the given size.
     void drawTree(const Node& root, Size canvas, int width, int height);
+    // Starts loading the images of every tree the stage shows, without drawing; true once
+    // those that drawStage would draw now are decoded and on the GPU, so that it waits for
+    // nothing. A player may keep the last picture on screen until then.
+    bool prepareStage(const Stage& stage, int width, int height);
 
     // Renders offscreen at width by height and reads the pixels back: straight RGBA, rows
     // from the top (ready for a PNG). Nothing when the offscreen target cannot be made.
