@@ -5,10 +5,10 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Debian packages the build and the tests need.
 BUILD_PACKAGES := cmake ninja-build g++ pkg-config python3 libstb-dev libgtest-dev libgmock-dev \
                   libbenchmark-dev libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev \
-                  libgl1-mesa-dri xvfb xauth clang-format
+                  libgl1-mesa-dri xvfb xauth clang-format dpkg-dev desktop-file-utils appstream
 
 .PHONY: soak fuzz play test deps build-release build-debug build-asan bench assets assets-check \
-        contact-sheet clean format format-check web play-web web-deps web-test bench-web
+        contact-sheet clean format format-check web play-web web-deps web-test bench-web package
 
 deps:
 	@missing=$$(for p in $(BUILD_PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
@@ -48,6 +48,12 @@ test: format-check build-debug build-asan
 bench: build-release
 	build/release/bench/bench_frame
 	if [ -x build/release/bench/bench_render ]; then build/release/bench/bench_render; fi
+	if [ -x build/release/bench/bench_screens ]; then SDL_VIDEODRIVER=offscreen build/release/bench/bench_screens; fi
+	if [ -x build/release/bench/bare_window ]; then python3 bench/desktop_bench.py build/release; fi
+
+# The Debian package of the release build: build/release/vantorik_VERSION_ARCH.deb.
+package: build-release
+	cd build/release && cpack -G DEB
 
 assets:
 	$(MAKE) -C tools/assets

@@ -25,7 +25,9 @@ void BM_MenuFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(list.quads().data());
     }
     state.counters["quads"] = double(list.quads().size());
-    state.counters["batches"] = double(list.batchCount());
+    // Runs of consecutive quads of one image, blend and clip: what a renderer without an
+    // atlas would need as draw calls. bench_render and bench_screens count the real calls.
+    state.counters["same_image_runs"] = double(list.batchCount());
 }
 BENCHMARK(BM_MenuFrame)->Repetitions(5)->ReportAggregatesOnly(true);
 

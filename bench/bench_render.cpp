@@ -24,6 +24,7 @@ void frameOf(benchmark::State& state, double seconds, bool openPanel, bool updat
     if (openPanel) platform.tap({70, 960});
     const vk::Size frame = platform.stage().frameSize();
     vk::AtlasPlanner atlas({}, vk::labelPixelScale(frame.width, frame.height));
+    atlas.plan(*platform.stage().runningScene()); // as the renderer does before a first frame
     const vk::RegionLookup lookup = [&atlas](const vk::Quad& q) { return atlas.lookup(q); };
     vk::DrawList list;
     vk::BatchedFrame batched;

@@ -32,6 +32,10 @@ float Tween::step(Node& target, float dt) {
     return kRunning;
 }
 
+float Tween::quietFor() const {
+    return isStill() ? std::max(0.0f, m_duration - m_elapsed) : 0.0f;
+}
+
 namespace {
 
 float lerp(float a, float b, float t) {
@@ -126,6 +130,7 @@ public:
     using Tween::Tween;
     void begin(Node&) override {}
     void apply(Node&, float) override {}
+    bool isStill() const override { return true; }
 };
 
 class Instant final : public Action {
@@ -166,6 +171,9 @@ public:
         return std::max(0.0f, dt);
     }
     float duration() const override { return m_duration; }
+    float quietFor() const override {
+        return m_index < m_steps.size() ? m_steps[m_index]->quietFor() : 0.0f;
+    }
 
 private:
     std::vector<ActionPtr> m_steps;
@@ -195,6 +203,7 @@ public:
         }
     }
     float duration() const override { return m_inner ? m_inner->duration() * float(m_times) : 0; }
+    float quietFor() const override { return m_inner ? m_inner->quietFor() : 0.0f; }
 
 private:
     ActionPtr m_inner;

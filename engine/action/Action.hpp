@@ -27,6 +27,10 @@ public:
     virtual float step(Node& target, float dt) = 0;
     // Total length in seconds (0 for instant actions).
     virtual float duration() const = 0;
+    // Seconds from now in which the action leaves its node as it is (a delay, or a sequence
+    // waiting in one); 0 when its next step may change what the node shows. A player that
+    // draws only what changed sleeps that long.
+    virtual float quietFor() const { return 0.0f; }
 
     static constexpr float kRunning = -1.0f;
 };
@@ -40,11 +44,14 @@ public:
     void start(Node& target) final;
     float step(Node& target, float dt) final;
     float duration() const final { return m_duration; }
+    float quietFor() const final;
     void setEasing(ease::Curve curve) { m_easing = curve; }
 
 protected:
     virtual void begin(Node& target) = 0;
     virtual void apply(Node& target, float progress) = 0;
+    // True for a tween that only takes time (a delay).
+    virtual bool isStill() const { return false; }
 
 private:
     float m_duration;

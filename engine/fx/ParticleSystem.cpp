@@ -51,6 +51,7 @@ ParticleSystem::ParticleSystem(std::optional<ParticleDescription> description)
     setAnchor({0.5f, 0.5f});
     scheduleUpdate();
     if (m_description) {
+        m_image = imageIdFor(m_description->texture);
         m_particles.reserve(std::size_t(m_description->maxParticles));
         m_active = true;
     }
@@ -139,6 +140,7 @@ void ParticleSystem::emit(DrawList& list, const Affine& world, float opacity) co
         Quad& q = list.add();
         q.kind = Quad::Kind::Particle;
         q.texture = &m_description->texture;
+        q.image = m_image;
         q.source = this;
         q.additive = m_description->additive;
         const float h = p.size * 0.5f;
@@ -156,6 +158,17 @@ void ParticleSystem::emit(DrawList& list, const Affine& world, float opacity) co
         q.b = channel(p.color[2]);
         q.a = channel(p.color[3] * opacity);
     }
+}
+
+void ParticleSystem::emitAll(DrawList& list, const Affine& world) const {
+    if (!m_description || m_image == 0) return;
+    Quad& q = list.add();
+    q.kind = Quad::Kind::Particle;
+    q.texture = &m_description->texture;
+    q.image = m_image;
+    q.source = this;
+    setQuadRect(q, world, 1, 1);
+    q.additive = m_description->additive;
 }
 
 } // namespace vk

@@ -32,7 +32,13 @@ public:
 
     const char* typeName() const override { return "particles"; }
     void update(float dt) override;
+    // Still while nothing is emitted and no particle is alive.
+    bool needsFrames() const override {
+        return isUpdateScheduled() && m_description && (m_active || !m_particles.empty());
+    }
     void emit(DrawList& list, const Affine& world, float opacity) const override;
+    // The particle picture, once, for a renderer that loads it ahead.
+    void emitAll(DrawList& list, const Affine& world) const override;
 
 private:
     struct Particle {
@@ -47,6 +53,7 @@ private:
     float spread(float value, float variance);
 
     std::optional<ParticleDescription> m_description;
+    std::uint32_t m_image = 0; // the id of the description's picture
     std::vector<Particle> m_particles;
     bool m_active = false;
     float m_elapsed = 0;

@@ -21,23 +21,26 @@ int DrawList::batchCount() const {
     int batches = 0;
     const Quad* prev = nullptr;
     for (const Quad& q : m_quads) {
-        // Pictures differ by name; every label has its own text image.
-        const bool same = prev && prev->kind == q.kind && prev->additive == q.additive &&
-                          prev->clip == q.clip && prev->texture && q.texture &&
-                          (prev->texture == q.texture || *prev->texture == *q.texture);
+        // Runs of one image: the same picture, or labels of the same text image.
+        const bool sameImage =
+            prev && prev->texture && q.texture &&
+            (prev->image && q.image ? prev->image == q.image : *prev->texture == *q.texture);
+        const bool same = sameImage && prev->kind == q.kind && prev->additive == q.additive &&
+                          prev->clip == q.clip;
         if (!same) ++batches;
         prev = &q;
     }
     return batches;
 }
 
-void emitPicture(DrawList& list, const Node& node, const std::string& texture, const Affine& world,
-                 float opacity) {
+void emitPicture(DrawList& list, const Node& node, const std::string& texture, ImageId image,
+                 const Affine& world, float opacity) {
     const Size s = node.contentSize();
     if (texture.empty() || s.width <= 0 || s.height <= 0 || opacity <= 0.0f) return;
     Quad& q = list.add();
     q.kind = Quad::Kind::Picture;
     q.texture = &texture;
+    q.image = image;
     q.source = &node;
     setQuadRect(q, world, s.width, s.height);
     const Color3 c = node.color();
@@ -57,10 +60,17 @@ void DrawList::build(const Node& root) {
     append(root, Affine{}, 1.0f);
 }
 
+void DrawList::collect(const Node& root) {
+    clear();
+    m_everything = true;
+    append(root, Affine{}, 1.0f);
+    m_everything = false;
+}
+
 void DrawList::append(const Node& node, const Affine& parentWorld, float parentOpacity) {
-    if (!node.isVisible()) return;
+    if (!node.isVisible() && !m_everything) return;
     const Affine world = parentWorld * node.nodeToParent();
-    const float opacity = parentOpacity * float(node.opacity()) / 255.0f;
+    const float opacity = m_everything ? 1.0f : parentOpacity * float(node.opacity()) / 255.0f;
     // A clipping node cuts all of its children, those below it (z < 0) too.
     const bool clip = node.clipsChildren();
     if (clip) {
@@ -71,7 +81,10 @@ void DrawList::append(const Node& node, const Affine& parentWorld, float parentO
     std::size_t i = 0;
     for (; i < kids.size() && kids[i]->zOrder() < 0; ++i)
         append(*kids[i], world, opacity);
-    node.emit(*this, world, opacity);
+    if (m_everything)
+        node.emitAll(*this, world);
+    else
+        node.emit(*this, world, opacity);
     for (; i < kids.size(); ++i)
         append(*kids[i], world, opacity);
     if (clip) popClip();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Geometry.hpp"
+#include "engine/render/ImageId.hpp"
 
 #include <cstdint>
 #include <string>
@@ -18,6 +19,8 @@ struct Quad {
     Kind kind = Kind::Picture;
     // Picture file name, or the cache key of a label's text image.
     const std::string* texture = nullptr;
+    // The same image by number (imageIdFor(*texture)), which the renderer looks up by.
+    ImageId image = 0;
     // The node that emitted the quad (the renderer reads a label's text from it).
     const Node* source = nullptr;
     // Corners in canvas coordinates: bottom-left, bottom-right, top-right, top-left.
@@ -55,8 +58,13 @@ public:
     // skipped; opacity multiplies down the tree.
     void build(const Node& root);
     void append(const Node& root, const Affine& parentWorld, float parentOpacity);
+    // Every image the tree may show, in drawing order: hidden and transparent nodes too, each
+    // node through emitAll (a button's pressed picture as well). What a renderer loads ahead
+    // of a screen's first frame.
+    void collect(const Node& root);
 
 private:
+    bool m_everything = false;
     std::vector<Quad> m_quads;
     std::vector<Rect> m_clips;
     std::vector<int> m_clipStack;
@@ -65,8 +73,8 @@ private:
 // Fills a quad's corners with a w by h rectangle at the origin of a node's space.
 void setQuadRect(Quad& quad, const Affine& world, float w, float h);
 // Adds the quad of a picture node: its content rectangle, tinted by the node's colour.
-// `texture` must live as long as the list (a member of the node).
-void emitPicture(DrawList& list, const Node& node, const std::string& texture, const Affine& world,
-                 float opacity);
+// `texture` must live as long as the list (a member of the node); `image` is its id.
+void emitPicture(DrawList& list, const Node& node, const std::string& texture, ImageId image,
+                 const Affine& world, float opacity);
 
 } // namespace vk

@@ -70,6 +70,7 @@ void Label::relayout() {
             "|" + std::to_string(dims.width) + "x" + std::to_string(dims.height) + "|" +
             std::to_string(int(m_style.hAlign)) + std::to_string(int(m_style.vAlign)) + "|" +
             m_text;
+    m_image = imageIdFor(m_key);
 }
 
 void Label::emit(DrawList& list, const Affine& world, float opacity) const {
@@ -78,6 +79,7 @@ void Label::emit(DrawList& list, const Affine& world, float opacity) const {
     Quad& q = list.add();
     q.kind = Quad::Kind::Label;
     q.texture = &m_key;
+    q.image = m_image;
     q.source = this;
     setQuadRect(q, world, s.width, s.height);
     const Color3 c = color(); // the node tint multiplies the text's own colours

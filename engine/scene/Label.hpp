@@ -51,6 +51,7 @@ private:
     std::string m_text;
     Style m_style;
     std::string m_key;
+    std::uint32_t m_image = 0; // imageIdFor(m_key)
 };
 
 } // namespace vk

@@ -156,9 +156,10 @@ int Node::runningActionCount() const {
                              [](const Running& r) { return !r.finished; }));
 }
 
-void Node::stepActions(float dt) {
-    if (m_actions.empty()) return;
+bool Node::stepActions(float dt) {
+    if (m_actions.empty()) return false;
     m_steppingActions = true;
+    bool changed = false;
     const std::uint64_t frame = currentFrame();
     const std::size_t count = m_actions.size();
     for (std::size_t i = 0; i < count && i < m_actions.size(); ++i) {
@@ -166,11 +167,13 @@ void Node::stepActions(float dt) {
         // The action may run a call that starts new actions (m_actions grows); step a
         // stable pointer, not a reference into the vector.
         Action* action = m_actions[i].action.get();
+        if (action->quietFor() <= dt + kTimeEpsilon) changed = true;
         const float left = action->step(*this, dt);
         if (left >= 0.0f && i < m_actions.size()) m_actions[i].finished = true;
     }
     m_steppingActions = false;
     std::erase_if(m_actions, [](const Running& r) { return r.finished; });
+    return changed;
 }
 
 void Node::scheduleOnce(std::function<void()> fn, float delay) {
@@ -192,9 +195,10 @@ int Node::scheduledCount() const {
                              [](const Timer& t) { return !t.finished; }));
 }
 
-void Node::stepTimers(float dt) {
-    if (m_timers.empty()) return;
+bool Node::stepTimers(float dt) {
+    if (m_timers.empty()) return false;
     m_steppingTimers = true;
+    bool fired = false;
     const std::uint64_t frame = currentFrame();
     const std::size_t count = m_timers.size();
     for (std::size_t i = 0; i < count && i < m_timers.size(); ++i) {
@@ -202,6 +206,7 @@ void Node::stepTimers(float dt) {
         m_timers[i].remaining -= dt;
         if (m_timers[i].remaining > kTimeEpsilon) continue;
         m_timers[i].finished = true;
+        fired = true;
         // Move the function out: the call may schedule more and grow the vector.
         auto fn = std::move(m_timers[i].fn);
         fn();
@@ -209,6 +214,19 @@ void Node::stepTimers(float dt) {
     }
     m_steppingTimers = false;
     std::erase_if(m_timers, [](const Timer& t) { return t.finished; });
+    return fired;
+}
+
+std::optional<float> Node::nextChange() const {
+    std::optional<float> next;
+    auto take = [&next](float seconds) {
+        if (!next || seconds < *next) next = std::max(0.0f, seconds);
+    };
+    for (const Running& r : m_actions)
+        if (!r.finished) take(r.action->quietFor());
+    for (const Timer& t : m_timers)
+        if (!t.finished) take(t.remaining);
+    return next;
 }
 
 void Node::setTouchListener(std::shared_ptr<TouchListener> listener) {

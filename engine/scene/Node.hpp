@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,12 +135,22 @@ public:
     // --- drawing --------------------------------------------------------------------------
     // Adds what this node itself shows (not its children) to the draw list.
     virtual void emit(DrawList&, const Affine& /*world*/, float /*opacity*/) const {}
+    // Adds everything this node may show (a button's pressed picture too), for a renderer
+    // that loads a screen's images before its first frame. By default what emit() adds.
+    virtual void emitAll(DrawList& list, const Affine& world) const { emit(list, world, 1.0f); }
     // Children drawn inside this node's rectangle only (scroll views).
     virtual bool clipsChildren() const { return false; }
 
-    // Stage internals: advance this node's actions and timers by dt.
-    void stepActions(float dt);
-    void stepTimers(float dt);
+    // Stage internals: advance this node's actions and timers by dt. Each says whether it may
+    // have changed anything: an action that was not only waiting, a call that ran.
+    bool stepActions(float dt);
+    bool stepTimers(float dt);
+    // Seconds until one of the node's actions or scheduled calls next does something: 0 while
+    // an action changes it every frame, none when it has nothing running or scheduled.
+    std::optional<float> nextChange() const;
+    // True while the node's per-frame update changes what it shows (a list gliding, particles
+    // alive). Every node whose update is scheduled, unless it knows better.
+    virtual bool needsFrames() const { return isUpdateScheduled(); }
 
 protected:
     // Where addChild puts a child; a scroll view forwards to its inner container.

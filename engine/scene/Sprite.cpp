@@ -15,12 +15,13 @@ Sprite::Sprite(const std::string& picture) {
 
 void Sprite::setTexture(const std::string& picture) {
     m_texture = picture;
+    m_image = imageIdFor(picture);
     const auto size = Assets::pictureSize(picture);
     setContentSize(size.value_or(Size{}));
 }
 
 void Sprite::emit(DrawList& list, const Affine& world, float opacity) const {
-    emitPicture(list, *this, m_texture, world, opacity);
+    emitPicture(list, *this, m_texture, m_image, world, opacity);
 }
 
 } // namespace vk

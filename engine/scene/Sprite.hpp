@@ -24,6 +24,7 @@ public:
 
 private:
     std::string m_texture;
+    std::uint32_t m_image = 0; // imageIdFor(m_texture)
 };
 
 } // namespace vk

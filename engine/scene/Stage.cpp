@@ -32,6 +32,18 @@ void collectPreOrder(Node& node, std::vector<Node*>& out) {
     for (const auto& c : node.children())
         collectPreOrder(*c, out);
 }
+
+// The soonest change in a tree: 0 as soon as one node changes every frame.
+void soonestChange(const Node& node, std::optional<double>& next) {
+    if (next && *next <= 0.0) return;
+    if (node.needsFrames()) {
+        next = 0.0;
+        return;
+    }
+    if (const auto mine = node.nextChange(); mine && (!next || *mine < *next)) next = *mine;
+    for (const auto& c : node.children())
+        soonestChange(*c, next);
+}
 } // namespace
 
 const char* transitionName(TransitionKind kind) {
@@ -195,21 +207,39 @@ void Stage::cancelHeldTouches() {
     m_events.cancelAll();
 }
 
-void Stage::stepTree(Node& root, float dt) {
-    std::vector<Node*> nodes;
+bool Stage::stepTree(Node& root, float dt) {
+    std::vector<Node*>& nodes = m_stepOrder;
+    nodes.clear();
     collectPreOrder(root, nodes);
+    bool changed = false;
     // Actions first, then scheduled calls, then per-frame updates. Nodes added by a callback
     // start with the next frame; nodes removed by one are skipped.
     for (Node* n : nodes)
-        if (!n->isDetached()) n->stepActions(dt);
+        if (!n->isDetached()) changed |= n->stepActions(dt);
     for (Node* n : nodes)
-        if (!n->isDetached()) n->stepTimers(dt);
-    for (Node* n : nodes)
-        if (n->isUpdateScheduled() && !n->isDetached()) n->update(dt);
+        if (!n->isDetached()) changed |= n->stepTimers(dt);
+    for (Node* n : nodes) {
+        if (n->isUpdateScheduled() && !n->isDetached()) {
+            changed |= n->needsFrames();
+            n->update(dt);
+        }
+    }
+    nodes.clear();
+    return changed;
+}
+
+std::optional<double> Stage::nextChange() const {
+    if (!m_animating) return std::nullopt;
+    if (m_transition || m_pending || !m_touchQueue.empty() || !m_keyQueue.empty()) return 0.0;
+    std::optional<double> next;
+    if (m_running) soonestChange(*m_running, next);
+    return next;
 }
 
 void Stage::frame(float dt) {
+    m_lastFrameChanged = false;
     if (!m_animating) return;
+    bool changed = !m_touchQueue.empty() || !m_keyQueue.empty();
     {
         BusyScope busy(m_busy);
         m_time += dt;
@@ -218,16 +248,19 @@ void Stage::frame(float dt) {
         m_stepping = true;
         if (m_transition) {
             // Both scenes live during a transition: the old one fading out, the new one in.
+            changed = true;
             stepTree(*m_transition->outgoing, dt);
             stepTree(*m_transition->incoming, dt);
             m_transition->elapsed += dt;
             if (m_transition->elapsed >= m_transition->seconds - 1e-5f) finishTransition();
         } else if (m_running) {
-            stepTree(*m_running, dt);
+            changed |= stepTree(*m_running, dt);
         }
         m_stepping = false;
     }
+    changed |= m_pending.has_value() || !m_graveyard.empty();
     applyFrameBoundary();
+    m_lastFrameChanged = changed;
 }
 
 } // namespace vk

@@ -73,6 +73,14 @@ public:
     void frame(float dt);
     // Seconds of frames run so far.
     double time() const { return m_time; }
+    // False when the last frame left everything as it was drawn before: no input was handed
+    // over, no action moved anything, no scheduled call ran, no update animated, no scene
+    // changed and no transition ran. A player draws only frames that changed something.
+    bool lastFrameChanged() const { return m_lastFrameChanged; }
+    // Seconds until something changes by itself (a delay ends, a scheduled call falls due);
+    // 0 when something changes every frame; none when nothing will until input arrives (or
+    // while the animation is stopped). A player may sleep that long between quiet frames.
+    std::optional<double> nextChange() const;
 
     // --- scenes ---------------------------------------------------------------------------
     void runWithScene(std::unique_ptr<Scene> scene);
@@ -125,7 +133,7 @@ private:
         TransitionKind kind;
         float seconds;
     };
-    void stepTree(Node& root, float dt);
+    bool stepTree(Node& root, float dt);
     void finishTransition();
     void startScene(PendingScene pending);
 
@@ -152,6 +160,8 @@ private:
     int m_busy = 0;
     bool m_stepping = false;
     std::uint64_t m_frameNumber = 0;
+    bool m_lastFrameChanged = true;
+    std::vector<Node*> m_stepOrder; // reused by every frame's walk of the tree
 };
 
 } // namespace vk

@@ -12,7 +12,8 @@ std::unique_ptr<Button> Button::create(const std::string& normal, const std::str
 }
 
 Button::Button(const std::string& normal, const std::string& pressed, const std::string& disabled)
-    : m_normal(normal), m_pressed(pressed), m_disabled(disabled) {
+    : m_normal(normal), m_pressed(pressed), m_disabled(disabled), m_normalId(imageIdFor(normal)),
+      m_pressedId(imageIdFor(pressed)), m_disabledId(imageIdFor(disabled)) {
     setContentSize(Assets::pictureSize(normal).value_or(Size{}));
     if (!pressed.empty()) Assets::pictureSize(pressed);
     if (!disabled.empty()) Assets::pictureSize(disabled);
@@ -94,8 +95,20 @@ const std::string& Button::texture() const {
     return m_normal;
 }
 
+std::uint32_t Button::textureId() const {
+    if (!m_enabled && !m_disabled.empty()) return m_disabledId;
+    if (m_highlighted && !m_pressed.empty()) return m_pressedId;
+    return m_normalId;
+}
+
 void Button::emit(DrawList& list, const Affine& world, float opacity) const {
-    emitPicture(list, *this, texture(), world, opacity);
+    emitPicture(list, *this, texture(), textureId(), world, opacity);
+}
+
+void Button::emitAll(DrawList& list, const Affine& world) const {
+    emitPicture(list, *this, m_normal, m_normalId, world, 1.0f);
+    if (!m_pressed.empty()) emitPicture(list, *this, m_pressed, m_pressedId, world, 1.0f);
+    if (!m_disabled.empty()) emitPicture(list, *this, m_disabled, m_disabledId, world, 1.0f);
 }
 
 } // namespace vk

@@ -41,13 +41,16 @@ public:
     const char* typeName() const override { return "button"; }
     const std::string* picture() const override { return &texture(); }
     void emit(DrawList& list, const Affine& world, float opacity) const override;
+    void emitAll(DrawList& list, const Affine& world) const override;
 
 private:
+    std::uint32_t textureId() const;
     bool hits(Vec2 world) const;
     ScrollView* enclosingScrollView() const;
     void report(TouchEventType type);
 
     std::string m_normal, m_pressed, m_disabled;
+    std::uint32_t m_normalId, m_pressedId, m_disabledId; // their image ids
     Callback m_callback;
     bool m_enabled = true;
     bool m_touchEnabled = true;

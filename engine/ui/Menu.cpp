@@ -13,13 +13,14 @@ std::unique_ptr<MenuItemImage> MenuItemImage::create(const std::string& normal,
 }
 
 MenuItemImage::MenuItemImage(const std::string& normal, const std::string& selected, Action action)
-    : m_selected(selected), m_action(std::move(action)) {
+    : m_selected(selected), m_selectedId(imageIdFor(selected)), m_action(std::move(action)) {
     setNormalImage(normal);
     Assets::pictureSize(selected); // a missing pressed picture is reported at creation
 }
 
 void MenuItemImage::setNormalImage(const std::string& picture) {
     m_normal = picture;
+    m_normalId = imageIdFor(picture);
     setContentSize(Assets::pictureSize(picture).value_or(Size{}));
 }
 
@@ -27,12 +28,23 @@ const std::string& MenuItemImage::texture() const {
     return m_isSelected && !m_selected.empty() ? m_selected : m_normal;
 }
 
+void MenuItemImage::setSelectedImage(const std::string& picture) {
+    m_selected = picture;
+    m_selectedId = imageIdFor(picture);
+}
+
 void MenuItemImage::activate() {
     if (m_enabled && m_action) m_action();
 }
 
 void MenuItemImage::emit(DrawList& list, const Affine& world, float opacity) const {
-    emitPicture(list, *this, texture(), world, opacity);
+    const bool selected = m_isSelected && !m_selected.empty();
+    emitPicture(list, *this, texture(), selected ? m_selectedId : m_normalId, world, opacity);
+}
+
+void MenuItemImage::emitAll(DrawList& list, const Affine& world) const {
+    emitPicture(list, *this, m_normal, m_normalId, world, 1.0f);
+    if (!m_selected.empty()) emitPicture(list, *this, m_selected, m_selectedId, world, 1.0f);
 }
 
 std::unique_ptr<Menu> Menu::create() {

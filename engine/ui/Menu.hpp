@@ -21,7 +21,7 @@ public:
     const std::string& selectedImage() const { return m_selected; }
     // Content size follows the normal picture.
     void setNormalImage(const std::string& picture);
-    void setSelectedImage(const std::string& picture) { m_selected = picture; }
+    void setSelectedImage(const std::string& picture);
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool on) { m_enabled = on; }
     bool isSelected() const { return m_isSelected; }
@@ -33,9 +33,11 @@ public:
     const char* typeName() const override { return "menuItem"; }
     const std::string* picture() const override { return &texture(); }
     void emit(DrawList& list, const Affine& world, float opacity) const override;
+    void emitAll(DrawList& list, const Affine& world) const override;
 
 private:
     std::string m_normal, m_selected;
+    std::uint32_t m_normalId = 0, m_selectedId = 0; // their image ids
     Action m_action;
     bool m_enabled = true;
     bool m_isSelected = false;

@@ -46,6 +46,8 @@ public:
     const char* typeName() const override { return "scrollView"; }
     bool clipsChildren() const override { return true; }
     void update(float dt) override;
+    // A list moves by itself only while it glides or springs back.
+    bool needsFrames() const override { return m_animating || m_gliding; }
 
 protected:
     void adoptChild(std::unique_ptr<Node> child, int z) override;

@@ -1,12 +1,14 @@
 #include "platform/desktop/DesktopPlatform.hpp"
 
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/audio/DeferredAudio.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/host/Host.hpp"
 #include "engine/render/gl/GlRenderer.hpp"
 #include "engine/render/gl/ImageData.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/FileStore.hpp"
+#include "game/app/ScreenTable.hpp"
 #include "platform/desktop/GlSurface.hpp"
 #include "platform/desktop/InputTranslator.hpp"
 #include "platform/desktop/MixerAudio.hpp"
@@ -15,6 +17,10 @@
 #include "platform/headless/ScriptRunner.hpp"
 
 #include <SDL.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +32,17 @@
 namespace vk {
 namespace {
 constexpr const char* kTag = "desktop";
+
+// From here on, large blocks (decoded pictures, the software GL's textures) go back to the
+// system when they are freed. By default glibc raises this threshold after the first such
+// block is freed and then keeps every later one in its heap: a tour of the screens would
+// hold on to the pictures of screens long gone. Not before the first frame: the window
+// system and the GL driver make and free many such blocks while they start.
+void returnLargeBlocks() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
+}
 
 // The shell's answer to the game's exit request: a native Yes/No box.
 bool confirmLeaving(SDL_Window* window) {
@@ -62,13 +79,23 @@ Size fitWindow(Size frame, Size usable) {
 }
 
 std::string findAssetsDir() {
+    std::string base;
+    if (char* path = SDL_GetBasePath()) {
+        base = path;
+        SDL_free(path);
+    }
+#ifdef VANTORIK_INSTALLED_ASSETS
+    // Installed: the assets beside the program in the standard layout (bin/ and
+    // share/vantorik/assets), wherever the tree was installed and whatever the working folder.
+    if (!base.empty()) {
+        const std::filesystem::path installed =
+            std::filesystem::path(base) / VANTORIK_INSTALLED_ASSETS;
+        if (std::filesystem::is_directory(installed)) return installed.lexically_normal().string();
+    }
+#endif
     const std::string built = defaultAssetsDir();
     if (std::filesystem::is_directory(built)) return built;
-    if (char* base = SDL_GetBasePath()) {
-        const std::string beside = std::string(base) + "assets";
-        SDL_free(base);
-        if (std::filesystem::is_directory(beside)) return beside;
-    }
+    if (!base.empty() && std::filesystem::is_directory(base + "assets")) return base + "assets";
     return "assets";
 }
 
@@ -92,6 +119,44 @@ bool writeShot(GlRenderer& renderer, const Stage& stage, int width, int height,
 
 DesktopPlatform::DesktopPlatform(Options options) : m_options(std::move(options)) {}
 
+AfterFrame afterFrame(bool visible, bool redraw, bool changed, std::optional<double> nextChange,
+                      double interval) {
+    AfterFrame out;
+    out.draw = visible && (redraw || changed);
+    if (out.draw) return out;
+    if (nextChange)
+        out.sleepAtMost = std::max(*nextChange, visible ? interval : double(Host::kMaxStep));
+    return out;
+}
+
+namespace {
+// Window events after which the picture has to be drawn again even if nothing changed.
+bool needsRedraw(const SDL_Event& e) {
+    if (e.type != SDL_WINDOWEVENT) return false;
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Waits for the next event, or at most `seconds` when something is due by then.
+void waitForEvent(std::optional<double> seconds) {
+    if (!seconds) {
+        SDL_WaitEvent(nullptr);
+        return;
+    }
+    // Whole milliseconds, rounded up: waking a hair early would only find nothing due yet.
+    const int ms = int(std::ceil(std::min(*seconds, Host::kMaxStep) * 1000.0));
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+}
+} // namespace
+
 int DesktopPlatform::run() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -108,10 +173,11 @@ int DesktopPlatform::run() {
         m_options.settingsFile.empty() ? defaultSettingsPath() : m_options.settingsFile;
     Log::debug(kTag, "assets: " + services.assetsRoot + ", settings: " + settingsFile);
     services.settings = std::make_unique<FileStore>(settingsFile);
-
-    std::string why;
-    services.audio = MixerAudio::open(why);
-    if (!services.audio) Log::warn(kTag, "playing without sound (" + why + ")");
+    // The sound device opens once the first frame is on screen: the game keeps its music
+    // and volumes until then.
+    auto deferredAudio = std::make_unique<DeferredAudio>();
+    DeferredAudio* audio = deferredAudio.get();
+    services.audio = std::move(deferredAudio);
 
     bool leaving = false;
     SDL_Window* window = nullptr;
@@ -120,24 +186,38 @@ int DesktopPlatform::run() {
         if (confirmLeaving(window)) leaving = true;
     };
 
-    // The window opens once the game has said what surface it needs, before it launches.
+    // The game says what drawing surface it needs before it launches; the window opens right
+    // after the launch, while the first screen's pictures decode on the loader's threads.
     int code = 0;
+    std::string why;
     std::unique_ptr<GlSurface> surface;
     std::unique_ptr<GlRenderer> renderer;
+    GlSurface::Options surfaceOptions;
+    bool videoUp = false;
     services.prepareDrawing = [&](const ContextAttributes& attributes) {
-        GlSurface::Options surfaceOptions;
         surfaceOptions.title = "Vantorik";
         surfaceOptions.attributes = attributes;
+        // The renderer draws in painter's order and clips with the scissor test: the depth
+        // and stencil buffers that the game's defaults ask for would never be used, and
+        // choosing a visual with them costs a sixth of the time to the first frame.
+        surfaceOptions.attributes.depth = 0;
+        surfaceOptions.attributes.stencil = 0;
         surfaceOptions.fullscreen = m_options.fullscreen;
-        // Video must be up to ask for the screen size: the surface keeps its own count.
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        // Video must be up to ask for the screen size; the surface keeps its own count.
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::cerr << "vantorik: no video: " << SDL_GetError() << "\n";
+            return false;
+        }
+        videoUp = true;
         SDL_Rect usable{0, 0, 0, 0};
         SDL_GetDisplayUsableBounds(0, &usable);
         const Size size = fitWindow(m_options.frame, {float(usable.w), float(usable.h)});
         surfaceOptions.width = int(size.width);
         surfaceOptions.height = int(size.height);
+        return true;
+    };
+    auto openWindow = [&] {
         surface = GlSurface::create(surfaceOptions, why);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (!surface) {
             std::cerr << "vantorik: cannot open a window with OpenGL ES 2: " << why << "\n";
             return false;
@@ -153,12 +233,34 @@ int DesktopPlatform::run() {
     };
 
     Host host;
-    if (host.start(std::move(services))) {
+    bool started = host.start(std::move(services));
+    if (started) {
+        Stage& stage = host.stage();
+        if (!m_options.startScreen.empty()) {
+            if (const ScreenEntry* entry = ScreenTable::find(m_options.startScreen)) {
+                stage.replaceScene(entry->createScene());
+                stage.applyFrameBoundary();
+            } else {
+                Log::warn(kTag, "no screen " + m_options.startScreen + ": starting as usual");
+            }
+        }
+        std::unique_ptr<GlRenderer::Prefetch> ahead;
+        if (const Scene* first = stage.runningScene())
+            ahead = GlRenderer::prefetch(*first, surfaceOptions.width, surfaceOptions.height);
+        started = openWindow();
+        if (started) renderer->adopt(std::move(ahead));
+    }
+    if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (started) {
         Stage& stage = host.stage();
         InputTranslator input(m_options.frame);
         bool fullscreen = m_options.fullscreen;
         std::vector<HostEvent> events;
         auto last = std::chrono::steady_clock::now();
+        bool shown = false;             // the first frame is on screen
+        bool redraw = true;             // the window needs the picture again, changed or not
+        int unready = 0;                // frames not drawn while a new screen's pictures decode
+        constexpr int kMaxUnready = 15; // then a frame waits for them
         while (!leaving) {
             events.clear();
             SDL_Event e;
@@ -175,7 +277,9 @@ int DesktopPlatform::run() {
                 if (fx.toggleFullscreen) {
                     fullscreen = !fullscreen;
                     SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    redraw = true;
                 }
+                redraw = redraw || needsRedraw(e);
                 quit = quit || fx.quit;
             }
             if (quit) break;
@@ -186,13 +290,36 @@ int DesktopPlatform::run() {
             if (leaving) break;
 
             const Uint32 flags = SDL_GetWindowFlags(window);
-            if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
-                SDL_WaitEventTimeout(nullptr, 100);
+            const bool visible = (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+            const AfterFrame next = afterFrame(visible, redraw, stage.lastFrameChanged(),
+                                               stage.nextChange(), stage.animationInterval());
+            if (!next.draw) {
+                // The frames in between would show the same picture as the last one drawn.
+                waitForEvent(next.sleepAtMost);
                 continue;
             }
             const Size drawable = surface->drawableSize();
-            renderer->drawStage(stage, int(drawable.width), int(drawable.height));
+            const int dw = int(drawable.width), dh = int(drawable.height);
+            if (!renderer->prepareStage(stage, dw, dh) && shown && unready < kMaxUnready) {
+                // A new screen whose pictures are still decoding: the last picture stays up
+                // for a frame or two rather than this frame waiting for them.
+                ++unready;
+                redraw = true;
+                SDL_Delay(Uint32(stage.animationInterval() * 1000.0));
+                continue;
+            }
+            unready = 0;
+            renderer->drawStage(stage, dw, dh);
             surface->swap();
+            redraw = false;
+            if (!shown) {
+                shown = true;
+                Log::debug(kTag, "first frame");
+                returnLargeBlocks();
+                std::unique_ptr<MixerAudio> device = MixerAudio::open(why);
+                if (!device) Log::warn(kTag, "playing without sound (" + why + ")");
+                audio->attach(std::move(device));
+            }
             // The game runs at its animation interval (60 fps). With vsync on a faster
             // screen, rest until just before the blank that keeps to it; without vsync,
             // rest the whole interval.
@@ -215,10 +342,12 @@ int DesktopPlatform::run() {
 }
 
 int runScript(const ScriptOptions& options, std::istream& script) {
+    returnLargeBlocks();
     HeadlessPlatform::Options headless;
     headless.frame = options.frame;
     headless.settingsFile = options.settingsFile;
-    headless.assetsDir = options.assetsDir;
+    headless.assetsDir = options.assetsDir.empty() ? findAssetsDir() : options.assetsDir;
+    Log::debug(kTag, "assets: " + headless.assetsDir);
     headless.seed = options.seed;
     HeadlessPlatform platform(headless);
 

@@ -12,10 +12,12 @@
 
 namespace {
 const char* kUsage =
-    "usage: vantorik [--frame WxH] [--fullscreen] [--settings FILE] [--assets DIR]\n"
+    "usage: vantorik [--frame WxH] [--fullscreen] [--settings FILE] [--assets DIR] [--screen "
+    "CLASS]\n"
     "       vantorik --script FILE|- [--frame WxH] [--settings FILE] [--assets DIR] [--seed N]\n"
     "  --frame WxH   device frame in pixels (default 1080x2340, a phone; 1536x2048 a tablet)\n"
     "  --script FILE play a driver script; `shot NAME.png` writes the current frame\n"
+    "  --screen CLASS start on that screen of the screen table (for trying one out)\n"
     "  F11 switches fullscreen, Escape is the back key\n";
 
 int usage(const std::string& why) {
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
         if (arg == "--script") {
             script = value;
             haveScript = true;
+        } else if (arg == "--screen") {
+            window.startScreen = value;
         } else if (arg == "--assets") {
             window.assetsDir = scripted.assetsDir = value;
         } else if (arg == "--settings") {

@@ -1,7 +1,12 @@
 #include "engine/scene/Stage.hpp"
 #include "TestSupport.hpp"
+#include "engine/fx/ParticleSystem.hpp"
+#include "engine/ui/ScrollView.hpp"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 using namespace vk;
 
@@ -112,4 +117,105 @@ TEST(Scheduler, WorkStartedInsideAFrameCountsFromTheNextFrame) {
     EXPECT_FLOAT_EQ(late->position().x, 1);
     f.frames(40);
     EXPECT_EQ(firedAt, 1 + 30); // scheduled in frame 1, 30 frames of 1/60 s later
+}
+
+// What a player that draws only changed frames learns from the stage: whether the last frame
+// changed anything, and how long nothing will change by itself.
+TEST(Stage, SaysWhichFramesChangedSomethingAndWhenTheNextChangeIsDue) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> setUp;
+        bool firstFrameChanges;
+        std::optional<double> nextAfterIt; // seconds, after the first frame
+    };
+    const Case cases[] = {
+        {"a screen standing still", [](Scene&) {}, false, std::nullopt},
+        {"a move running",
+         [](Scene& s) {
+             s.runAction(act::moveBy(1, {10, 0}));
+         },
+         true, 0.0},
+        {"a delay before a call",
+         [](Scene& s) { s.runAction(act::sequence(act::delay(0.5f), act::call([] {}))); }, false,
+         0.5 - 1.0 / 60},
+        {"an endless blink in its pause",
+         [](Scene& s) {
+             s.runAction(act::repeat(act::sequence(act::delay(2), act::fadeOut(0.2f)), 100));
+         },
+         false, 2.0 - 1.0 / 60},
+        {"a call scheduled later", [](Scene& s) { s.scheduleOnce([] {}, 1.5f); }, false,
+         1.5 - 1.0 / 60},
+        {"a call due at once", [](Scene& s) { s.scheduleOnce([] {}, 0); }, true, std::nullopt},
+        {"a gliding list, still", [](Scene& s) { s.addChild(ScrollView::create()); }, false,
+         std::nullopt},
+        {"a node with its own update",
+         [](Scene& s) { s.addChild(std::make_unique<Node>())->scheduleUpdate(); }, true, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::StageFixture f;
+        auto scene = std::make_unique<Scene>();
+        c.setUp(*scene);
+        f.stage.runWithScene(std::move(scene));
+        f.frames(1);
+        EXPECT_EQ(f.stage.lastFrameChanged(), c.firstFrameChanges);
+        const auto next = f.stage.nextChange();
+        ASSERT_EQ(next.has_value(), c.nextAfterIt.has_value());
+        if (next) {
+            EXPECT_NEAR(*next, *c.nextAfterIt, 1e-4);
+        }
+    }
+
+    // The frame in which a delay runs out, a call is made or input comes is one that changed.
+    test::StageFixture f;
+    auto scene = std::make_unique<Scene>();
+    Scene* s = scene.get();
+    int calls = 0;
+    s->scheduleOnce([&] { ++calls; }, 0.25f);
+    f.stage.runWithScene(std::move(scene));
+    f.frames(14);
+    EXPECT_FALSE(f.stage.lastFrameChanged());
+    f.frames(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(f.stage.lastFrameChanged());
+    EXPECT_FALSE(f.stage.nextChange());
+    f.stage.queueTouch({TouchPhase::Began, 0, {10, 10}});
+    EXPECT_EQ(f.stage.nextChange(), 0.0) << "input waits";
+    f.frames(1);
+    EXPECT_TRUE(f.stage.lastFrameChanged());
+    // A new scene, the frames of its transition, and a stopped loop.
+    f.stage.replaceScene(std::make_unique<Scene>(), TransitionKind::Fade, 0.5f);
+    EXPECT_EQ(f.stage.nextChange(), 0.0);
+    f.frames(1);
+    EXPECT_TRUE(f.stage.lastFrameChanged());
+    f.frames(30);
+    EXPECT_FALSE(f.stage.inTransition());
+    f.frames(1);
+    EXPECT_FALSE(f.stage.lastFrameChanged());
+    f.stage.stopAnimation();
+    f.stage.runningScene()->runAction(act::moveBy(1, {1, 0}));
+    f.frames(1);
+    EXPECT_FALSE(f.stage.lastFrameChanged());
+    EXPECT_FALSE(f.stage.nextChange()) << "nothing moves while the loop is stopped";
+}
+
+// Particles need frames while they emit or live, and none once the last has died.
+TEST(Stage, ABurstNeedsFramesUntilItsLastParticleIsGone) {
+    test::StageFixture f;
+    ParticleDescription d;
+    d.maxParticles = 10;
+    d.duration = 0.1f;
+    d.life = 0.2f;
+    d.texture = "box40x40.png";
+    auto scene = std::make_unique<Scene>();
+    ParticleSystem* burst = scene->addChild(std::make_unique<ParticleSystem>(d));
+    f.stage.runWithScene(std::move(scene));
+    f.frames(1);
+    EXPECT_TRUE(f.stage.lastFrameChanged());
+    EXPECT_EQ(f.stage.nextChange(), 0.0);
+    f.frames(30);
+    EXPECT_EQ(burst->particleCount(), 0);
+    EXPECT_FALSE(f.stage.nextChange());
+    f.frames(1);
+    EXPECT_FALSE(f.stage.lastFrameChanged());
 }

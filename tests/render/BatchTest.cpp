@@ -6,6 +6,7 @@
 #include "engine/render/gl/Batcher.hpp"
 #include "engine/render/gl/TextRaster.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 
@@ -18,13 +19,12 @@ bool overlap(const AtlasRegion& a, const AtlasRegion& b, int gap) {
 }
 
 TEST(AtlasBookTest, PacksMixedSizesApartAndInsideTheirPages) {
-    AtlasBook book({512, 2, 8, 2});
+    AtlasBook book({512, 2, 8, 0, 512});
     std::mt19937 random(7);
     std::uniform_int_distribution<int> side(4, 180);
     std::vector<AtlasRegion> placed;
     for (int i = 0; i < 150; ++i) {
-        const auto r =
-            book.place(std::to_string(i), side(random), side(random), AtlasGroup::Pictures);
+        const auto r = book.place(ImageId(1000 + i), side(random), side(random));
         if (!r) break;
         placed.push_back(*r);
     }
@@ -45,29 +45,61 @@ TEST(AtlasBookTest, PacksMixedSizesApartAndInsideTheirPages) {
             EXPECT_FALSE(overlap(a, placed[j], 4)) << i << " and " << j;
     }
     // Pages are mostly filled before a new one is opened.
-    EXPECT_LE(book.pageCount(AtlasGroup::Pictures), int(area / (0.7 * 512 * 512)) + 1);
+    EXPECT_LE(book.pageCount(), int(area / (0.7 * 512 * 512)) + 1);
 }
 
-TEST(AtlasBookTest, GroupsFillAndResetOnTheirOwn) {
-    AtlasBook book({256, 2, 2, 1});
-    ASSERT_TRUE(book.place("picture", 200, 200, AtlasGroup::Pictures));
-    ASSERT_TRUE(book.place("huge", 300, 100, AtlasGroup::Pictures)); // a page of its own
-    EXPECT_TRUE(book.page(book.find("huge")->page)->single);
-    EXPECT_FALSE(book.place("more", 200, 200, AtlasGroup::Pictures)) << "both pages are used";
-    ASSERT_TRUE(book.place("text", 100, 20, AtlasGroup::Labels));
-    EXPECT_EQ(book.place("text", 100, 20, AtlasGroup::Labels)->page, book.find("text")->page);
+TEST(AtlasBookTest, APlannedScreenTakesPagesCutToItsImages) {
+    AtlasBook book({1024, 2, 3, 64, 256});
+    // Three pictures fill one page and spill onto a second; the first comes again (a picture
+    // drawn twice) and a bad size is passed over.
+    const std::vector<AtlasBook::Request> screen = {{1, 1000, 500}, {2, 1000, 300}, {1, 1000, 500},
+                                                    {3, 200, 100},  {4, 0, 10},     {5, 500, 500}};
+    EXPECT_TRUE(book.placeAll(screen));
+    ASSERT_EQ(book.pageCount(), 2);
+    EXPECT_EQ(book.find(4), nullptr);
+    const AtlasPage& first = book.pages()[0];
+    const AtlasPage& second = book.pages()[1];
+    EXPECT_EQ(book.find(1)->page, first.id);
+    EXPECT_EQ(book.find(3)->page, first.id) << "a small picture fills a gap of the first page";
+    EXPECT_EQ(book.find(5)->page, second.id);
+    // The first page is cut to what it holds, the last keeps rows to grow into.
+    EXPECT_EQ(first.width, 1024);
+    EXPECT_EQ(first.height, 960); // 504 + 304 + 104 rounded up to 64
+    EXPECT_EQ(second.width, 512);
+    EXPECT_EQ(second.height, 576); // 504 and 64 more, rounded up
+    for (ImageId id : {1, 2, 3, 5}) {
+        const AtlasRegion& r = *book.find(id);
+        const AtlasPage& page = *book.page(r.page);
+        EXPECT_LE(r.y + r.h + 2, page.height) << id;
+        EXPECT_FLOAT_EQ(r.v1, float(r.y + r.h) / float(page.height)) << id;
+    }
 
-    book.reset(AtlasGroup::Pictures);
-    EXPECT_EQ(book.find("picture"), nullptr);
-    EXPECT_NE(book.find("text"), nullptr);
-    EXPECT_EQ(book.takeRetiredPages().size(), 2u);
+    // Later images take the room left, then a smaller page of their own, then fail.
+    const auto later = book.place(6, 400, 40);
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->page, first.id);
+    const auto another = book.place(7, 200, 200);
+    ASSERT_TRUE(another);
+    EXPECT_EQ(book.page(another->page)->width, 256);
+    EXPECT_FALSE(book.place(8, 600, 600)) << "three pages are the most";
+    EXPECT_EQ(book.place(6, 400, 40)->page, later->page) << "a placed image stays put";
+
+    // A fresh start gives every page back.
+    std::vector<int> held;
+    for (const AtlasPage& p : book.pages())
+        held.push_back(p.id);
+    book.clear();
+    EXPECT_EQ(book.find(1), nullptr);
+    EXPECT_EQ(book.pageCount(), 0);
+    EXPECT_EQ(book.takeRetiredPages(), held);
     EXPECT_TRUE(book.takeRetiredPages().empty());
-    const auto again = book.place("picture", 200, 200, AtlasGroup::Pictures);
-    ASSERT_TRUE(again);
-    EXPECT_NE(again->page, book.find("text")->page);
+    const auto huge = book.place(9, 2000, 100);
+    ASSERT_TRUE(huge);
+    EXPECT_TRUE(book.page(huge->page)->single);
+    EXPECT_EQ(std::count(held.begin(), held.end(), huge->page), 0) << "page ids are never reused";
 }
 
-TEST(BatcherTest, MergesOnlyNeighboursThatShareEverything) {
+TEST(BatcherTest, AQuadJoinsTheBatchOfItsPageUnlessItWouldSlipUnderAnother) {
     const std::string a = "a.png", b = "b.png", c = "c.png";
     // a and b share page 1; c is on page 2.
     const AtlasRegion ra{1, 0, 0, 10, 10, 0, 0, 0.5f, 0.5f}, rb{1, 10, 0, 10, 10, 0.5f, 0, 1, 0.5f},
@@ -78,9 +110,11 @@ TEST(BatcherTest, MergesOnlyNeighboursThatShareEverything) {
         if (*q.texture == c) return &rc;
         return nullptr;
     };
-    auto quad = [](const std::string& t, bool additive = false, int clip = -1) {
+    // A 10 by 10 quad at x, y.
+    auto quad = [](const std::string& t, float x, float y, bool additive = false, int clip = -1) {
         Quad q;
         q.texture = &t;
+        setQuadRect(q, Affine{1, 0, 0, 1, x, y}, 10, 10);
         q.additive = additive;
         q.clip = clip;
         return q;
@@ -89,15 +123,23 @@ TEST(BatcherTest, MergesOnlyNeighboursThatShareEverything) {
     struct Case {
         const char* name;
         std::vector<Quad> quads;
-        std::vector<int> runs; // quads per batch
+        std::vector<int> runs;        // quads per batch
+        std::vector<int> drawnFirsts; // the x of each batch's first quad
     };
     const Case cases[] = {
-        {"one page", {quad(a), quad(b), quad(a), quad(b)}, {4}},
-        {"page change", {quad(a), quad(c), quad(a)}, {1, 1, 1}},
-        {"blend change", {quad(a), quad(a, true), quad(a, true), quad(a)}, {1, 2, 1}},
-        {"clip change", {quad(a), quad(a, false, 0), quad(a, false, 0)}, {1, 2}},
-        {"skipped image", {quad(a), quad(missing), quad(b)}, {2}},
-        {"nothing", {}, {}},
+        {"one page", {quad(a, 0, 0), quad(b, 20, 0), quad(a, 40, 0), quad(b, 60, 0)}, {4}, {0}},
+        {"apart on another page", {quad(a, 0, 0), quad(c, 20, 0), quad(a, 40, 0)}, {2, 1}, {0, 20}},
+        {"under another page",
+         {quad(a, 0, 0), quad(c, 20, 0), quad(a, 25, 5)},
+         {1, 1, 1},
+         {0, 20, 25}},
+        {"additive and normal", {quad(a, 0, 0), quad(a, 0, 0, true), quad(a, 0, 0)}, {3}, {0}},
+        {"clip change",
+         {quad(a, 0, 0), quad(a, 20, 0, false, 0), quad(a, 40, 0, false, 0)},
+         {1, 2},
+         {0, 20}},
+        {"skipped image", {quad(a, 0, 0), quad(missing, 5, 5), quad(b, 20, 0)}, {2}, {0}},
+        {"nothing", {}, {}, {}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -108,10 +150,13 @@ TEST(BatcherTest, MergesOnlyNeighboursThatShareEverything) {
             list.add() = q;
         BatchedFrame frame;
         batchDrawList(list, lookup, frame);
-        std::vector<int> runs;
-        for (const DrawBatch& batch : frame.batches)
+        std::vector<int> runs, firsts;
+        for (const DrawBatch& batch : frame.batches) {
             runs.push_back(batch.quadCount);
+            firsts.push_back(int(frame.vertices[std::size_t(batch.firstQuad) * 4].x));
+        }
         EXPECT_EQ(runs, k.runs);
+        EXPECT_EQ(firsts, k.drawnFirsts);
         int expected = 0;
         for (int r : k.runs)
             expected += r;
@@ -128,10 +173,13 @@ TEST(BatcherTest, VerticesCarryAtlasCoordinatesAndPremultipliedColour) {
     setQuadRect(q, Affine{}, 10, 20);
     q.u0 = 0.5f; // the right half of the picture
     q.r = 255, q.g = 100, q.b = 0, q.a = 128;
+    Quad glow = q; // the same quad again, additive
+    glow.additive = true;
+    list.add() = glow;
     BatchedFrame frame;
     batchDrawList(
         list, [&](const Quad&) { return &region; }, frame);
-    ASSERT_EQ(frame.vertices.size(), 4u);
+    ASSERT_EQ(frame.vertices.size(), 8u);
     const BatchVertex& bl = frame.vertices[0];
     const BatchVertex& tr = frame.vertices[2];
     EXPECT_EQ(bl.x, 0);
@@ -143,6 +191,50 @@ TEST(BatcherTest, VerticesCarryAtlasCoordinatesAndPremultipliedColour) {
     EXPECT_EQ(bl.r, 128);
     EXPECT_EQ(bl.g, 50);
     EXPECT_EQ(bl.a, 128);
+    // An additive quad: the same colour, no coverage, so blending adds it.
+    EXPECT_EQ(frame.vertices[4].r, 128);
+    EXPECT_EQ(frame.vertices[4].a, 0);
+}
+
+TEST(BatcherTest, QuadsOfAPictureKeptWithoutItsMarginsShrinkToWhatShows) {
+    // The page holds the top right quarter of the picture; the rest was clear.
+    const std::string name = "a.png";
+    AtlasRegion region{1, 0, 0, 10, 10, 0.0f, 0.0f, 0.5f, 0.5f};
+    region.cropU0 = 0.5f, region.cropV0 = 0.0f, region.cropU1 = 1.0f, region.cropV1 = 0.5f;
+    struct Case {
+        const char* name;
+        float u0, u1;          // the part of the picture the quad shows
+        std::vector<float> xs; // its corners' x after the cut, none when nothing shows
+        std::vector<float> us;
+    };
+    const Case cases[] = {
+        {"whole", 0, 1, {10, 20, 20, 10}, {0, 0.5f, 0.5f, 0}},
+        {"three quarters", 0, 0.75f, {13.333333f, 20, 20, 13.333333f}, {0, 0.25f, 0.25f, 0}},
+        {"the clear half", 0, 0.5f, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list;
+        Quad& q = list.add();
+        q.texture = &name;
+        q.u0 = c.u0, q.u1 = c.u1;
+        setQuadRect(q, Affine{}, 20, 40); // drawn 20 by 40 at the origin
+        BatchedFrame frame;
+        batchDrawList(
+            list, [&](const Quad&) { return &region; }, frame);
+        ASSERT_EQ(frame.vertices.size(), c.xs.size());
+        for (std::size_t k = 0; k < c.xs.size(); ++k) {
+            EXPECT_NEAR(frame.vertices[k].x, c.xs[k], 1e-4) << k;
+            EXPECT_NEAR(frame.vertices[k].u, c.us[k], 1e-6) << k;
+        }
+        if (!c.xs.empty()) {
+            // The top half of the picture is the top half of the quad: y 20 to 40.
+            EXPECT_NEAR(frame.vertices[0].y, 20, 1e-4);
+            EXPECT_NEAR(frame.vertices[2].y, 40, 1e-4);
+            EXPECT_NEAR(frame.vertices[0].v, 0.5f, 1e-6);
+            EXPECT_NEAR(frame.vertices[2].v, 0.0f, 1e-6);
+        }
+    }
 }
 
 TEST(BatcherTest, LabelScaleFollowsTheLargerStretchInQuarterSteps) {

@@ -9,6 +9,8 @@
 #include "engine/ui/ScrollView.hpp"
 
 #include <array>
+#include <chrono>
+#include <thread>
 #include <tuple>
 
 namespace vk::test {
@@ -189,12 +191,47 @@ TEST_F(RenderTest, ManySpritesOfOnePageAreOneDrawCall) {
     EXPECT_PRED3(near, p.at(44, 20), (Rgb{255, 255, 0}), 4);
     EXPECT_PRED3(near, p.at(32, 20), kBlack, 4);
 
-    // Every new texture page, blend or clip in the drawing order starts a new call.
+    // Labels share the pictures' pages: a label added later goes into the room left.
     copyTestFont();
     scene.addChild(Label::create("x", "Test.ttf", 20))->setPosition(400, 600);
     scene.addChild(Sprite::create("dot.png"))->setPosition(400, 700);
     draw(scene);
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+    EXPECT_EQ(renderer->stats().pages, 1);
+}
+
+TEST_F(RenderTest, DrawCallsFollowPagesNotDrawingOrder) {
+    // Pages that hold two 40 by 60 pictures each, and rows of pictures alternating between
+    // the three pages: one call per page as long as nothing overlaps.
+    renderer = std::make_unique<GlRenderer>(AtlasBook::Config{96, 2, 8, 0, 96});
+    const auto name = [](int i) { return std::string(1, 'p').append(std::to_string(i)) + ".png"; };
+    for (int i = 0; i < 6; ++i) {
+        const Px colour = i == 4 ? Px{0, 0, 255, 255} : Px{255, 0, 0, 255};
+        writePicture(dir.file(name(i)), 40, 60, [colour](int, int) { return colour; });
+    }
+    Scene scene;
+    for (int round = 0; round < 4; ++round) {
+        int slot = 0;
+        for (int i : {0, 2, 4, 1, 3, 5})
+            scene.addChild(Sprite::create(name(i)))
+                ->setPosition(float(40 + 70 * slot++), float(60 + 80 * round));
+    }
+    const Picture p = draw(scene);
+    EXPECT_EQ(renderer->stats().pages, 3);
     EXPECT_EQ(renderer->stats().drawCalls, 3);
+    EXPECT_EQ(renderer->stats().quads, 24);
+    EXPECT_PRED3(near, p.at(40, 60), kRed, 4);
+    EXPECT_PRED3(near, p.at(180, 60), kBlue, 4);
+
+    // Three overlapping pictures from two pages, the middle one from the other page: the
+    // first joins its page's call, the other two cannot move under what they cover.
+    scene.addChild(Sprite::create("p1.png"))->setPosition(500, 600);
+    scene.addChild(Sprite::create("p0.png"))->setPosition(510, 610);
+    scene.addChild(Sprite::create("p4.png"))->setPosition(520, 620);
+    const Picture q = draw(scene);
+    EXPECT_EQ(renderer->stats().pages, 3);
+    EXPECT_EQ(renderer->stats().drawCalls, 5);
+    EXPECT_PRED3(near, q.at(525, 630), kBlue, 4) << "the last picture stays on top";
 }
 
 // Draws one additive quad of its colour, like a particle.
@@ -338,6 +375,100 @@ TEST_F(RenderTest, CanvasStretchesOverAnyTarget) {
     EXPECT_PRED3(near, p.at(1536 - 8, 512 - 2), kRed, 4);
     EXPECT_PRED3(near, p.at(1536 - 20, 512 - 2), kBlack, 4);
     EXPECT_PRED3(near, p.at(1536 - 8, 512 - 6), kBlack, 4);
+}
+
+} // namespace
+} // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+// A 100 by 80 picture, clear but for a red block at x 60..79, y 10..29 (rows from the top).
+void writeBlock(const ScratchDir& dir, const std::string& name) {
+    writePicture(dir.file(name), 100, 80, [](int x, int y) {
+        return x >= 60 && x < 80 && y >= 10 && y < 30 ? Px{255, 0, 0, 255} : Px{0, 0, 0, 0};
+    });
+}
+
+TEST_F(RenderTest, PicturesAreKeptWithoutTheirClearMarginsAndShowTheSame) {
+    writeBlock(dir, "block.png");
+    Scene scene;
+    Sprite* s = scene.addChild(Sprite::create("block.png"));
+    s->setAnchor({0, 0});
+    s->setPosition(100, 100);
+    s->setScale(3);
+    const Picture p = draw(scene);
+    // The block covers x 280..340 and y 250..310 of the canvas (the picture's rows go down).
+    EXPECT_PRED3(near, p.at(285, 255), kRed, 4);
+    EXPECT_PRED3(near, p.at(335, 305), kRed, 4);
+    for (const Vec2 outside :
+         {Vec2{275, 280}, Vec2{345, 280}, Vec2{300, 245}, Vec2{300, 315}, Vec2{150, 150}})
+        EXPECT_PRED3(near, p.at(outside.x, outside.y), kBlack, 4) << outside.x << "," << outside.y;
+    // Only the block and a band around it went to the page: 24 by 24 of 100 by 80 pixels, on
+    // a page 64 wide (the whole picture would need one 128 wide), with rows to grow into.
+    EXPECT_LE(renderer->pixelsHeld(), 64 * (64 + 256));
+
+    // Turned, it still lands where the whole picture would put it.
+    s->setAnchor({0.5f, 0.5f});
+    s->setPosition(384, 512);
+    s->setScale(2);
+    s->setRotation(180);
+    const Picture turned = draw(scene);
+    // Upside down: the block's centre (70, 20) of the picture's (50, 40) goes to the lower left.
+    EXPECT_PRED3(near, turned.at(384 - 40, 512 - 40), kRed, 4);
+    EXPECT_PRED3(near, turned.at(384 + 40, 512 + 40), kBlack, 4);
+}
+
+TEST_F(RenderTest, AScreenThatLeavesGivesItsPagesBack) {
+    writeSolid(dir, "big.png", {0, 0, 255, 255}, 600);
+    writeSolid(dir, "small.png", {0, 255, 0, 255}, 20);
+    Stage stage;
+    stage.setFrameSize({768, 1024});
+    stage.setDesignResolution({768, 1024});
+    auto first = std::make_unique<Scene>();
+    first->addChild(Sprite::create("big.png"))->setPosition(384, 512);
+    stage.runWithScene(std::move(first));
+    stage.applyFrameBoundary();
+    drawStage(stage);
+    const long big = renderer->pixelsHeld();
+    EXPECT_GE(big, 600L * 600);
+    EXPECT_EQ(renderer->stats().uploads, 1);
+    drawStage(stage);
+    EXPECT_EQ(renderer->stats().uploads, 0) << "a screen's pictures stay while it is shown";
+
+    auto second = std::make_unique<Scene>();
+    second->addChild(Sprite::create("small.png"))->setPosition(384, 512);
+    stage.replaceScene(std::move(second));
+    stage.applyFrameBoundary();
+    // A player asks until the new screen is ready; the frame drawn then loads nothing.
+    for (int tries = 0; !renderer->prepareStage(stage, 768, 1024) && tries < 500; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(renderer->prepareStage(stage, 768, 1024));
+    const Picture p = drawStage(stage);
+    EXPECT_EQ(renderer->stats().uploads, 0);
+    EXPECT_PRED3(near, p.at(384, 512), kGreen, 4);
+    EXPECT_EQ(renderer->pagesHeld(), 1);
+    EXPECT_LT(renderer->pixelsHeld(), big / 10) << "only the new screen's page is held";
+}
+
+TEST_F(RenderTest, PicturesDecodedBeforeTheRendererExistsAreTakenOver) {
+    writeSolid(dir, "red.png", {255, 0, 0, 255}, 8);
+    copyTestFont();
+    Scene scene;
+    Sprite* s = scene.addChild(Sprite::create("red.png"));
+    s->setPosition(100, 100);
+    s->setScale(4);
+    Label* label = scene.addChild(Label::create("Hi", "Test.ttf", 40));
+    label->setPosition(400, 600);
+    renderer.reset();
+    auto ahead = GlRenderer::prefetch(scene, 768, 1024);
+    renderer = std::make_unique<GlRenderer>();
+    renderer->adopt(std::move(ahead));
+    const Picture p = draw(scene);
+    EXPECT_PRED3(near, p.at(100, 100), kRed, 4);
+    EXPECT_EQ(renderer->stats().uploads, 2) << "both images, packed onto one page";
+    EXPECT_EQ(renderer->stats().pages, 1);
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace vk {
 
@@ -52,24 +53,32 @@ std::optional<std::pair<int, int>> SkylinePacker::insert(int w, int h) {
         }
     }
     m_used += w * h;
+    m_right = std::max(m_right, bestX + w);
+    m_bottom = std::max(m_bottom, bestY + h);
     return std::pair{bestX, bestY};
 }
 
+void SkylinePacker::shrink(int width, int height) {
+    m_width = std::clamp(width, m_right, m_width);
+    m_height = std::clamp(height, m_bottom, m_height);
+    std::erase_if(m_spans, [this](const Span& s) { return s.x >= m_width; });
+    if (!m_spans.empty()) {
+        Span& last = m_spans.back();
+        last.w = std::min(last.w, m_width - last.x);
+    }
+}
+
+namespace {
+// Page ids go on counting across every book, so that the renderer can keep one table of
+// textures for the books of all the screens in view.
+int g_nextPageId = 1;
+
+int roundUp(int v, int step) {
+    return (v + step - 1) / step * step;
+}
+} // namespace
+
 AtlasBook::AtlasBook(Config config) : m_config(config) {}
-
-const AtlasRegion* AtlasBook::find(const std::string& key) const {
-    const auto it = m_regions.find(key);
-    return it == m_regions.end() ? nullptr : &it->second;
-}
-
-int AtlasBook::limit(AtlasGroup group) const {
-    return group == AtlasGroup::Pictures ? m_config.maxPicturePages : m_config.maxLabelPages;
-}
-
-int AtlasBook::pageCount(AtlasGroup group) const {
-    return int(std::count_if(m_pages.begin(), m_pages.end(),
-                             [group](const AtlasPage& p) { return p.group == group; }));
-}
 
 const AtlasPage* AtlasBook::page(int id) const {
     for (const AtlasPage& p : m_pages)
@@ -77,69 +86,121 @@ const AtlasPage* AtlasBook::page(int id) const {
     return nullptr;
 }
 
-std::optional<AtlasRegion> AtlasBook::place(const std::string& key, int w, int h,
-                                            AtlasGroup group) {
-    if (const AtlasRegion* known = find(key)) return *known;
-    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return std::nullopt;
-    const int pad = m_config.padding, size = m_config.pageSize;
-    auto finish = [&](const AtlasPage& page, int x, int y) {
-        AtlasRegion r;
-        r.page = page.id;
-        r.x = x, r.y = y, r.w = w, r.h = h;
-        r.u0 = float(x) / float(page.width);
-        r.v0 = float(y) / float(page.height);
-        r.u1 = float(x + w) / float(page.width);
-        r.v1 = float(y + h) / float(page.height);
-        m_regions[key] = r;
-        m_groups[key] = group;
-        return r;
-    };
-
-    if (w + 2 * pad > size || h + 2 * pad > size) {
-        if (pageCount(group) >= limit(group)) return std::nullopt;
-        Slot slot{{m_nextId++, w, h, group, true}, std::nullopt};
-        m_slots.push_back(slot);
-        m_pages.push_back(slot.page);
-        return finish(slot.page, 0, 0);
-    }
-    for (Slot& slot : m_slots) {
-        if (slot.page.group != group || !slot.packer) continue;
-        if (auto at = slot.packer->insert(w + 2 * pad, h + 2 * pad))
-            return finish(slot.page, at->first + pad, at->second + pad);
-    }
-    if (pageCount(group) >= limit(group)) return std::nullopt;
-    Slot slot{{m_nextId++, size, size, group, false}, SkylinePacker(size, size)};
-    const auto at = slot.packer->insert(w + 2 * pad, h + 2 * pad);
-    m_slots.push_back(std::move(slot));
-    m_pages.push_back(m_slots.back().page);
-    return finish(m_slots.back().page, at->first + pad, at->second + pad);
+const AtlasRegion& AtlasBook::record(const Request& image, const AtlasPage& page, int x, int y) {
+    AtlasRegion r;
+    r.page = page.id;
+    r.x = x, r.y = y, r.w = image.width, r.h = image.height;
+    r.u0 = float(x) / float(page.width);
+    r.v0 = float(y) / float(page.height);
+    r.u1 = float(x + r.w) / float(page.width);
+    r.v1 = float(y + r.h) / float(page.height);
+    r.cropU0 = image.crop[0], r.cropV0 = image.crop[1];
+    r.cropU1 = image.crop[2], r.cropV1 = image.crop[3];
+    if (m_slotOf.size() <= image.id) m_slotOf.resize(std::size_t(image.id) + 1, -1);
+    m_slotOf[image.id] = int(m_regions.size());
+    m_regions.push_back(r);
+    return m_regions.back();
 }
 
-void AtlasBook::reset(AtlasGroup group) {
-    for (auto it = m_groups.begin(); it != m_groups.end();) {
-        if (it->second == group) {
-            m_regions.erase(it->first);
-            it = m_groups.erase(it);
-        } else {
-            ++it;
+AtlasBook::Slot* AtlasBook::openPage(int width, int height, bool single) {
+    if (pageCount() >= m_config.maxPages) return nullptr;
+    Slot slot{{g_nextPageId++, width, height, single}, std::nullopt};
+    if (!single) slot.packer.emplace(width, height);
+    m_slots.push_back(std::move(slot));
+    m_pages.push_back(m_slots.back().page);
+    return &m_slots.back();
+}
+
+std::optional<AtlasRegion> AtlasBook::placeOn(Slot& slot, const Request& image) {
+    if (!slot.packer) return std::nullopt;
+    const int pad = m_config.padding;
+    const auto at = slot.packer->insert(image.width + 2 * pad, image.height + 2 * pad);
+    if (!at) return std::nullopt;
+    return record(image, slot.page, at->first + pad, at->second + pad);
+}
+
+std::optional<AtlasRegion> AtlasBook::placeSingle(const Request& image) {
+    const int pad = m_config.padding;
+    Slot* slot = openPage(image.width + 2 * pad, image.height + 2 * pad, true);
+    if (!slot) return std::nullopt;
+    return record(image, slot->page, pad, pad);
+}
+
+bool AtlasBook::placeAll(std::span<const Request> images) {
+    const int pad = m_config.padding, size = m_config.pageSize;
+    const std::size_t firstNew = m_slots.size();
+    bool all = true;
+    for (const Request& r : images) {
+        if (r.id == 0 || find(r.id) || sizeIsBad(r.width, r.height)) continue;
+        if (r.width + 2 * pad > size || r.height + 2 * pad > size) {
+            all = placeSingle(r).has_value() && all;
+            continue;
         }
-    }
-    for (auto it = m_slots.begin(); it != m_slots.end();) {
-        if (it->page.group == group) {
-            m_retired.push_back(it->page.id);
-            it = m_slots.erase(it);
-        } else {
-            ++it;
+        bool placed = false;
+        for (std::size_t i = firstNew; i < m_slots.size() && !placed; ++i)
+            placed = placeOn(m_slots[i], r).has_value();
+        if (!placed) {
+            Slot* slot = openPage(size, size, false);
+            placed = slot && placeOn(*slot, r).has_value();
         }
+        all = all && placed;
     }
-    m_pages.clear();
-    for (const Slot& s : m_slots)
-        m_pages.push_back(s.page);
+    // Cut every new page down to its contents; the last keeps some rows for later images.
+    std::size_t last = m_slots.size();
+    for (std::size_t i = firstNew; i < m_slots.size(); ++i)
+        if (m_slots[i].packer) last = i;
+    for (std::size_t i = firstNew; i < m_slots.size(); ++i)
+        if (m_slots[i].packer) trim(m_slots[i], i == last ? m_config.roomToGrow : 0);
+    return all;
+}
+
+void AtlasBook::trim(Slot& slot, int extraRows) {
+    SkylinePacker& packer = *slot.packer;
+    const int size = m_config.pageSize;
+    const int w = std::min(size, roundUp(std::max(1, packer.usedWidth()), 64));
+    const int h = std::min(size, roundUp(std::max(1, packer.usedHeight()) + extraRows, 64));
+    if (w == slot.page.width && h == slot.page.height) return;
+    packer.shrink(w, h);
+    slot.page.width = w;
+    slot.page.height = h;
+    for (AtlasPage& p : m_pages)
+        if (p.id == slot.page.id) p = slot.page;
+    for (AtlasRegion& r : m_regions) {
+        if (r.page != slot.page.id) continue;
+        r.u0 = float(r.x) / float(w);
+        r.v0 = float(r.y) / float(h);
+        r.u1 = float(r.x + r.w) / float(w);
+        r.v1 = float(r.y + r.h) / float(h);
+    }
+}
+
+std::optional<AtlasRegion> AtlasBook::place(ImageId id, int w, int h) {
+    Request r;
+    r.id = id, r.width = w, r.height = h;
+    return place(r);
+}
+
+std::optional<AtlasRegion> AtlasBook::place(const Request& image) {
+    if (const AtlasRegion* known = find(image.id)) return *known;
+    if (image.id == 0 || sizeIsBad(image.width, image.height)) return std::nullopt;
+    const int pad = m_config.padding, size = m_config.pageSize;
+    const int w = image.width + 2 * pad, h = image.height + 2 * pad;
+    if (w > size || h > size) return placeSingle(image);
+    for (Slot& slot : m_slots)
+        if (auto r = placeOn(slot, image)) return r;
+    const int side = std::min(size, roundUp(std::max({m_config.laterPageSize, w, h}), 64));
+    Slot* slot = openPage(side, side, false);
+    if (!slot) return std::nullopt;
+    return placeOn(*slot, image);
 }
 
 void AtlasBook::clear() {
-    reset(AtlasGroup::Pictures);
-    reset(AtlasGroup::Labels);
+    for (const Slot& s : m_slots)
+        m_retired.push_back(s.page.id);
+    m_slots.clear();
+    m_pages.clear();
+    m_regions.clear();
+    std::fill(m_slotOf.begin(), m_slotOf.end(), -1);
 }
 
 std::vector<int> AtlasBook::takeRetiredPages() {

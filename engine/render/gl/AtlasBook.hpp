@@ -1,32 +1,35 @@
 #pragma once
 
+#include "engine/render/ImageId.hpp"
+
 #include <cstdint>
-#include <map>
 #include <optional>
-#include <string>
+#include <span>
 #include <vector>
 
 namespace vk {
 
-// Where every picture and text image of the frame sits: images are packed into big square
-// pages so that a screen needs few texture switches. Pure bookkeeping, no GL: the renderer
-// uploads pixels where the book says, and the benchmark runs the same packing headless.
+// Where the pictures and text images of one screen sit: packed together into big pages so
+// that a screen needs few texture switches. Pure bookkeeping, no GL: the renderer uploads
+// pixels where the book says, and the benchmark runs the same packing headless.
 //
-// Images are kept in two groups with pages of their own, pictures and labels, so that a
-// screen full of changing text never pushes the pictures out. When a group has used all its
-// pages, placing fails; the caller resets that group and places what the frame needs again.
-enum class AtlasGroup : std::uint8_t { Pictures, Labels };
-
+// A screen's images are planned at once (placeAll), in drawing order, and each page opened
+// for them is cut down to what it holds, so a screen costs the memory of its own images and
+// little more. Images that come later (a label whose text changed) go into the room left, or
+// onto smaller pages of their own. When the book has used all its pages, placing fails; the
+// caller starts the book afresh with what the frame needs.
 struct AtlasRegion {
     int page = -1;
     int x = 0, y = 0, w = 0, h = 0;       // the image's pixels in the page (origin top-left)
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1; // the same, in texture coordinates
+    // The part of the whole picture the region holds, as fractions of it (v downwards):
+    // pictures are kept without their transparent margins.
+    float cropU0 = 0, cropV0 = 0, cropU1 = 1, cropV1 = 1;
 };
 
 struct AtlasPage {
-    int id = 0;
+    int id = 0; // unique in the process, across books
     int width = 0, height = 0;
-    AtlasGroup group = AtlasGroup::Pictures;
     bool single = false; // one image too large to share a page
 };
 
@@ -38,6 +41,11 @@ public:
     // The top-left corner for a w by h rectangle, or nothing when it does not fit.
     std::optional<std::pair<int, int>> insert(int w, int h);
     int usedArea() const { return m_used; }
+    // The right and bottom edges of everything placed so far.
+    int usedWidth() const { return m_right; }
+    int usedHeight() const { return m_bottom; }
+    // Cuts the area down (never below what is used): later rectangles must fit inside.
+    void shrink(int width, int height);
 
 private:
     struct Span {
@@ -46,49 +54,71 @@ private:
     std::vector<Span> m_spans;
     int m_width, m_height;
     int m_used = 0;
+    int m_right = 0, m_bottom = 0;
 };
 
 class AtlasBook {
 public:
     struct Config {
         int pageSize = 2048;
-        int padding = 2;         // border around each image, filled with its edge pixels
-        int maxPicturePages = 8; // per group; a single-image page counts as one
-        int maxLabelPages = 2;
+        int padding = 2;          // border around each image, filled with its edge pixels
+        int maxPages = 8;         // a single-image page counts as one
+        int roomToGrow = 256;     // rows kept free under a planned screen's last page
+        int laterPageSize = 1024; // pages opened for images that come after the plan
+    };
+    struct Request {
+        ImageId id = 0;
+        int width = 0, height = 0;
+        float crop[4] = {0, 0, 1, 1}; // copied into the region: see AtlasRegion
     };
 
     explicit AtlasBook(Config config);
     AtlasBook() : AtlasBook(Config{}) {}
 
     const Config& config() const { return m_config; }
-    const AtlasRegion* find(const std::string& key) const;
-    // Places a w by h image; nothing when its group has no room left (or the size is bad).
-    // Images larger than a page get a page of their own, with no padding.
-    std::optional<AtlasRegion> place(const std::string& key, int w, int h, AtlasGroup group);
-    // Forgets every image and page of the group; their page ids are retired for good.
-    void reset(AtlasGroup group);
+    const AtlasRegion* find(ImageId id) const {
+        return id < m_slotOf.size() && m_slotOf[id] >= 0 ? &m_regions[std::size_t(m_slotOf[id])]
+                                                         : nullptr;
+    }
+    // Plans images at once, in the order given (drawing order): each goes onto the first page
+    // opened here with room for it, and every page opened here is then cut down to what it
+    // holds. Images already placed, repeated or of a bad size are passed over. False when
+    // they did not all fit within maxPages (those that fit stay placed).
+    bool placeAll(std::span<const Request> images);
+    // One image after the plan: into the room left on a page, else onto a new page of
+    // laterPageSize (larger when the image needs it). Images larger than a page get a page of
+    // their own. Nothing when maxPages are used (or the size is bad).
+    std::optional<AtlasRegion> place(ImageId id, int w, int h);
+    std::optional<AtlasRegion> place(const Request& image);
+    // Forgets every image and page; the page ids are retired for good.
     void clear();
 
     const std::vector<AtlasPage>& pages() const { return m_pages; }
     const AtlasPage* page(int id) const;
-    // Page ids dropped by reset() since the last call, for the renderer to free.
+    int pageCount() const { return int(m_pages.size()); }
+    // Images placed, in the order they were placed.
+    const std::vector<AtlasRegion>& regions() const { return m_regions; }
+    // Page ids dropped by clear() since the last call, for the renderer to free.
     std::vector<int> takeRetiredPages();
-    int pageCount(AtlasGroup group) const;
 
 private:
     struct Slot {
         AtlasPage page;
         std::optional<SkylinePacker> packer; // none for a single-image page
     };
-    int limit(AtlasGroup group) const;
+    static bool sizeIsBad(int w, int h) { return w <= 0 || h <= 0 || w > 16384 || h > 16384; }
+    std::optional<AtlasRegion> placeOn(Slot& slot, const Request& image);
+    std::optional<AtlasRegion> placeSingle(const Request& image);
+    Slot* openPage(int width, int height, bool single);
+    const AtlasRegion& record(const Request& image, const AtlasPage& page, int x, int y);
+    void trim(Slot& slot, int extraRows);
 
     Config m_config;
     std::vector<Slot> m_slots;
     std::vector<AtlasPage> m_pages; // mirrors m_slots
-    std::map<std::string, AtlasRegion> m_regions;
-    std::map<std::string, AtlasGroup> m_groups;
+    std::vector<AtlasRegion> m_regions;
+    std::vector<int> m_slotOf; // by image id: index into m_regions, -1 for none
     std::vector<int> m_retired;
-    int m_nextId = 1;
 };
 
 } // namespace vk

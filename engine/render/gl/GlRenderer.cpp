@@ -10,6 +10,7 @@
 #include "engine/scene/Stage.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -78,19 +79,28 @@ GLuint newTexture(int width, int height, const void* pixels) {
     return t;
 }
 
-int groupIndex(AtlasGroup g) {
-    return g == AtlasGroup::Pictures ? 0 : 1;
+// Work groups of the image loader go on counting across renderers and prefetches.
+std::uint64_t nextGroup() {
+    static std::uint64_t next = 1;
+    return next++;
+}
+
+// Every tree in view: the running scene, or both scenes of a transition.
+std::size_t treesInView(const Stage& stage, std::array<const Node*, 2>& out) {
+    std::size_t n = 0;
+    if (const auto t = stage.transition()) {
+        if (t->outgoing) out[n++] = t->outgoing;
+        if (t->incoming) out[n++] = t->incoming;
+    } else if (const Scene* scene = stage.runningScene()) {
+        out[n++] = scene;
+    }
+    return n;
 }
 } // namespace
 
-GlRenderer::GlRenderer(AtlasBook::Config atlas)
-    : m_book([&] {
-          GLint max = 0;
-          glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
-          if (max > 0) atlas.pageSize = std::min(atlas.pageSize, int(max));
-          return atlas;
-      }()) {
+GlRenderer::GlRenderer(AtlasBook::Config atlas) : m_atlasConfig(atlas) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTexture);
+    if (m_maxTexture > 0) m_atlasConfig.pageSize = std::min(m_atlasConfig.pageSize, m_maxTexture);
     const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, m_error);
     const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kFragmentShader, m_error) : 0;
     if (vs && fs) {
@@ -140,6 +150,7 @@ GlRenderer::GlRenderer(AtlasBook::Config atlas)
 }
 
 GlRenderer::~GlRenderer() {
+    m_loader.reset(); // no worker outlives the renderer
     for (auto& [page, texture] : m_pageTextures)
         glDeleteTextures(1, &texture);
     if (m_white) glDeleteTextures(1, &m_white);
@@ -172,7 +183,6 @@ std::string GlRenderer::describeContext() {
 
 void GlRenderer::beginFrame(int width, int height) {
     m_stats = {};
-    m_labelScale = labelPixelScale(float(width), float(height));
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -184,12 +194,35 @@ void GlRenderer::beginFrame(int width, int height) {
 void GlRenderer::drawTree(const Node& root, Size canvas, int width, int height) {
     if (!valid() || width <= 0 || height <= 0) return;
     beginFrame(width, height);
+    const Node* trees[1] = {&root};
+    prepare(trees, labelPixelScale(float(width), float(height)));
     drawScene(root, canvas, width, height);
+}
+
+bool GlRenderer::prepareStage(const Stage& stage, int width, int height) {
+    if (!valid() || width <= 0 || height <= 0) return true;
+    std::array<const Node*, 2> trees{};
+    const std::size_t count = treesInView(stage, trees);
+    prepare(std::span(trees.data(), count), labelPixelScale(float(width), float(height)));
+    // What drawStage draws now: a fade shows one scene at a time, the tile fades both.
+    const auto t = stage.transition();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (t && (t->kind == TransitionKind::Fade || t->kind == TransitionKind::None)) {
+            const bool first = t->progress < 0.5f && t->outgoing;
+            if (trees[i] != (first ? t->outgoing : t->incoming)) continue;
+        }
+        const ScreenAtlas* screen = atlasOf(*trees[i]);
+        if (screen && screen->loading > 0) return false;
+    }
+    return true;
 }
 
 void GlRenderer::drawStage(const Stage& stage, int width, int height) {
     if (!valid() || width <= 0 || height <= 0) return;
     beginFrame(width, height);
+    std::array<const Node*, 2> trees{};
+    const std::size_t count = treesInView(stage, trees);
+    prepare(std::span(trees.data(), count), labelPixelScale(float(width), float(height)));
     const Size canvas = stage.winSize();
     const auto t = stage.transition();
     if (!t) {
@@ -222,23 +255,37 @@ void GlRenderer::drawStage(const Stage& stage, int width, int height) {
 }
 
 void GlRenderer::drawScene(const Node& root, Size canvas, int width, int height) {
+    ScreenAtlas* screen = atlasOf(root);
+    if (!screen) screen = &plan(root);
+    if (screen->loading > 0) {
+        // The screen's first frame: what the workers have not finished yet is waited for.
+        m_loader->waitFor(screen->group);
+        collectFinished();
+    }
+    m_active = screen;
     m_list.build(root);
     const RegionLookup look = [this](const Quad& q) { return lookup(q); };
-    m_overflow[0] = m_overflow[1] = false;
+    m_overflow = false;
     batchDrawList(m_list, look, m_frame);
-    if (m_overflow[0] || m_overflow[1]) {
-        // A group ran out of pages: start it afresh with only what this frame needs.
-        for (AtlasGroup g : {AtlasGroup::Pictures, AtlasGroup::Labels})
-            if (m_overflow[groupIndex(g)]) m_book.reset(g);
-        dropRetiredPages();
-        m_overflow[0] = m_overflow[1] = false;
+    if (m_overflow) {
+        // The screen ran out of pages: start its atlas afresh with only what this frame needs.
+        release(*screen);
+        screen->state.clear();
+        screen->group = nextGroup();
+        request(*m_loader, m_labelScale, m_atlasConfig.padding, *screen, m_list);
+        m_loader->waitFor(screen->group);
+        collectFinished();
+        m_overflow = false;
         batchDrawList(m_list, look, m_frame);
-        if ((m_overflow[0] || m_overflow[1]) && !m_warnedFull) {
+        if (m_overflow && !m_warnedFull) {
             m_warnedFull = true;
             Log::warn(kTag,
                       "one frame needs more atlas pages than allowed: some images are left out");
         }
     }
+    m_active = nullptr;
+    m_stats.pages += m_frame.pageCount();
+    m_stats.clips += int(m_list.clips().size());
     drawBatches(m_frame, m_list.clips(), canvas, width, height);
 }
 
@@ -279,16 +326,10 @@ void GlRenderer::drawBatches(const BatchedFrame& frame, const std::vector<Rect>&
                  frame.vertices.data(), GL_STREAM_DRAW);
     const float sx = float(width) / canvas.width, sy = float(height) / canvas.height;
     int clip = -1;
-    BlendMode blend = BlendMode::Additive; // anything but the first batch's, to set it once
     bool first = true;
+    // Premultiplied colours; additive quads come with alpha 0 and so add their colour.
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const DrawBatch& b : frame.batches) {
-        if (first || b.blend != blend) {
-            blend = b.blend;
-            if (blend == BlendMode::Additive)
-                glBlendFunc(GL_ONE, GL_ONE);
-            else
-                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        }
         if (first || b.clip != clip) {
             clip = b.clip;
             if (clip < 0 || std::size_t(clip) >= clips.size()) {
@@ -317,12 +358,13 @@ void GlRenderer::drawBatches(const BatchedFrame& frame, const std::vector<Rect>&
 void GlRenderer::drawOverlay(float alpha, Size canvas) {
     const std::uint8_t a = std::uint8_t(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
     if (a == 0) return;
-    BatchedFrame f;
+    BatchedFrame& f = m_extra;
     const float w = canvas.width, h = canvas.height;
-    f.vertices = {{0, 0, 0, 0, 0, 0, 0, a},
-                  {w, 0, 1, 0, 0, 0, 0, a},
-                  {w, h, 1, 1, 0, 0, 0, a},
-                  {0, h, 0, 1, 0, 0, 0, a}};
+    f.clear();
+    f.vertices.push_back({0, 0, 0, 0, 0, 0, 0, a});
+    f.vertices.push_back({w, 0, 1, 0, 0, 0, 0, a});
+    f.vertices.push_back({w, h, 1, 1, 0, 0, 0, a});
+    f.vertices.push_back({0, h, 0, 1, 0, 0, 0, a});
     useCanvas(canvas);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.vertices.size() * sizeof(BatchVertex)),
                  f.vertices.data(), GL_STREAM_DRAW);
@@ -336,7 +378,8 @@ void GlRenderer::drawTiles(unsigned texture, Size canvas, TransitionKind kind, f
     // it passes, showing the new scene beneath.
     constexpr int kCols = 12, kRows = 16;
     constexpr float kSoftness = 0.3f; // how much of the run one tile takes to vanish
-    BatchedFrame f;
+    BatchedFrame& f = m_extra;
+    f.clear();
     const float tw = canvas.width / kCols, th = canvas.height / kRows;
     for (int row = 0; row < kRows; ++row) {
         for (int col = 0; col < kCols; ++col) {
@@ -407,14 +450,15 @@ std::optional<std::vector<std::uint8_t>> GlRenderer::readBack(int width, int hei
     std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL's rows run upwards; pictures' run downwards.
+    // GL's rows run upwards; pictures' run downwards. Swapped in place: a frame-sized copy
+    // would be the largest buffer of a screenshot.
     const std::size_t row = std::size_t(width) * 4;
-    std::vector<std::uint8_t> flipped(pixels.size());
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&flipped[std::size_t(y) * row], &pixels[std::size_t(height - 1 - y) * row],
-                    row);
-    unpremultiply(flipped);
-    return flipped;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(pixels.begin() + std::ptrdiff_t(std::size_t(y) * row),
+                         pixels.begin() + std::ptrdiff_t(std::size_t(y + 1) * row),
+                         pixels.begin() + std::ptrdiff_t(std::size_t(height - 1 - y) * row));
+    unpremultiply(pixels);
+    return pixels;
 }
 
 std::optional<std::vector<std::uint8_t>> GlRenderer::capture(const Stage& stage, int width,
@@ -443,90 +487,289 @@ std::optional<std::vector<std::uint8_t>> GlRenderer::captureTree(const Node& roo
 
 // --- images -------------------------------------------------------------------------------
 
-const AtlasRegion* GlRenderer::lookup(const Quad& q) {
-    std::string key = atlasKey(q, m_labelScale);
-    if (key.empty()) return nullptr;
-    if (const AtlasRegion* known = m_book.find(key)) return known;
-    if (m_failed.count(key)) return nullptr;
-    const AtlasGroup group =
-        q.kind == Quad::Kind::Label ? AtlasGroup::Labels : AtlasGroup::Pictures;
-    if (m_overflow[groupIndex(group)]) return nullptr; // the frame is drawn again after a reset
-    auto image = loadImage(q);
-    if (!image || image->empty()) {
-        m_failed.insert(std::move(key));
-        return nullptr;
-    }
-    if (image->width > m_maxTexture || image->height > m_maxTexture) {
-        Assets::reportMissing("picture too large for the GPU", *q.texture);
-        m_failed.insert(std::move(key));
-        return nullptr;
-    }
-    const auto region = m_book.place(key, image->width, image->height, group);
-    if (!region) {
-        m_overflow[groupIndex(group)] = true;
-        return nullptr;
-    }
-    upload(*region, *image);
-    ++m_stats.uploads;
-    return m_book.find(key);
+GlRenderer::ScreenAtlas* GlRenderer::atlasOf(const Node& root) {
+    for (auto& screen : m_screens)
+        if (screen->root == &root && screen->serial == root.arrival()) return screen.get();
+    return nullptr;
 }
 
-std::optional<ImageData> GlRenderer::loadImage(const Quad& q) {
+void GlRenderer::prepare(std::span<const Node* const> trees, float labelScale) {
+    // Text drawn at another scale, or asset files that changed, start every atlas afresh.
+    const bool stale = labelScale != m_labelScale || Assets::generation() != m_assetGeneration;
+    m_labelScale = labelScale;
+    m_assetGeneration = Assets::generation();
+    for (auto& screen : m_screens) {
+        screen->inView = false;
+        for (const Node* tree : trees)
+            if (screen->root == tree && screen->serial == tree->arrival()) screen->inView = true;
+        if (stale) screen->inView = false;
+    }
+    // Screens that left the view give their pages back before new ones take any.
+    std::erase_if(m_screens, [this](const std::unique_ptr<ScreenAtlas>& screen) {
+        if (screen->inView) return false;
+        release(*screen);
+        return true;
+    });
+    for (const Node* tree : trees)
+        if (!atlasOf(*tree)) plan(*tree);
+    collectFinished();
+}
+
+GlRenderer::ScreenAtlas& GlRenderer::plan(const Node& root) {
+    if (!m_loader) m_loader = std::make_unique<ImageLoader>();
+    auto screen = std::make_unique<ScreenAtlas>();
+    screen->root = &root;
+    screen->serial = root.arrival();
+    screen->group = nextGroup();
+    screen->book = AtlasBook(m_atlasConfig);
+    m_everything.collect(root);
+    request(*m_loader, m_labelScale, m_atlasConfig.padding, *screen, m_everything);
+    m_screens.push_back(std::move(screen));
+    return *m_screens.back();
+}
+
+GlRenderer::Prefetch::Prefetch() = default;
+GlRenderer::Prefetch::~Prefetch() = default;
+
+std::unique_ptr<GlRenderer::Prefetch> GlRenderer::prefetch(const Node& root, int width, int height,
+                                                           AtlasBook::Config atlas) {
+    auto ahead = std::make_unique<Prefetch>();
+    ahead->loader = std::make_unique<ImageLoader>();
+    ahead->labelScale = labelPixelScale(float(width), float(height));
+    ahead->assetGeneration = Assets::generation();
+    ahead->screen = std::make_unique<ScreenAtlas>();
+    ScreenAtlas& screen = *ahead->screen;
+    screen.root = &root;
+    screen.serial = root.arrival();
+    screen.group = nextGroup();
+    screen.book = AtlasBook(atlas);
+    DrawList everything;
+    everything.collect(root);
+    request(*ahead->loader, ahead->labelScale, atlas.padding, screen, everything);
+    return ahead;
+}
+
+void GlRenderer::adopt(std::unique_ptr<Prefetch> ahead) {
+    if (!ahead || !ahead->screen) return;
+    for (auto& screen : m_screens)
+        release(*screen);
+    m_screens.clear();
+    m_loader = std::move(ahead->loader);
+    m_labelScale = ahead->labelScale;
+    m_assetGeneration = ahead->assetGeneration;
+    // Pages are sized by this renderer's limits: the plan keeps only what was decoded.
+    ahead->screen->book = AtlasBook(m_atlasConfig);
+    m_screens.push_back(std::move(ahead->screen));
+}
+
+void GlRenderer::request(ImageLoader& loader, float labelScale, int padding, ScreenAtlas& screen,
+                         const DrawList& list) {
+    // Every image once, in drawing order: decoded (and cut to what shows) by the workers,
+    // then packed together once all are done, so that the pages fit what the screen holds.
+    screen.state.resize(imageIdLimit(), kUnknown);
+    std::size_t order = 0;
+    for (const Quad& q : list.quads()) {
+        const ImageId id = q.image ? q.image : (q.texture ? imageIdFor(*q.texture) : 0);
+        if (id == 0 || id >= screen.state.size() || screen.state[id] != kUnknown) continue;
+        ImageLoader::Job job = jobFor(q, labelScale, padding);
+        if (!job.face && job.bytes.empty()) {
+            screen.state[id] = kFailed;
+            continue;
+        }
+        job.group = screen.group;
+        job.id = id;
+        job.order = order++;
+        screen.state[id] = kLoading;
+        ++screen.loading;
+        loader.submit(std::move(job));
+    }
+}
+
+ImageLoader::Job GlRenderer::jobFor(const Quad& q, float labelScale, int padding) {
+    ImageLoader::Job job;
+    job.padding = padding;
     if (q.kind == Quad::Kind::Label) {
         const auto* label = dynamic_cast<const Label*>(q.source);
-        if (!label) return std::nullopt;
-        const FontFace* face = Assets::font(label->style().font);
-        if (!face) return std::nullopt; // logged by Assets
-        return rasteriseText(*face, label->text(), label->style(), label->contentSize(),
-                             m_labelScale);
+        if (!label || label->text().empty()) return job;
+        const Size box = label->contentSize();
+        if (textImageExtent(box.width, labelScale) <= 0 ||
+            textImageExtent(box.height, labelScale) <= 0)
+            return job;
+        job.face = Assets::font(label->style().font); // a missing font is logged by Assets
+        if (!job.face) return job;
+        job.text = label->text();
+        job.style = label->style();
+        job.box = box;
+        job.scale = labelScale;
+        return job;
     }
-    const auto bytes = Assets::readFile(*q.texture);
-    if (!bytes) {
+    if (!q.texture) return job;
+    auto bytes = Assets::readFile(*q.texture);
+    if (!bytes || bytes->empty()) {
         Assets::reportMissing("missing picture", *q.texture);
-        return std::nullopt;
+        return job;
     }
-    auto image = decodePicture(bytes->data(), bytes->size());
-    if (!image) Assets::reportMissing("undecodable picture", *q.texture);
-    return image;
+    job.bytes = std::move(*bytes);
+    return job;
+}
+
+bool GlRenderer::fits(const AtlasImage& image, ImageId id) const {
+    if (image.pixels.width <= m_maxTexture && image.pixels.height <= m_maxTexture) return true;
+    Assets::reportMissing("picture too large for the GPU", imageName(id));
+    return false;
+}
+
+void GlRenderer::collectFinished() {
+    ImageLoader::Done done;
+    while (m_loader && m_loader->takeDone(done)) {
+        ScreenAtlas* screen = nullptr;
+        for (auto& s : m_screens)
+            if (s->group == done.group) screen = s.get();
+        if (!screen || done.id >= screen->state.size() || screen->state[done.id] != kLoading)
+            continue; // its screen has gone meanwhile
+        --screen->loading;
+        if (!done.image) {
+            Assets::reportMissing("undecodable picture", imageName(done.id));
+            screen->state[done.id] = kFailed;
+        } else if (!fits(*done.image, done.id)) {
+            screen->state[done.id] = kFailed;
+        } else {
+            screen->decoded.push_back(std::move(done));
+        }
+        if (screen->loading == 0) pack(*screen);
+    }
+}
+
+void GlRenderer::pack(ScreenAtlas& screen) {
+    // Drawing order, so that what is drawn together shares a page.
+    std::vector<const ImageLoader::Done*> inOrder;
+    for (const ImageLoader::Done& d : screen.decoded)
+        inOrder.push_back(&d);
+    std::sort(
+        inOrder.begin(), inOrder.end(),
+        [](const ImageLoader::Done* a, const ImageLoader::Done* b) { return a->order < b->order; });
+    m_requests.clear();
+    for (const ImageLoader::Done* done : inOrder) {
+        const ImageLoader::Done& d = *done;
+        AtlasBook::Request r;
+        r.id = d.id;
+        r.width = d.image->width;
+        r.height = d.image->height;
+        d.image->crop(r.crop);
+        m_requests.push_back(r);
+    }
+    screen.book.placeAll(m_requests);
+    for (ImageLoader::Done& d : screen.decoded) {
+        if (!screen.book.find(d.id)) {
+            screen.state[d.id] = kUnknown; // no room: placed, or not, when a frame asks for it
+            continue;
+        }
+        upload(screen, d.id, *d.image);
+        screen.state[d.id] = kReady;
+    }
+    screen.decoded.clear();
+    screen.decoded.shrink_to_fit(); // the pixels are on the GPU now
+}
+
+const AtlasRegion* GlRenderer::lookup(const Quad& q) {
+    ScreenAtlas* screen = m_active;
+    if (!screen) return nullptr;
+    const ImageId id = q.image ? q.image : (q.texture ? imageIdFor(*q.texture) : 0);
+    if (id == 0) return nullptr;
+    if (screen->state.size() <= id) screen->state.resize(imageIdLimit(), kUnknown);
+    switch (screen->state[id]) {
+    case kReady:
+        return screen->book.find(id);
+    case kFailed:
+        return nullptr;
+    case kLoading:
+        m_loader->waitFor(screen->group);
+        collectFinished();
+        return screen->state[id] == kReady ? screen->book.find(id) : nullptr;
+    case kUnknown:
+        break;
+    }
+    // An image the plan did not know (a label whose text changed): loaded here and now.
+    if (m_overflow) return nullptr; // the frame is drawn again after a fresh start
+    const ImageLoader::Job job = jobFor(q, m_labelScale, m_atlasConfig.padding);
+    auto image = job.face || !job.bytes.empty() ? ImageLoader::run(job) : std::nullopt;
+    if (!image || !fits(*image, id)) {
+        if (!image && !job.bytes.empty()) Assets::reportMissing("undecodable picture", *q.texture);
+        if (image || !job.bytes.empty() || q.kind != Quad::Kind::Label) screen->state[id] = kFailed;
+        return nullptr;
+    }
+    AtlasBook::Request r;
+    r.id = id;
+    r.width = image->width;
+    r.height = image->height;
+    image->crop(r.crop);
+    if (!screen->book.place(r)) {
+        m_overflow = true;
+        return nullptr;
+    }
+    upload(*screen, id, *image);
+    screen->state[id] = kReady;
+    return screen->book.find(id);
 }
 
 unsigned GlRenderer::pageTexture(int page) {
     if (const auto it = m_pageTextures.find(page); it != m_pageTextures.end()) return it->second;
-    const AtlasPage* p = m_book.page(page);
-    if (!p) return m_white;
-    const GLuint t = newTexture(p->width, p->height, nullptr);
-    m_boundTexture = t;
-    m_pageTextures[page] = t;
-    return t;
+    return m_white;
 }
 
-void GlRenderer::upload(const AtlasRegion& region, const ImageData& image) {
-    const AtlasPage* page = m_book.page(region.page);
+void GlRenderer::upload(ScreenAtlas& screen, ImageId id, const AtlasImage& image) {
+    const AtlasRegion* region = screen.book.find(id);
+    const AtlasPage* page = region ? screen.book.page(region->page) : nullptr;
     if (!page) return;
+    const ImageData& px = image.pixels;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    auto it = m_pageTextures.find(page->id);
     if (page->single) {
-        auto it = m_pageTextures.find(region.page);
+        // A page of its own: the image with its border is the whole texture.
         if (it != m_pageTextures.end()) glDeleteTextures(1, &it->second);
-        m_pageTextures[region.page] = newTexture(image.width, image.height, image.rgba.data());
+        m_pageTextures[page->id] = newTexture(px.width, px.height, px.rgba.data());
     } else {
-        const GLuint texture = pageTexture(region.page);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        const int pad = m_book.config().padding;
-        const ImageData bordered = withEdgeBorder(image, pad);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, region.x - pad, region.y - pad, bordered.width,
-                        bordered.height, GL_RGBA, GL_UNSIGNED_BYTE, bordered.rgba.data());
+        if (it == m_pageTextures.end())
+            it = m_pageTextures.emplace(page->id, newTexture(page->width, page->height, nullptr))
+                     .first;
+        glBindTexture(GL_TEXTURE_2D, it->second);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, region->x - image.pad, region->y - image.pad, px.width,
+                        px.height, GL_RGBA, GL_UNSIGNED_BYTE, px.rgba.data());
     }
+    ++m_stats.uploads;
     m_boundTexture = 0; // drawBatches binds again
 }
 
-void GlRenderer::dropRetiredPages() {
-    for (int id : m_book.takeRetiredPages()) {
+void GlRenderer::release(ScreenAtlas& screen) {
+    screen.book.clear();
+    dropRetiredPages(screen.book);
+    screen.loading = 0;
+    screen.decoded.clear();
+}
+
+void GlRenderer::dropRetiredPages(AtlasBook& book) {
+    for (int id : book.takeRetiredPages()) {
         if (const auto it = m_pageTextures.find(id); it != m_pageTextures.end()) {
             glDeleteTextures(1, &it->second);
             m_pageTextures.erase(it);
         }
     }
     m_boundTexture = 0;
+}
+
+int GlRenderer::pagesHeld() const {
+    int n = 0;
+    for (const auto& screen : m_screens)
+        n += screen->book.pageCount();
+    return n;
+}
+
+long GlRenderer::pixelsHeld() const {
+    long n = 0;
+    for (const auto& screen : m_screens)
+        for (const AtlasPage& p : screen->book.pages())
+            n += long(p.width) * p.height;
+    return n;
 }
 
 } // namespace vk

@@ -4,13 +4,14 @@
 #include "engine/render/DrawList.hpp"
 #include "engine/render/gl/AtlasBook.hpp"
 #include "engine/render/gl/Batcher.hpp"
+#include "engine/render/gl/ImageLoader.hpp"
 #include "engine/scene/Stage.hpp"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,18 +22,29 @@ class Stage;
 struct ImageData;
 
 // Draws the scene tree with OpenGL ES 2.0 (GLSL ES 1.00 only, so the same code runs on
-// WebGL 1 and Android). Every frame: the draw list of the tree, its images looked up in the
-// atlas (decoded or rasterised and uploaded on first use), then one draw call per batch.
-// Transitions between scenes are drawn from the stage's transition state; the tile fades
-// draw the outgoing scene into a texture first.
+// WebGL 1 and Android). Every frame: the draw list of the tree, its images looked up by id in
+// the atlas of that screen, then one draw call per batch. Transitions between scenes are drawn
+// from the stage's transition state; the tile fades draw the outgoing scene into a texture
+// first.
+//
+// Each screen in view (the running scene, or both scenes of a transition) has an atlas of its
+// own. When a screen first comes into view its images (pictures, label texts, the pressed
+// pictures of its buttons) are planned onto pages sized to them and decoded on worker threads
+// while the previous screen is still shown; the first frame that draws it waits for whatever
+// is left. A screen that leaves the view gives its pages back at once, so memory holds the
+// pictures of the screens on show and no others.
 //
 // Needs a current GL ES 2 context for its whole life (construct, draw and destroy on the
 // thread that owns it).
 class GlRenderer {
+    struct ScreenAtlas;
+
 public:
     struct Stats {
         int drawCalls = 0;
         int quads = 0;
+        int pages = 0;   // atlas pages the draw calls used
+        int clips = 0;   // clip rectangles (scroll lists) in view
         int uploads = 0; // images decoded or rasterised and sent to the GPU
     };
 
@@ -50,6 +62,10 @@ public:
     void drawStage(const Stage& stage, int width, int height);
     // One tree, on black, over a canvas of the given size.
     void drawTree(const Node& root, Size canvas, int width, int height);
+    // Starts loading the images of every tree the stage shows, without drawing; true once
+    // those that drawStage would draw now are decoded and on the GPU, so that it waits for
+    // nothing. A player may keep the last picture on screen until then.
+    bool prepareStage(const Stage& stage, int width, int height);
 
     // Renders offscreen at width by height and reads the pixels back: straight RGBA, rows
     // from the top (ready for a PNG). Nothing when the offscreen target cannot be made.
@@ -59,7 +75,9 @@ public:
 
     // Counted since the last drawStage / drawTree / capture began.
     const Stats& stats() const { return m_stats; }
-    const AtlasBook& atlas() const { return m_book; }
+    // Atlas pages held now, over every screen in view, and their pixels.
+    int pagesHeld() const;
+    long pixelsHeld() const;
     // The GL version and renderer strings, for logs.
     static std::string describeContext();
 
@@ -67,13 +85,51 @@ public:
     // every GL object without deleting it and stops drawing, so that this renderer can be
     // destroyed and a new one made on the restored context, which uploads afresh.
     void abandonContext();
+    // A tree's images already being decoded: started before any GL exists (while a window
+    // opens), for a target of width by height pixels. A renderer made afterwards takes them
+    // over, and the tree's first frame waits only for what is not done yet.
+    struct Prefetch {
+        Prefetch();
+        ~Prefetch();
+        std::unique_ptr<ImageLoader> loader;
+        std::unique_ptr<ScreenAtlas> screen;
+        float labelScale = 1.0f;
+        std::uint64_t assetGeneration = 0;
+    };
+    static std::unique_ptr<Prefetch> prefetch(const Node& root, int width, int height,
+                                              AtlasBook::Config atlas = {});
+    void adopt(std::unique_ptr<Prefetch> ahead);
 
 private:
     struct Target {
         unsigned fbo = 0, texture = 0;
         int width = 0, height = 0;
     };
+    // The atlas of one screen in view, and where its images are.
+    struct ScreenAtlas {
+        const Node* root = nullptr;
+        std::uint64_t serial =
+            0; // the root's arrival number: a new tree at the same address differs
+        std::uint64_t group = 0; // its jobs at the loader
+        AtlasBook book;
+        std::vector<std::uint8_t> state;        // by image id: see ImageState
+        int loading = 0;                        // jobs still with the loader
+        std::vector<ImageLoader::Done> decoded; // waiting for the rest, to be packed together
+        bool inView = false;
+    };
+    enum ImageState : std::uint8_t { kUnknown = 0, kLoading, kReady, kFailed };
+
     void beginFrame(int width, int height);
+    // Keeps the atlases of these trees (planning new ones) and frees every other.
+    void prepare(std::span<const Node* const> trees, float labelScale);
+    ScreenAtlas& plan(const Node& root);
+    // Hands every image of the list to the loader, once each, in drawing order.
+    static void request(ImageLoader& loader, float labelScale, int padding, ScreenAtlas& screen,
+                        const DrawList& list);
+    static ImageLoader::Job jobFor(const Quad& quad, float labelScale, int padding);
+    ScreenAtlas* atlasOf(const Node& root);
+    void release(ScreenAtlas& screen);
+    void collectFinished();
     void drawScene(const Node& root, Size canvas, int width, int height);
     void drawBatches(const BatchedFrame& frame, const std::vector<Rect>& clips, Size canvas,
                      int width, int height);
@@ -86,10 +142,11 @@ private:
     std::optional<std::vector<std::uint8_t>> readBack(int width, int height);
 
     const AtlasRegion* lookup(const Quad& quad);
-    std::optional<ImageData> loadImage(const Quad& quad);
-    void upload(const AtlasRegion& region, const ImageData& image);
+    bool fits(const AtlasImage& image, ImageId id) const;
+    void pack(ScreenAtlas& screen);
+    void upload(ScreenAtlas& screen, ImageId id, const AtlasImage& image);
     unsigned pageTexture(int page);
-    void dropRetiredPages();
+    void dropRetiredPages(AtlasBook& book);
 
     std::string m_error;
     unsigned m_program = 0;
@@ -99,16 +156,20 @@ private:
     Target m_outgoing, m_capture;
     int m_maxTexture = 2048;
 
-    AtlasBook m_book;
+    AtlasBook::Config m_atlasConfig;
+    std::vector<std::unique_ptr<ScreenAtlas>> m_screens;
+    ScreenAtlas* m_active = nullptr; // the screen drawScene is drawing
     std::map<int, unsigned> m_pageTextures;
-    std::set<std::string> m_failed;
-    bool m_overflow[2] = {false, false};
+    std::unique_ptr<ImageLoader> m_loader;
+    std::uint64_t m_assetGeneration = 0;
+    bool m_overflow = false;
     bool m_warnedFull = false;
-    float m_labelScale = 1.0f;
+    float m_labelScale = 0.0f;
     unsigned m_boundTexture = 0;
 
-    DrawList m_list;
-    BatchedFrame m_frame;
+    DrawList m_list, m_everything;
+    BatchedFrame m_frame, m_extra;
+    std::vector<AtlasBook::Request> m_requests;
     Stats m_stats;
 };
 

@@ -75,6 +75,86 @@ std::optional<ImageData> decodePicture(const std::uint8_t* bytes, std::size_t si
     return image;
 }
 
+namespace {
+// Crops rgba (w by h, rows from the top) to what is not fully transparent, keeping a band of
+// kKeptMargin pixels around it, and adds the repeated-edge border. Straight alpha is
+// premultiplied on the way.
+AtlasImage cropAndBorder(const std::uint8_t* rgba, int w, int h, int pad, bool premultiplied) {
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = rgba + std::size_t(y) * std::size_t(w) * 4;
+        int first = -1, last = -1;
+        for (int x = 0; x < w; ++x)
+            if (row[std::size_t(x) * 4 + 3]) {
+                first = x;
+                break;
+            }
+        if (first < 0) continue;
+        for (int x = w - 1; x >= first; --x)
+            if (row[std::size_t(x) * 4 + 3]) {
+                last = x;
+                break;
+            }
+        x0 = std::min(x0, first), x1 = std::max(x1, last);
+        y0 = std::min(y0, y), y1 = y;
+    }
+    if (x1 < 0) x0 = y0 = x1 = y1 = 0; // nothing shows: keep one (clear) pixel
+    x0 = std::max(0, x0 - kKeptMargin), y0 = std::max(0, y0 - kKeptMargin);
+    x1 = std::min(w - 1, x1 + kKeptMargin), y1 = std::min(h - 1, y1 + kKeptMargin);
+
+    AtlasImage out;
+    out.pad = pad = std::max(0, pad);
+    out.left = x0, out.top = y0, out.width = x1 - x0 + 1, out.height = y1 - y0 + 1;
+    out.fullWidth = w, out.fullHeight = h;
+    ImageData& px = out.pixels;
+    px.width = out.width + 2 * pad;
+    px.height = out.height + 2 * pad;
+    px.rgba.resize(std::size_t(px.width) * std::size_t(px.height) * 4);
+    for (int y = 0; y < px.height; ++y) {
+        const int sy = std::clamp(y - pad, 0, out.height - 1) + y0;
+        const std::uint8_t* src = rgba + std::size_t(sy) * std::size_t(w) * 4;
+        std::uint8_t* row = &px.rgba[std::size_t(y) * std::size_t(px.width) * 4];
+        for (int x = 0; x < px.width; ++x) {
+            const std::uint8_t* p =
+                src + std::size_t(std::clamp(x - pad, 0, out.width - 1) + x0) * 4;
+            std::uint8_t* q = row + std::size_t(x) * 4;
+            const unsigned a = p[3];
+            if (premultiplied || a == 255) {
+                std::memcpy(q, p, 4);
+            } else {
+                for (int c = 0; c < 3; ++c)
+                    q[c] = std::uint8_t((unsigned(p[c]) * a + 127) / 255);
+                q[3] = std::uint8_t(a);
+            }
+        }
+    }
+    return out;
+}
+} // namespace
+
+void AtlasImage::crop(float out[4]) const {
+    const float fw = float(std::max(1, fullWidth)), fh = float(std::max(1, fullHeight));
+    out[0] = float(left) / fw;
+    out[1] = float(top) / fh;
+    out[2] = float(left + width) / fw;
+    out[3] = float(top + height) / fh;
+}
+
+std::optional<AtlasImage> decodeForAtlas(const std::uint8_t* bytes, std::size_t size, int pad) {
+    if (!bytes || size == 0 || size > std::size_t(INT32_MAX)) return std::nullopt;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes, int(size), &w, &h, &channels, 4);
+    if (!pixels) return std::nullopt;
+    AtlasImage out = cropAndBorder(pixels, w, h, pad, false);
+    stbi_image_free(pixels);
+    return out;
+}
+
+AtlasImage prepareForAtlas(const ImageData& image, int pad) {
+    if (image.empty()) return {};
+    return cropAndBorder(image.rgba.data(), image.width, image.height, pad, true);
+}
+
 ImageData withEdgeBorder(const ImageData& image, int pad) {
     if (pad <= 0 || image.empty()) return image;
     ImageData out;

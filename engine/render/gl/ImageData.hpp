@@ -21,6 +21,24 @@ struct ImageData {
 // Decodes PNG bytes (stb_image) into premultiplied RGBA; nothing when they do not decode.
 std::optional<ImageData> decodePicture(const std::uint8_t* bytes, std::size_t size);
 
+// An image as an atlas page takes it: without the transparent margins of the whole picture
+// (a band of kept transparent pixels still surrounds what shows, so edges filter as before),
+// premultiplied, and with a border of `pad` pixels that repeat its edge pixels.
+struct AtlasImage {
+    ImageData pixels; // (width + 2 pad) by (height + 2 pad)
+    int pad = 0;
+    int left = 0, top = 0, width = 0, height = 0; // the part kept, in pixels of the whole
+    int fullWidth = 0, fullHeight = 0;
+    // The part kept as fractions of the whole: left, top, right, bottom.
+    void crop(float out[4]) const;
+};
+inline constexpr int kKeptMargin = 2;
+
+// Decodes PNG bytes straight into an atlas image; nothing when they do not decode.
+std::optional<AtlasImage> decodeForAtlas(const std::uint8_t* bytes, std::size_t size, int pad);
+// The same from an image in memory, already premultiplied (a label's text).
+AtlasImage prepareForAtlas(const ImageData& image, int pad);
+
 // The image with a border of `pad` pixels that repeat its edge pixels, so that linear
 // filtering at the edge of an atlas region never reads a neighbour's pixels.
 ImageData withEdgeBorder(const ImageData& image, int pad);
