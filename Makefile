@@ -144,7 +144,7 @@ web-deps: deps
 # -O2 rather than -Os: the title's pictures decode twice as fast for 15 KB more (gzipped).
 web: web-deps
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DVANTORIK_TESTS=OFF -DVANTORIK_BENCH=OFF -DSTB_INCLUDE_DIR=$(STB_DIR) \
+	  -DCMAKE_CXX_FLAGS_RELEASE="-Os -DNDEBUG" -DVANTORIK_TESTS=OFF -DVANTORIK_BENCH=OFF -DSTB_INCLUDE_DIR=$(STB_DIR) \
 	  -DVANTORIK_WEB_OUT=$(CURDIR)/$(WEB_OUT) >/dev/null
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD)
 
