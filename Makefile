@@ -81,7 +81,8 @@ FUZZ_SECONDS ?= 60
 FUZZ_PACKAGES := clang python3-fonttools
 FUZZ_FLAGS := -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
               -I. -isystem /usr/include/stb
-FUZZ_FONT := engine/assets/FontFace.cpp engine/assets/FontCheck.cpp engine/assets/StbImplementation.cpp
+FUZZ_FONT := engine/assets/FontFace.cpp engine/assets/FontCheck.cpp engine/assets/StbImplementation.cpp \
+             engine/render/gl/TextRaster.cpp
 fuzz:
 	@missing=$$(for p in $(FUZZ_PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
@@ -158,7 +159,7 @@ node_modules/.package-lock.json: package.json package-lock.json
 
 # The browser tests (tests/web/*.test.mjs) and the e2e scripts on the wasm driver.
 web-test: web node_modules/.package-lock.json
-	node --test --test-reporter=spec --test-timeout=180000 tests/web/*.test.mjs
+	node --test --test-timeout=180000 tests/web/*.test.mjs
 
 # Sizes and speed of the web player in headless Chromium.
 bench-web: web node_modules/.package-lock.json

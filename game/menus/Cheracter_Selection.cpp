@@ -76,8 +76,16 @@ void Cheracter_Selection::select(int character, MenuItemImage& item) {
     item.runAction(squeeze(layoutFx(), layoutFy(), [this] { ReplaceScreen(); }));
 }
 
+namespace {
+// The game the selection leads to: the screen of SelectedLevel, when it asks for a character.
+const ScreenEntry* chosenGame() {
+    const ScreenEntry* game = ScreenTable::forActivity(SelectedLevel);
+    return game && game->throughCharacterSelection ? game : nullptr;
+}
+} // namespace
+
 std::unique_ptr<Scene> Cheracter_Selection::createSceneOverMenu() {
-    if (SelectedLevel != 5 && SelectedLevel != 6) {
+    if (!chosenGame()) {
         Log::warn("Cheracter_Selection",
                   "opened with activity " + std::to_string(SelectedLevel) +
                       ", which needs no character: it leads to the body puzzle (6)");
@@ -90,7 +98,6 @@ std::unique_ptr<Scene> Cheracter_Selection::createSceneOverMenu() {
 }
 
 void Cheracter_Selection::ReplaceScreen() {
-    if (SelectedLevel != 5 && SelectedLevel != 6) return;
-    if (const ScreenEntry* game = ScreenTable::forActivity(SelectedLevel))
+    if (const ScreenEntry* game = chosenGame())
         Stage::current()->replaceScene(game->createScene(), TransitionKind::Fade, 0.5f);
 }

@@ -181,17 +181,17 @@ void LevelScreen::onButtonClick(Button& button, TouchEventType type) {
 
 void LevelScreen::ReplaceAction() {
     if (SelectedLevel < 1 || SelectedLevel > kActivities) return;
-    // The two games that draw a character's body ask for one first.
-    if (SelectedLevel == 5 || SelectedLevel == 6) {
+    const ScreenEntry* entry = ScreenTable::forActivity(SelectedLevel);
+    if (!entry) {
+        // An activity without a screen: give the menu back to the child.
+        holdInput(0.5f);
+        return;
+    }
+    // The games that draw a character's body ask for one first.
+    if (entry->throughCharacterSelection)
         openCharacterSelection();
-        return;
-    }
-    if (const ScreenEntry* entry = ScreenTable::forActivity(SelectedLevel)) {
+    else
         Stage::current()->replaceScene(entry->createScene(), TransitionKind::Fade, 0.5f);
-        return;
-    }
-    // An activity still being built: give the menu back to the child.
-    holdInput(0.5f);
 }
 
 Cheracter_Selection* LevelScreen::openCharacterSelection() {

@@ -14,6 +14,7 @@ Every command is echoed to a transcript, so a failing player can print what it d
 """
 import json
 import subprocess
+import sys
 
 
 def walk(tree):
@@ -76,6 +77,12 @@ class LiveDriver:
         self.transcript.append(line)
         self.proc.stdin.write(line + "\n")
         self.proc.stdin.flush()
+
+    def check(self, condition, message):
+        """Fails with `message`, printing the last commands sent, when `condition` is false."""
+        if not condition:
+            print("\n".join(self.transcript[-40:]), file=sys.stderr)
+            raise AssertionError(message)
 
     def dump(self):
         self.send("dump")

@@ -16,12 +16,6 @@ PAIRED = {"Arm", "Ear", "Eye", "Foot", "Hand", "Kidney", "Knee", "Leg", "Lungs"}
 SINGLE = {"Brain", "Lips", "Liver", "Mouth", "Nose", "Stomach", "Tongue"}
 
 
-def check(condition, message, game):
-    if not condition:
-        print("\n".join(game.transcript[-40:]), file=sys.stderr)
-        raise AssertionError(message)
-
-
 def picture(d):
     shown = [n for n in find(d, type="sprite")
              if n.get("texture", "").startswith("PA1_Parts_") and n["visible"]]
@@ -56,20 +50,20 @@ def main(driver, seed):
         open_activity(game, 4)
         game.send("wait 0.2")
         d = game.dump()
-        check(d["screen"] == "PlayArea_6" and d["transition"], "activity 4 did not fade in", game)
+        game.check(d["screen"] == "PlayArea_6" and d["transition"], "activity 4 did not fade in")
         log = [line.split(": ", 1)[1] for line in d["log"] if line.startswith("D/PlayArea_6:")]
         game.send("wait 0.5")
         d = game.dump()
-        check(d["dispatch"], "input is not on after the fade", game)
-        check(len(log) == 16 and sorted(map(int, log)) == list(range(1, 17)),
-              f"the logged order is not the sixteen items: {log}", game)
+        game.check(d["dispatch"], "input is not on after the fade")
+        game.check(len(log) == 16 and sorted(map(int, log)) == list(range(1, 17)),
+              f"the logged order is not the sixteen items: {log}")
 
         seen, placed = [], {"single": [], "paired": []}
         for step in range(16):
             d = game.dump()
             name = title(d)
-            check(name in PAIRED | SINGLE, f"unknown part {name!r}", game)
-            check(name not in seen, f"{name} came twice", game)
+            game.check(name in PAIRED | SINGLE, f"unknown part {name!r}")
+            game.check(name not in seen, f"{name} came twice")
             seen.append(name)
             kind = "paired" if name in PAIRED else "single"
             start = centre(picture(d))
@@ -78,21 +72,21 @@ def main(driver, seed):
                 wrong = "single" if kind == "paired" else "paired"
                 game.send(f"drag {start[0]} {start[1]} {to[wrong][0]} {to[wrong][1]} 0.4")
                 d = game.dump()
-                check(title(d) == name and centre(picture(d)) == start,
-                      "a wrong drop did not send the picture back", game)
-                check(plates(d) == placed, "a wrong drop filled a plate", game)
+                game.check(title(d) == name and centre(picture(d)) == start,
+                      "a wrong drop did not send the picture back")
+                game.check(plates(d) == placed, "a wrong drop filled a plate")
             game.send(f"drag {start[0]} {start[1]} {to[kind][0]} {to[kind][1]} 0.4")
             placed[kind].append(name)
             game.send("wait 0.1")
             d = game.dump()
-            check(plates(d) == placed, f"plates {plates(d)}, expected {placed}", game)
+            game.check(plates(d) == placed, f"plates {plates(d)}, expected {placed}")
 
-        check(picture(d) is None, "the picture still shows after the sixteenth part", game)
-        check(not d["dispatch"], "input is still on after the sixteenth part", game)
+        game.check(picture(d) is None, "the picture still shows after the sixteenth part")
+        game.check(not d["dispatch"], "input is still on after the sixteenth part")
         game.send("wait 0.5")
         d = game.dump()
-        check(d["screen"] == "WellDone_Popup" and d["transition"],
-              "the popup did not fade in 0.5 s after the last part", game)
+        game.check(d["screen"] == "WellDone_Popup" and d["transition"],
+              "the popup did not fade in 0.5 s after the last part")
         print(f"sorted {len(seen)} parts: {', '.join(seen)}")
 
 

@@ -15,13 +15,7 @@ import json
 import subprocess
 import sys
 
-
-def walk(tree):
-    if tree is None:
-        return
-    yield tree
-    for child in tree.get("children", []):
-        yield from walk(child)
+from live_driver import walk
 
 
 def main():

@@ -1,14 +1,13 @@
 #pragma once
 
 // What the game does with a font once it is accepted: measure labels (FontFace, as Label
-// does) and rasterise their glyphs with the stb_truetype calls the renderer's TextRaster makes.
+// does) and rasterise them (the renderer's TextRaster).
 // Shared by the font fuzz target and the damaged-font tests.
 #include "engine/assets/FontFace.hpp"
+#include "engine/render/gl/TextRaster.hpp"
 
-#include <stb_truetype.h>
-
-#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,33 +26,18 @@ inline const std::vector<std::string>& texts() {
     return t;
 }
 
-// Rasterises one text the way TextRaster does (same layout, scale, subpixel shift and calls);
-// returns the ink drawn so that nothing is optimised away.
+// Rasterises one text with the renderer's own text rasteriser, into a box measured as a label
+// measures its own; returns the ink drawn so that nothing is optimised away.
 inline std::size_t drawText(const FontFace& face, const std::string& text, float size,
                             float maxWidth, float pixelScale) {
-    const auto* info = static_cast<const stbtt_fontinfo*>(face.info());
-    const float glyphScale = face.scaleFor(size) * pixelScale;
-    std::vector<unsigned char> glyph;
+    Label::Style style;
+    style.size = size;
+    style.dimensions = {maxWidth, 0};
+    const ImageData image =
+        rasteriseText(face, text, style, face.measure(text, size, maxWidth), pixelScale);
     std::size_t ink = 0;
-    for (const std::u32string& line : face.layoutLines(text, size, maxWidth)) {
-        float pen = 0; // left aligned, as without an outline
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            const int cp = int(line[i]);
-            const float shift = pen - std::floor(pen);
-            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-            stbtt_GetCodepointBitmapBoxSubpixel(info, cp, glyphScale, glyphScale, shift, 0, &x0,
-                                                &y0, &x1, &y1);
-            const int gw = x1 - x0, gh = y1 - y0;
-            if (gw > 0 && gh > 0) {
-                glyph.assign(std::size_t(gw) * std::size_t(gh), 0);
-                stbtt_MakeCodepointBitmapSubpixel(info, glyph.data(), gw, gh, gw, glyphScale,
-                                                  glyphScale, shift, 0, cp);
-                for (unsigned char c : glyph)
-                    ink += c;
-            }
-            pen += face.advance(line[i], i + 1 < line.size() ? line[i + 1] : 0, size) * pixelScale;
-        }
-    }
+    for (std::uint8_t c : image.rgba)
+        ink += c;
     return ink;
 }
 

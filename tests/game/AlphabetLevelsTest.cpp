@@ -4,6 +4,8 @@
 #include "engine/assets/FontFace.hpp"
 #include "game/alphabet/PlayArea8_ABCD.hpp"
 
+#include "VoiceTexts.hpp"
+
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <stb_truetype.h>
@@ -21,17 +23,8 @@ using Alphabet::kLevels;
 // shared word table is the level table's words.
 TEST(AlphabetLevels, EveryWordHasItsPictureAndItsSpokenWord) {
     GameFixture game; // points the assets at the packaged folder
-    std::ifstream in(vk::defaultAssetsDir() + "/../tools/assets/audio/voices.tsv");
-    ASSERT_TRUE(in) << "the voice texts live in tools/assets/audio/voices.tsv";
-    std::map<std::string, std::string> said;
-    for (std::string line; std::getline(in, line);) {
-        // file, text shown, then the synthesiser's own spelling (not what the child hears)
-        const auto tab = line.find('\t');
-        if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
-        const auto end = line.find('\t', tab + 1);
-        said[line.substr(0, tab)] =
-            line.substr(tab + 1, end == std::string::npos ? end : end - tab - 1);
-    }
+    std::map<std::string, std::string> said = voiceTexts();
+    ASSERT_FALSE(said.empty()) << "the voice texts live in tools/assets/audio/voices.tsv";
     // "Digestive system" says "Digestivesystem": compare letters only, in lower case.
     auto letters = [](std::string_view text) {
         std::string out;

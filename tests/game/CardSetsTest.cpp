@@ -3,6 +3,8 @@
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/FontFace.hpp"
 
+#include "VoiceTexts.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -53,16 +55,8 @@ TEST(CardSets, CardsOutsideTheTableHaveNoName) {
 // Each voice says what its card shows: the recordings are made from the texts in the asset
 // sources, which must agree with the names and sentences on the screens.
 TEST(CardSets, EveryVoiceSaysWhatItsCardShows) {
-    std::ifstream in(vk::defaultAssetsDir() + "/../tools/assets/audio/voices.tsv");
-    ASSERT_TRUE(in) << "the voice texts live in tools/assets/audio/voices.tsv";
-    std::map<std::string, std::string> said;
-    for (std::string line; std::getline(in, line);) {
-        const auto tab = line.find('\t');
-        if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
-        const auto end = line.find('\t', tab + 1);
-        said[line.substr(0, tab)] =
-            line.substr(tab + 1, end == std::string::npos ? end : end - tab - 1);
-    }
+    std::map<std::string, std::string> said = voiceTexts();
+    ASSERT_FALSE(said.empty()) << "the voice texts live in tools/assets/audio/voices.tsv";
     for (int c = 1; c <= CardSets::kCategories; ++c)
         for (int i = 1; i <= CardSets::cardCount(c); ++i)
             EXPECT_EQ(said[CardSets::partVoice(c, i)], CardSets::partName(c, i));

@@ -21,6 +21,9 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tests/e2e"))
+from live_driver import walk  # noqa: E402
+
 STUCK_SECONDS = 3.0
 ANSWER_SECONDS = 60.0  # a dump that takes longer than this is a hang
 DUMP_EVERY = 8         # events between dumps
@@ -31,14 +34,6 @@ class Failure(Exception):
     def __init__(self, kind, detail):
         super().__init__(f"{kind}: {detail}")
         self.kind, self.detail = kind, detail
-
-
-def walk(tree):
-    if tree is None:
-        return
-    yield tree
-    for c in tree.get("children", []):
-        yield from walk(c)
 
 
 def targets(dump):
