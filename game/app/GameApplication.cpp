@@ -5,6 +5,7 @@
 #include "engine/scene/Stage.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/app/Globals.hpp"
+#include "game/corner/GrownUpsCorner.hpp"
 #include "game/menus/MainScreen.hpp"
 
 #include <memory>
@@ -55,6 +56,12 @@ bool GameApplication::onLaunch() {
     stage.setAnimationInterval(1.0 / 60.0);
     stage.runWithScene(MainScreen::createScene());
     return true;
+}
+
+void GameApplication::onSettingsImported(bool, const std::string& message) {
+    // Accepted or not, a new corner reads every figure again and says what happened; the
+    // loader is only ever reached from the corner.
+    vk::Stage::current()->replaceScene(GrownUpsCorner::createSceneWithMessage(message));
 }
 
 void GameApplication::onEnterBackground() {

@@ -9,6 +9,7 @@
 #include "game/app/Layout.hpp"
 #include "game/app/Numbered.hpp"
 #include "game/app/ScreenTable.hpp"
+#include "game/corner/GrownUpsGate.hpp"
 #include "game/menus/Cheracter_Selection.hpp"
 #include "game/menus/ObjClass.hpp"
 
@@ -19,6 +20,8 @@ constexpr float kPanelY = 960;
 constexpr float kSwitchHomeX = 70;
 constexpr float kMusicOpenX = 310;
 constexpr float kVoiceOpenX = 390;
+// The way to the grown-ups' corner, in the open panel's empty left half.
+constexpr float kGateOpenX = 196;
 
 } // namespace
 
@@ -68,7 +71,9 @@ bool LevelScreen::init() {
 
     musicSwitch = addChild(Sprite::create("LS_Button_3.png"));
     voiceSwitch = addChild(Sprite::create("LS_Button_4.png"));
-    for (Sprite* s : {musicSwitch, voiceSwitch}) {
+    gateButton = addChild(Sprite::create("GC_Gate_Btn.png"));
+    gateButton->setName("grown_ups");
+    for (Sprite* s : {musicSwitch, voiceSwitch, gateButton}) {
         s->setPosition(designPoint(kSwitchHomeX, kPanelY));
         s->setScale(fx, fy * Scale_XY);
         s->setVisible(false);
@@ -141,6 +146,12 @@ void LevelScreen::onTouchesEnded(const Touch& touch) {
             audio().setEffectsVolume(1.0f);
         }
         playEffect(SharedSound::Tap20); // heard at the new volume
+        return;
+    }
+    if (switchesShown() && touched(*gateButton)) {
+        pressFeedback(*gateButton, [] {
+            Stage::current()->replaceScene(GrownUpsGate::createScene(), TransitionKind::Fade, 0.5f);
+        });
     }
 }
 
@@ -156,10 +167,12 @@ void LevelScreen::toggleSettingsPanel() {
                                              act::moveTo(0.1f, designPoint(kMusicOpenX, kPanelY))));
         voiceSwitch->runAction(act::sequence(act::delay(0.1f), act::show(),
                                              act::moveTo(0.1f, designPoint(kVoiceOpenX, kPanelY))));
+        gateButton->runAction(act::sequence(act::delay(0.1f), act::show(),
+                                            act::moveTo(0.1f, designPoint(kGateOpenX, kPanelY))));
     } else {
         settingsButton->setTag(1);
         panelBackground->runAction(act::scaleTo(0.4f, 0, fy));
-        for (Sprite* s : {musicSwitch, voiceSwitch})
+        for (Sprite* s : {musicSwitch, voiceSwitch, gateButton})
             s->runAction(act::sequence(act::delay(0.1f),
                                        act::moveTo(0.1f, designPoint(kSwitchHomeX, kPanelY)),
                                        act::hide()));

@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessPlatform.hpp"
 
+#include "engine/core/WallClock.hpp"
 #include "engine/store/FileStore.hpp"
 #include "game/app/Globals.hpp"
 
@@ -20,6 +21,8 @@ HeadlessPlatform::HeadlessPlatform(Options options) : m_options(std::move(option
     // A new platform is a new process as far as the game can tell.
     resetGameGlobals();
     Log::setEcho(m_options.echoLog);
+    WallClock::setSource({[this] { return m_options.wallClockStart + std::int64_t(m_time); },
+                          [](std::int64_t) { return 0; }});
     Log::setSink([this](LogLevel level, std::string_view tag, std::string_view message) {
         m_log.push_back({m_time, level, std::string(tag), std::string(message)});
     });
@@ -37,6 +40,7 @@ HeadlessPlatform::~HeadlessPlatform() {
     m_host.stop(); // every node goes while audio and settings still exist
     Log::setSink({});
     Log::setEcho(true);
+    WallClock::useSystem();
 }
 
 void HeadlessPlatform::launch() {
