@@ -12,7 +12,7 @@ namespace vk {
 class WallClock {
 public:
     struct Source {
-        std::function<std::int64_t()> now;           // seconds since 1970-01-01 UTC
+        std::function<std::int64_t()> now;          // seconds since 1970-01-01 UTC
         std::function<int(std::int64_t)> utcOffset; // seconds east of UTC at that time
     };
 

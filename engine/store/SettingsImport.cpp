@@ -11,9 +11,8 @@ namespace vk {
 SettingsImport::Result SettingsImport::apply(SettingsStore& store, const std::string& text) {
     Result result;
     std::map<std::string, SettingsStore::Value> values;
-    const FileStore::ReadReport report = text.size() > kMaxBytes
-                                             ? FileStore::ReadReport{}
-                                             : FileStore::read(text, values);
+    const FileStore::ReadReport report =
+        text.size() > kMaxBytes ? FileStore::ReadReport{} : FileStore::read(text, values);
     if (!report.ours) {
         result.message = "That file is not a Vantorik progress file; nothing was changed.";
     } else if (!report.clean()) {
@@ -26,8 +25,7 @@ SettingsImport::Result SettingsImport::apply(SettingsStore& store, const std::st
         result.accepted = true;
         result.message = "The progress from the file is loaded.";
     }
-    Log::write(result.accepted ? LogLevel::Info : LogLevel::Warn, "SettingsImport",
-               result.message);
+    Log::write(result.accepted ? LogLevel::Info : LogLevel::Warn, "SettingsImport", result.message);
     return result;
 }
 

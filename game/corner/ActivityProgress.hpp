@@ -21,7 +21,7 @@ public:
     static constexpr int kCategories = 5;
 
     struct Figures {
-        int finished = 0;           // times finished (for the alphabet: words)
+        int finished = 0;            // times finished (for the alphabet: words)
         std::int64_t lastPlayed = 0; // seconds since 1970 UTC, whole minutes; 0: never
     };
 

@@ -21,8 +21,14 @@ constexpr float kLeft = 50;
 constexpr float kRowWidth = 668;
 
 constexpr std::array<const char*, ActivityProgress::kActivities + 1> kActivityNames = {
-    "",         "Body Parts",   "Five Senses", "Alphabet", "Single & Paired",
-    "Missing Part", "Body Puzzle", "Memory"};
+    "",
+    "Body Parts",
+    "Five Senses",
+    "Alphabet",
+    "Single & Paired",
+    "Missing Part",
+    "Body Puzzle",
+    "Memory"};
 constexpr std::array<const char*, ActivityProgress::kCategories + 1> kCategoryNames = {
     "", "Face", "Leg & Foot", "Arm & Hand", "Body", "Fingers"};
 
@@ -47,10 +53,18 @@ std::string GrownUpsCorner::activityLine(const ActivityProgress& progress, int a
     std::string line = std::string(kActivityNames[activity]) + ": ";
     if (f.finished == 0 && f.lastPlayed == 0) return line + "not played yet";
     switch (activity) {
-    case 1: line += times(f.finished, "deck seen to the end", "decks seen to the end"); break;
-    case 2: line += times(f.finished, "time seen to the end", "times seen to the end"); break;
-    case 3: line += times(f.finished, "word finished", "words finished"); break;
-    default: line += times(f.finished, "game finished", "games finished"); break;
+    case 1:
+        line += times(f.finished, "deck seen to the end", "decks seen to the end");
+        break;
+    case 2:
+        line += times(f.finished, "time seen to the end", "times seen to the end");
+        break;
+    case 3:
+        line += times(f.finished, "word finished", "words finished");
+        break;
+    default:
+        line += times(f.finished, "game finished", "games finished");
+        break;
     }
     line += ", last played ";
     line += f.lastPlayed != 0 ? calendarText(f.lastPlayed) : "at an unknown time";
@@ -70,8 +84,7 @@ std::string GrownUpsCorner::alphabetLevelLine(int stored) {
     // The board starts over at A for a level outside 1 to 26, so that is what it shows next.
     const int level = stored >= 1 && stored <= Alphabet::kLevels ? stored : 1;
     return "Alphabet: next word " + std::to_string(level) + " of " +
-           std::to_string(Alphabet::kLevels) + ", \"" + std::string(_partsName[level - 1]) +
-           "\"";
+           std::to_string(Alphabet::kLevels) + ", \"" + std::string(_partsName[level - 1]) + "\"";
 }
 
 Label* GrownUpsCorner::addLine(const std::string& name, Vec2 at, float size, Size box) {

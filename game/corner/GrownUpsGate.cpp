@@ -59,8 +59,8 @@ bool GrownUpsGate::init() {
     instruction->setScale(fx, fy * Scale_XY);
 
     for (int p = 1; p <= kShapes; ++p)
-        places[p] = addPicture(*this, "GC_Shape_1.png", designPoint(kPlaces[p].x, kPlaces[p].y),
-                               fx, fy * Scale_XY);
+        places[p] = addPicture(*this, "GC_Shape_1.png", designPoint(kPlaces[p].x, kPlaces[p].y), fx,
+                               fy * Scale_XY);
     shuffle();
 
     installTouchAndLock();
@@ -152,8 +152,7 @@ void GrownUpsGate::judgeHold() {
     if (!holding) return;
     const std::uint32_t generation = m_holdGeneration;
     for (int p = 1; p <= kShapes; ++p)
-        if (held[p])
-            places[p]->runAction(act::scaleTo(kHoldSeconds, 1.3f * fx, 1.3f * fy));
+        if (held[p]) places[p]->runAction(act::scaleTo(kHoldSeconds, 1.3f * fx, 1.3f * fy));
     scheduleOnce(
         [this, generation] {
             if (generation == m_holdGeneration && !m_leaving) openCorner();

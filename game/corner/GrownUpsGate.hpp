@@ -27,7 +27,7 @@ public:
     // The shapes' names as the instruction writes them, by shape 1 to 4; their pictures are
     // "GC_Shape_%d.png".
     static constexpr std::array<const char*, kShapes + 1> kShapeNames = {"", "star", "moon",
-                                                                        "heart", "square"};
+                                                                         "heart", "square"};
 
     GrownUpsGate() : ScreenLayer("GrownUpsGate") {}
     static std::unique_ptr<vk::Scene> createScene();
