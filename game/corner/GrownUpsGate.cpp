@@ -15,7 +15,8 @@ using namespace vk;
 
 namespace {
 constexpr std::array<Vec2, GrownUpsGate::kShapes + 1> kPlaces = {
-    Vec2{0, 0}, Vec2{224, 520}, Vec2{544, 520}, Vec2{224, 250}, Vec2{544, 250}};
+    Vec2{0, 0},     Vec2{144, 540}, Vec2{384, 540}, Vec2{624, 540},
+    Vec2{144, 280}, Vec2{384, 280}, Vec2{624, 280}};
 constexpr Color3 kInk{59, 42, 74};
 constexpr float kHeldScale = 1.15f;
 constexpr float kWrongHold = 1.0f;
@@ -26,8 +27,8 @@ std::unique_ptr<Scene> GrownUpsGate::createScene() {
 }
 
 std::string GrownUpsGate::instructionFor(int first, int second) {
-    return std::string("Grown-ups: hold the ") + kShapeNames[first] + " and the " +
-           kShapeNames[second] + " together for two seconds.";
+    return std::string("Grown-ups: put a finger on the ") + kShapeNames[first] +
+           ", then another on the " + kShapeNames[second] + ", and hold both for two seconds.";
 }
 
 bool GrownUpsGate::init() {
@@ -101,9 +102,14 @@ bool GrownUpsGate::onTouchesBegan(const Touch& touch) {
         return true;
     }
     const int place = placeUnder(touchPoint);
-    if (place != 0 && !named(m_shapeAt[place])) {
-        wrongTry();
-        return true;
+    if (place != 0) {
+        const int shape = m_shapeAt[place];
+        const bool inTurn = (shape == m_named[0] && !holdsShape(shape)) ||
+                            (shape == m_named[1] && holdsShape(m_named[0]) && !holdsShape(shape));
+        if (!inTurn) {
+            wrongTry();
+            return true;
+        }
     }
     m_fingerPlace[touch.id] = place;
     judgeHold();
@@ -130,6 +136,12 @@ void GrownUpsGate::onTouchesEnded(const Touch& touch) {
 void GrownUpsGate::onTouchesCancelled(const Touch& touch) {
     m_fingerPlace.erase(touch.id);
     judgeHold();
+}
+
+bool GrownUpsGate::holdsShape(int shape) const {
+    for (const auto& [finger, place] : m_fingerPlace)
+        if (place != 0 && m_shapeAt[place] == shape) return true;
+    return false;
 }
 
 void GrownUpsGate::judgeHold() {

@@ -12,22 +12,23 @@ class Label;
 class Sprite;
 } // namespace vk
 
-// The gate in front of the grown-ups' corner. It shows four shapes in a new order each time
-// and a written instruction naming two of them, also new each time: "hold the star and the
-// moon together for two seconds". A child who cannot read does not know which two, and
-// random tapping does not hold two fingers still on the right pair for two seconds: touching
-// a shape the instruction does not name is a wrong try, after which the shapes and the
-// instruction change; the third wrong try in a row leaves for the menu. The back button and
-// the back key leave for the menu too.
+// The gate in front of the grown-ups' corner. It shows six shapes in a new order each time
+// and a written instruction naming two of them in an order, also new each time: "put a
+// finger on the star, then another on the moon, and hold both for two seconds". A child who
+// cannot read does not know which two, nor in which order (one in 30), and random tapping
+// never holds two fingers still for two seconds with nothing else touching the screen.
+// Touching a shape out of turn (one the instruction does not name, or the second before the
+// first) is a wrong try: the shapes and the instruction change, and the second wrong try
+// leaves for the menu. The back button and the back key leave for the menu too.
 class GrownUpsGate : public ScreenLayer {
 public:
-    static constexpr int kShapes = 4;
+    static constexpr int kShapes = 6;
     static constexpr float kHoldSeconds = 2.0f;
-    static constexpr int kWrongTries = 3;
-    // The shapes' names as the instruction writes them, by shape 1 to 4; their pictures are
+    static constexpr int kWrongTries = 2;
+    // The shapes' names as the instruction writes them, by shape 1 to 6; their pictures are
     // "GC_Shape_%d.png".
-    static constexpr std::array<const char*, kShapes + 1> kShapeNames = {"", "star", "moon",
-                                                                         "heart", "square"};
+    static constexpr std::array<const char*, kShapes + 1> kShapeNames = {
+        "", "star", "moon", "heart", "square", "cloud", "drop"};
 
     GrownUpsGate() : ScreenLayer("GrownUpsGate") {}
     static std::unique_ptr<vk::Scene> createScene();
@@ -40,7 +41,8 @@ public:
 
     // A new order of the shapes on their four places and a new pair to hold.
     void shuffle();
-    // The two shapes (1 to 4) the instruction names, and the shape at each place.
+    // The two shapes (1 to 6) the instruction names, first and second, and the shape at each
+    // place.
     std::array<int, 2> namedShapes() const { return m_named; }
     int shapeAt(int place) const { return m_shapeAt[place]; }
     static std::string instructionFor(int first, int second);
@@ -50,12 +52,13 @@ public:
     vk::Sprite* board = nullptr;
     vk::Label* title = nullptr;
     vk::Label* instruction = nullptr;
-    vk::Sprite* places[kShapes + 1] = {}; // by place 1 to 4, showing shapeAt(place)
+    vk::Sprite* places[kShapes + 1] = {}; // by place 1 to 6, showing shapeAt(place)
     int wrongTries = 0;
 
 private:
     int placeUnder(vk::Vec2 point) const;
     bool named(int shape) const { return shape == m_named[0] || shape == m_named[1]; }
+    bool holdsShape(int shape) const;
     // Starts or stops the two-second count from what the fingers hold now.
     void judgeHold();
     void wrongTry();
@@ -63,7 +66,7 @@ private:
     void openCorner();
 
     std::array<int, 2> m_named{1, 2};
-    std::array<int, kShapes + 1> m_shapeAt{0, 1, 2, 3, 4};
+    std::array<int, kShapes + 1> m_shapeAt{0, 1, 2, 3, 4, 5, 6};
     std::map<int, int> m_fingerPlace; // finger id to the place it holds (0: none)
     std::uint32_t m_holdGeneration = 0;
     bool m_leaving = false;

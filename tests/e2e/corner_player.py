@@ -2,8 +2,8 @@
 """Plays what a child does in an afternoon, then reads it back in the grown-ups' corner: the
 alphabet's first word, one memory game and one deck of flash cards to its last card, from a
 fresh settings file. The corner is reached from the menu's settings panel through the gate,
-passed the written way (the two shapes the instruction names, held together for two
-seconds). A second start on the same settings file shows the same figures.
+passed the written way (a finger on each of the two shapes the instruction names, in its
+order, both held for two seconds). A second start on the same settings file shows the same figures.
 
     corner_player.py DRIVER
 """
@@ -71,9 +71,9 @@ def through_the_gate(game):
     game.send("wait 1.6")
     d = game.dump()
     game.check(d["screen"] == "GrownUpsGate", f"the gate, not {d['screen']}")
-    words = [n["text"] for n in find(d, type="label") if "hold the" in n.get("text", "")]
+    words = [n["text"] for n in find(d, type="label") if "put a finger" in n.get("text", "")]
     game.check(len(words) == 1, f"one instruction: {words}")
-    first, second = re.search(r"hold the (\w+) and the (\w+) together", words[0]).groups()
+    first, second = re.search(r"finger on the (\w+), then another on the (\w+),", words[0]).groups()
     (x1, y1), (x2, y2) = centre(find_one(d, name=first)), centre(find_one(d, name=second))
     game.send(f"down {x1:.1f} {y1:.1f} 0")
     game.send(f"down {x2:.1f} {y2:.1f} 1")

@@ -32,7 +32,7 @@ def sheet(w, h):
     return doc(w, h, rect(4, 4, w - 8, h - 8, 40, fill=CREAM, sw=5, opacity=0.92))
 
 
-SHAPES = ("star", "crescent-moon", "red-heart", "blue-square")  # the gate's shapes 1 to 4
+SHAPES = ("star", "crescent-moon", "red-heart", "blue-square", "cloud", "droplet")  # the gate's 1 to 6
 
 
 def makers():
