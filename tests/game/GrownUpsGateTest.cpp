@@ -1,6 +1,6 @@
+#include "game/corner/GrownUpsGate.hpp"
 #include "GameFixture.hpp"
 #include "engine/scene/Label.hpp"
-#include "game/corner/GrownUpsGate.hpp"
 
 #include <gtest/gtest.h>
 
