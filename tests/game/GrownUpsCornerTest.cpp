@@ -1,3 +1,4 @@
+#include "game/corner/GrownUpsCorner.hpp"
 #include "GameFixture.hpp"
 #include "engine/core/WallClock.hpp"
 #include "engine/scene/Label.hpp"
@@ -5,7 +6,6 @@
 #include "engine/store/SettingsImport.hpp"
 #include "game/corner/ActivityProgress.hpp"
 #include "game/corner/CalendarText.hpp"
-#include "game/corner/GrownUpsCorner.hpp"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ TEST(ActivityProgress, OddStoredValuesReadSensiblyAndAreLoggedOnce) {
         {"GC_Finished_4", {T::Int, -3}, 0, 0},
         {"GC_Finished_4", {T::Bool, 1}, 0, 0},
         {"GC_Finished_4", {T::Int, 2147483647}, 2147483647, 0},
-        {"GC_Last_Played_4", {T::Int, 5}, 0, 0},            // before 2020
+        {"GC_Last_Played_4", {T::Int, 5}, 0, 0}, // before 2020
         {"GC_Last_Played_4", {T::Int, -40}, 0, 0},
         {"GC_Last_Played_4", {T::Bool, 1}, 0, 0},
         {"GC_Last_Played_4", {T::Int, 29968380}, 0, 29968380LL * 60}, // 2026-12-24 09:00
@@ -92,10 +92,8 @@ TEST(CalendarText, ReadsAsAGrownUpWritesIt) {
         const char* text;
     };
     const Case cases[] = {
-        {1798102800, 0, "24 Dec 2026, 09:00"},
-        {1798102800, 3600, "24 Dec 2026, 10:00"},
-        {1798102800, -10 * 3600, "23 Dec 2026, 23:00"},
-        {951782400, 0, "29 Feb 2000, 00:00"},
+        {1798102800, 0, "24 Dec 2026, 09:00"},          {1798102800, 3600, "24 Dec 2026, 10:00"},
+        {1798102800, -10 * 3600, "23 Dec 2026, 23:00"}, {951782400, 0, "29 Feb 2000, 00:00"},
         {1577836799, 0, "31 Dec 2019, 23:59"},
     };
     for (const Case& c : cases) {
@@ -173,9 +171,9 @@ TEST(GrownUpsCorner, ShowsWhereTheSettingsFileIs) {
 // A file brought from another device: a whole one replaces everything, anything else
 // changes nothing.
 TEST(SettingsImport, TakesOnlyAWholeSettingsFile) {
-    const std::string whole = vk::FileStore::serialize(
-        {{"PA8_Open_Level", {vk::SettingsStore::Type::Int, 7}},
-         {"GC_Finished_7", {vk::SettingsStore::Type::Int, 3}}});
+    const std::string whole =
+        vk::FileStore::serialize({{"PA8_Open_Level", {vk::SettingsStore::Type::Int, 7}},
+                                  {"GC_Finished_7", {vk::SettingsStore::Type::Int, 3}}});
     struct Case {
         const char* what;
         std::string text;
@@ -184,8 +182,9 @@ TEST(SettingsImport, TakesOnlyAWholeSettingsFile) {
     const Case cases[] = {
         {"a whole file", whole, true},
         {"cut short", whole.substr(0, whole.size() - 5), false},
-        {"a bad line", whole.substr(0, whole.find('\n') + 1) + "int PA8_Open_Level x\n" +
-                           whole.substr(whole.find('\n') + 1),
+        {"a bad line",
+         whole.substr(0, whole.find('\n') + 1) + "int PA8_Open_Level x\n" +
+             whole.substr(whole.find('\n') + 1),
          false},
         {"not ours", "hello\n", false},
         {"empty", "", false},
