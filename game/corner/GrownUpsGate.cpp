@@ -56,6 +56,7 @@ bool GrownUpsGate::init() {
     words.hAlign = HAlign::Center;
     words.vAlign = VAlign::Center;
     instruction = addChild(std::make_unique<Label>("", words));
+    instruction->setName("instruction");
     instruction->setPosition(designPoint(384, 800));
     instruction->setScale(fx, fy * Scale_XY);
 

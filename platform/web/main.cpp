@@ -38,6 +38,11 @@ EMSCRIPTEN_KEEPALIVE void vk_web_exit_answer(int leave) {
     if (g_platform) g_platform->answerExit(leave != 0);
 }
 
+// The text of a settings file the user picked on the page's dialog.
+EMSCRIPTEN_KEEPALIVE void vk_web_import_settings(const char* text) {
+    if (g_platform) g_platform->importSettings(text ? text : "");
+}
+
 EMSCRIPTEN_KEEPALIVE const char* vk_web_state() {
     g_state = g_platform ? g_platform->state() : std::string("{}");
     return g_state.c_str();
