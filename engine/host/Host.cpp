@@ -4,6 +4,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/PlatformBridge.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/core/StateFields.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/SettingsStore.hpp"
 
@@ -41,6 +42,8 @@ bool Host::start(HostServices services) {
         stop();
         return false;
     }
+    // The game registered its state at app init: it starts from its values at process start.
+    StateFields::reset();
     if (const char* activity = m_app->exitActivityClass(); activity && services.confirmExit)
         PlatformBridge::registerStaticMethod(activity, "exitpopup", "()V",
                                              std::move(services.confirmExit));

@@ -62,8 +62,9 @@ public:
     Host& operator=(const Host&) = delete;
 
     // Seeds both random sources, sets up the assets, creates the stage with the audio,
-    // settings and frame size, creates the application (vantorik_app_init), registers the
-    // exit confirmation under the application's exit activity class ("exitpopup", "()V"),
+    // settings and frame size, creates the application (vantorik_app_init, where the game
+    // registers its state fields, their reset and its screens: StateFields, ScreenCatalog),
+    // puts the game's state back as at process start, registers the exit confirmation under the application's exit activity class ("exitpopup", "()V"),
     // asks for the drawing context, calls prepareDrawing, launches the game and applies the
     // first frame boundary. False (and everything undone) when prepareDrawing refuses.
     bool start(HostServices services);

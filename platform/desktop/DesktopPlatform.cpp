@@ -8,13 +8,13 @@
 #include "engine/render/gl/ImageData.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/FileStore.hpp"
-#include "game/app/ScreenTable.hpp"
+#include "engine/scene/ScreenCatalog.hpp"
 #include "platform/desktop/GlSurface.hpp"
 #include "platform/desktop/InputTranslator.hpp"
 #include "platform/desktop/MixerAudio.hpp"
 #include "platform/desktop/SettingsPath.hpp"
-#include "platform/headless/HeadlessPlatform.hpp"
-#include "platform/headless/ScriptRunner.hpp"
+#include "platform/driver/HeadlessPlatform.hpp"
+#include "platform/driver/ScriptRunner.hpp"
 
 #include <SDL.h>
 
@@ -237,7 +237,7 @@ int DesktopPlatform::run() {
     if (started) {
         Stage& stage = host.stage();
         if (!m_options.startScreen.empty()) {
-            if (const ScreenEntry* entry = ScreenTable::find(m_options.startScreen)) {
+            if (const ScreenCatalog::Entry* entry = ScreenCatalog::find(m_options.startScreen)) {
                 stage.replaceScene(entry->createScene());
                 stage.applyFrameBoundary();
             } else {
@@ -370,18 +370,18 @@ int runScript(const ScriptOptions& options, std::istream& script) {
 
     platform.launch();
     const int w = int(options.frame.width), h = int(options.frame.height);
-    ScriptRunner runner(platform, std::cout, std::cerr,
-                        [&](const std::string& word, const std::string& rest, std::string& error) {
-                            if (word != "shot") return false;
-                            if (rest.empty() || rest.find_first_of(" \t") != std::string::npos) {
-                                error = "shot takes one file name, e.g. shot title.png";
-                            } else if (!renderer) {
-                                error = "shot needs OpenGL ES 2: " + why;
-                            } else {
-                                writeShot(*renderer, platform.stage(), w, h, rest, error);
-                            }
-                            return true;
-                        });
+    ScriptRunner runner(platform, std::cout, std::cerr);
+    runner.add("shot", [&](ScriptRunner::Call& call) {
+        if (call.rest.empty() || call.rest.find_first_of(" \t") != std::string::npos) {
+            call.error = "shot takes one file name, e.g. shot title.png";
+            return false;
+        }
+        if (!renderer) {
+            call.error = "shot needs OpenGL ES 2: " + why;
+            return false;
+        }
+        return writeShot(*renderer, platform.stage(), w, h, call.rest, call.error);
+    });
     const int code = runner.run(script);
     renderer.reset();
     surface.reset();

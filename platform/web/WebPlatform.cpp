@@ -2,9 +2,10 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/render/gl/GlRenderer.hpp"
+#include "engine/scene/ScreenCatalog.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/SettingsStore.hpp"
-#include "platform/headless/Json.hpp"
+#include "platform/driver/JsonWriter.hpp"
 #include "platform/web/WebAudio.hpp"
 #include "platform/web/WebBridge.hpp"
 #include "platform/web/WebStore.hpp"
@@ -40,14 +41,6 @@ std::vector<BrowserTouch> pointsOf(const EmscriptenTouchEvent& e) {
         out.push_back({t.identifier, double(t.clientX), double(t.clientY), t.isChanged != 0});
     }
     return out;
-}
-
-std::string screenOf(const Stage& stage) {
-    const Scene* scene = stage.runningScene();
-    if (!scene) return {};
-    for (const auto& child : scene->children())
-        if (!child->className().empty()) return child->className();
-    return {};
 }
 
 float percentile(std::vector<float> values, double p) {
@@ -323,7 +316,7 @@ std::string WebPlatform::state() const {
     JsonWriter j;
     j.beginObject();
     j.key("running").value(m_host.running());
-    j.key("screen").value(m_host.running() ? screenOf(m_host.stage()) : std::string());
+    j.key("screen").value(m_host.running() ? ScreenCatalog::screenOf(m_host.stage().runningScene()) : std::string());
     j.key("frames").value(double(m_frames));
     j.key("asking").value(m_asking);
     j.key("hidden").value(m_hidden);

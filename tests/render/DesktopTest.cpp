@@ -7,7 +7,7 @@
 #include "platform/desktop/InputTranslator.hpp"
 #include "platform/desktop/MixerAudio.hpp"
 #include "platform/desktop/SettingsPath.hpp"
-#include "platform/headless/HeadlessPlatform.hpp"
+#include "platform/driver/HeadlessPlatform.hpp"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
