@@ -1,7 +1,7 @@
 #include "platform/driver/HeadlessPlatform.hpp"
 
-#include "engine/store/FileStore.hpp"
 #include "engine/scene/ScreenCatalog.hpp"
+#include "engine/store/FileStore.hpp"
 
 #include <chrono>
 #include <cmath>
