@@ -9,8 +9,7 @@
 namespace vk {
 
 FramePolicy::Decision FramePolicy::afterFrame(bool visible, bool redraw, bool changed,
-                                              std::optional<double> nextChange,
-                                              double interval) {
+                                              std::optional<double> nextChange, double interval) {
     Decision out;
     out.draw = visible && (redraw || changed);
     if (out.draw) return out;

@@ -28,7 +28,8 @@ TEST(FramePolicyTest, OnlyFramesThatChangedSomethingAreDrawn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const FramePolicy::Decision a = FramePolicy::afterFrame(c.visible, c.redraw, c.changed, c.next, frame);
+        const FramePolicy::Decision a =
+            FramePolicy::afterFrame(c.visible, c.redraw, c.changed, c.next, frame);
         EXPECT_EQ(a.draw, c.draw);
         EXPECT_EQ(a.sleepAtMost.has_value(), c.sleep.has_value());
         if (a.sleepAtMost && c.sleep) {
