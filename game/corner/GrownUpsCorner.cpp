@@ -52,19 +52,23 @@ std::string GrownUpsCorner::activityLine(const ActivityProgress& progress, int a
     const ActivityProgress::Figures f = progress.figures(activity);
     std::string line = std::string(kActivityNames[activity]) + ": ";
     if (f.finished == 0 && f.lastPlayed == 0) return line + "not played yet";
-    switch (activity) {
-    case 1:
-        line += times(f.finished, "deck seen to the end", "decks seen to the end");
-        break;
-    case 2:
-        line += times(f.finished, "time seen to the end", "times seen to the end");
-        break;
-    case 3:
-        line += times(f.finished, "word finished", "words finished");
-        break;
-    default:
-        line += times(f.finished, "game finished", "games finished");
-        break;
+    if (f.finished == 0) {
+        line += activity == 3 ? "no word finished yet" : "not finished yet";
+    } else {
+        switch (activity) {
+        case 1:
+            line += times(f.finished, "deck seen to the end", "decks seen to the end");
+            break;
+        case 2:
+            line += times(f.finished, "time seen to the end", "times seen to the end");
+            break;
+        case 3:
+            line += times(f.finished, "word finished", "words finished");
+            break;
+        default:
+            line += times(f.finished, "game finished", "games finished");
+            break;
+        }
     }
     line += ", last played ";
     line += f.lastPlayed != 0 ? calendarText(f.lastPlayed) : "at an unknown time";

@@ -115,7 +115,7 @@ TEST(GrownUpsCorner, ShowsTheFiguresAsLabels) {
     EXPECT_EQ(corner.activityLines[3]->text(),
               "Alphabet: 2 words finished, last played 24 Dec 2026, 09:00");
     EXPECT_EQ(corner.activityLines[6]->text(),
-              "Body Puzzle: 0 games finished, last played 24 Dec 2026, 09:00");
+              "Body Puzzle: not finished yet, last played 24 Dec 2026, 09:00");
     EXPECT_EQ(corner.activityLines[7]->text(), "Memory: not played yet");
     EXPECT_EQ(corner.categoriesLabel->text(),
               "Flash-card decks opened: Face 0, Leg & Foot 0, Arm & Hand 0, Body 1, Fingers 0");
