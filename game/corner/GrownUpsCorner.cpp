@@ -142,17 +142,17 @@ bool GrownUpsCorner::init() {
     title->setPosition(designPoint(404, 965));
     title->setScale(fx, fy * Scale_XY);
 
-    addLine("heading_figures", {kLeft, 895}, 30, {kRowWidth, 44})
+    addLine("heading_figures", {kLeft, 910}, 30, {kRowWidth, 44})
         ->setText("What the child has done");
     for (int a = 1; a <= ActivityProgress::kActivities; ++a)
         activityLines[a] = addLine("figures_" + std::to_string(a),
-                                   {kLeft, 850 - 42.0f * float(a - 1)}, 22, {kRowWidth, 40});
-    categoriesLabel = addLine("figures_categories", {kLeft, 548}, 22, {kRowWidth, 56});
-    alphabetLevel = addLine("alphabet_level", {kLeft, 484}, 22, {420, 56});
-    alphabetReset = addTextButton(*this, "alphabet_reset", "Start again at A", {590, 484});
+                                   {kLeft, 870 - 38.0f * float(a - 1)}, 22, {kRowWidth, 38});
+    categoriesLabel = addLine("figures_categories", {kLeft, 600}, 22, {kRowWidth, 56});
+    alphabetLevel = addLine("alphabet_level", {kLeft, 548}, 22, {420, 50});
+    alphabetReset = addTextButton(*this, "alphabet_reset", "Start again at A", {590, 548});
 
-    addLine("heading_moving", {kLeft, 200}, 30, {kRowWidth, 44})->setText("Moving progress");
-    settingsPlace = addLine("settings_place", {kLeft, 130}, 20, {kRowWidth, 90});
+    addLine("heading_moving", {kLeft, 236}, 30, {kRowWidth, 44})->setText("Moving progress");
+    settingsPlace = addLine("settings_place", {kLeft, 180}, 20, {kRowWidth, 90});
     const SettingsTransfer transfer = SettingsTransfer::offered();
     if (!transfer.filePath.empty()) {
         settingsPlace->setText("The progress is kept in " + transfer.filePath +
@@ -160,16 +160,16 @@ bool GrownUpsCorner::init() {
                                "the game there with --import-settings FILE.");
     } else if (transfer.canSave || transfer.canLoad) {
         settingsPlace->setText("Save the progress to a file and load it on the other device.");
-        settingsPlace->setPosition(designPoint(kLeft, 150));
+        settingsPlace->setPosition(designPoint(kLeft, 190));
         if (transfer.canSave)
-            saveButton = addTextButton(*this, "save_progress", "Save to a file", {214, 75});
+            saveButton = addTextButton(*this, "save_progress", "Save to a file", {214, 125});
         if (transfer.canLoad)
-            loadButton = addTextButton(*this, "load_progress", "Load a file", {554, 75});
+            loadButton = addTextButton(*this, "load_progress", "Load a file", {554, 125});
     } else {
         settingsPlace->setText("The progress is kept on this device only.");
     }
 
-    message = addLine("message", {kLeft, 420}, 22, {kRowWidth, 56});
+    message = addLine("message", {kLeft, 62}, 22, {kRowWidth, 56});
     message->setTextColor({200, 30, 60});
     if (!m_pendingMessage.empty()) message->setText(m_pendingMessage);
 

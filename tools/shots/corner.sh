@@ -25,7 +25,7 @@ shot docs/corner-gate-$name.png
 open GrownUpsCorner
 wait 1.2
 shot docs/corner-$name.png
-tap 590 484
+tap 590 548
 wait 0.4
 shot docs/corner-reset-$name.png
 SCRIPT

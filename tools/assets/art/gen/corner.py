@@ -28,6 +28,10 @@ def plate(w, h):
     return doc(w, h, pill(4, 4, w - 8, h - 8, BLUE, BLUE_D))
 
 
+def small_plate(w, h):
+    return doc(w, h, pill(4, 4, w - 8, h - 8, GREEN, GREEN_D))
+
+
 def sheet(w, h):
     return doc(w, h, rect(4, 4, w - 8, h - 8, 40, fill=CREAM, sw=5, opacity=0.92))
 
@@ -36,7 +40,8 @@ SHAPES = ("star", "crescent-moon", "red-heart", "blue-square", "cloud", "droplet
 
 
 def makers():
-    m = {"GC_Gate_Btn": gate_button, "GC_Board": board, "GC_Button": plate, "GC_Sheet": sheet}
+    m = {"GC_Gate_Btn": gate_button, "GC_Board": board, "GC_Button": plate, "GC_Small_Btn": small_plate,
+         "GC_Sheet": sheet}
     for k, name in enumerate(SHAPES, 1):
         m["GC_Shape_%d" % k] = gate_shape(name)
     return m
