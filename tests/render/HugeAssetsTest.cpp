@@ -58,8 +58,8 @@ struct BitWriter {
 std::vector<std::uint8_t> blackPng(std::uint32_t w, std::uint32_t h) {
     const std::uint64_t raw = std::uint64_t(h) * (1 + (w + 7) / 8); // a filter byte per row
     BitWriter z;
-    z.put(1, 1), z.put(1, 2);  // the last block, fixed codes
-    z.code(0x30, 8);           // a literal zero
+    z.put(1, 1), z.put(1, 2); // the last block, fixed codes
+    z.code(0x30, 8);          // a literal zero
     std::uint64_t left = raw - 1;
     for (; left >= 258; left -= 258)
         z.code(0xC5, 8), z.code(0, 5); // length 258, distance 1
