@@ -40,14 +40,14 @@ export function launchProfile(dir, options = {}) {
 }
 
 // A copy of the staged site in a folder of its own (a test may change it), served on
-// 127.0.0.1 on a free port.
+// 127.0.0.1 on a free port (or on VANTORIK_TEST_PORT, for a machine whose ports are shared out).
 export async function siteServer() {
   if (!existsSync(path.join(SITE, 'index.html'))) {
     throw new Error(`no site in ${SITE}: \`make web\` builds it`);
   }
   const dir = await fs.mkdtemp(path.join(os.tmpdir(), 'vantorik-site-'));
   await fs.cp(SITE, dir, { recursive: true });
-  const server = await serve(dir);
+  const server = await serve(dir, { port: Number(process.env.VANTORIK_TEST_PORT || 0) });
   return {
     dir,
     url: server.url,
