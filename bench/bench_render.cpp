@@ -6,7 +6,7 @@
 #include "engine/render/DrawList.hpp"
 #include "engine/render/gl/Batcher.hpp"
 #include "engine/render/gl/ImageData.hpp"
-#include "platform/headless/HeadlessPlatform.hpp"
+#include "platform/driver/HeadlessPlatform.hpp"
 
 #include <benchmark/benchmark.h>
 
