@@ -3,6 +3,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/store/FileStore.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -30,8 +31,10 @@ SettingsImport::Result SettingsImport::apply(SettingsStore& store, const std::st
 }
 
 SettingsImport::Result SettingsImport::applyFile(SettingsStore& store, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code error;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, error)) in.open(path, std::ios::binary);
+    if (!in.is_open()) {
         Result refused{false, "Cannot read " + path + "; nothing was changed."};
         Log::warn("SettingsImport", refused.message);
         return refused;

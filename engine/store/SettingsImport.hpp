@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/store/FileStore.hpp"
+
 #include <string>
 
 namespace vk {
@@ -16,11 +18,13 @@ public:
         bool accepted = false;
         std::string message; // for the user: what was taken, or why nothing was
     };
-    static constexpr std::size_t kMaxBytes = 1 << 20; // a real file is a few hundred bytes
+    // As much as the game reads of its own file (a real one is a few hundred bytes).
+    static constexpr std::size_t kMaxBytes = FileStore::kMaxFileBytes;
 
     // Replaces every value of the store with the text's and flushes.
     static Result apply(SettingsStore& store, const std::string& text);
-    // The same for a file by path (a file that cannot be read is refused).
+    // The same for a file by path; only a regular file is read (a folder, a pipe or a device
+    // is refused without reading, and so is one that cannot be opened).
     static Result applyFile(SettingsStore& store, const std::string& path);
 };
 

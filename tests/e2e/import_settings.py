@@ -51,12 +51,13 @@ def main(vantorik):
         refused = (("cut short", WHOLE[:-4]),
                    ("a bad line", WHOLE.replace("int GC_Finished_7 2", "int GC_Finished_7 two")),
                    ("not ours", "PA8_Open_Level=26\n"),
-                   ("missing", None))
+                   ("missing", None),
+                   ("a folder", "folder"))
         for what, text in refused:
-            damaged = os.path.join(tmp, "damaged")
-            if os.path.exists(damaged):
-                os.remove(damaged)
-            if text is not None:
+            damaged = os.path.join(tmp, what.replace(" ", "-"))
+            if text == "folder":
+                os.mkdir(damaged)
+            elif text is not None:
                 with open(damaged, "w") as f:
                     f.write(text)
             r = play(vantorik, "--settings", mine, "--import-settings", damaged)
