@@ -9,6 +9,7 @@
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
 #include "game/corner/CalendarText.hpp"
+#include "game/corner/CornerLook.hpp"
 #include "game/corner/SettingsTransfer.hpp"
 #include "game/learning/CardSets.hpp"
 #include "game/menus/LevelScreen.hpp"
@@ -16,7 +17,7 @@
 using namespace vk;
 
 namespace {
-constexpr Color3 kInk{59, 42, 74};
+constexpr Color3 kInk = kCornerInk;
 constexpr float kLeft = 50;
 constexpr float kRowWidth = 668;
 
@@ -131,16 +132,7 @@ bool GrownUpsCorner::init() {
     addPicture(*this, "GC_Sheet.png", designPoint(384, 500), fx, fy);
     backButton = addPicture(*this, "LS_Backbtn.png", designPoint(53, 974), fx, fy * Scale_XY, 1);
 
-    Label::Style heading;
-    heading.font = "Font.ttf";
-    heading.size = 50;
-    heading.outlineWidth = 3;
-    heading.outlineColor = kInk;
-    heading.hAlign = HAlign::Center;
-    heading.vAlign = VAlign::Center;
-    title = addChild(std::make_unique<Label>("Grown-ups' corner", heading), 1);
-    title->setPosition(designPoint(404, 965));
-    title->setScale(fx, fy * Scale_XY);
+    title = addCornerTitle(*this, "Grown-ups' corner", 1);
 
     addLine("heading_figures", {kLeft, 910}, 30, {kRowWidth, 44})
         ->setText("What the child has done");
@@ -186,18 +178,9 @@ void GrownUpsCorner::buildConfirmation() {
     confirmLayer->setName("confirm_reset");
     Sprite* shade = addPicture(*confirmLayer, "BlackBG.png", windowCentre(), fx, fy);
     shade->setOpacity(150);
-    addPicture(*confirmLayer, "GC_Board.png", designPoint(384, 560), fx, fy * Scale_XY);
-    Label::Style style;
-    style.font = "arial.ttf";
-    style.size = 32;
-    style.color = kInk;
-    style.dimensions = {540, 170};
-    style.hAlign = HAlign::Center;
-    style.vAlign = VAlign::Center;
-    Label* ask = confirmLayer->addChild(std::make_unique<Label>(
-        "Start the alphabet again at A? The words finished so far stay counted.", style));
-    ask->setPosition(designPoint(384, 560));
-    ask->setScale(fx, fy * Scale_XY);
+    addCornerBoard(*confirmLayer,
+                   "Start the alphabet again at A? The words finished so far stay counted.", 560,
+                   32);
     confirmYes = addTextButton(*confirmLayer, "confirm_yes", "Yes, start again", {214, 400});
     confirmNo = addTextButton(*confirmLayer, "confirm_no", "No", {554, 400});
     confirmLayer->setVisible(false);

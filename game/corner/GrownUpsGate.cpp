@@ -8,6 +8,7 @@
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
 #include "game/app/Numbered.hpp"
+#include "game/corner/CornerLook.hpp"
 #include "game/corner/GrownUpsCorner.hpp"
 #include "game/menus/LevelScreen.hpp"
 
@@ -17,7 +18,6 @@ namespace {
 constexpr std::array<Vec2, GrownUpsGate::kShapes + 1> kPlaces = {
     Vec2{0, 0},     Vec2{144, 540}, Vec2{384, 540}, Vec2{624, 540},
     Vec2{144, 280}, Vec2{384, 280}, Vec2{624, 280}};
-constexpr Color3 kInk{59, 42, 74};
 constexpr float kHeldScale = 1.15f;
 constexpr float kWrongHold = 1.0f;
 } // namespace
@@ -36,29 +36,10 @@ bool GrownUpsGate::init() {
     background = addPicture(*this, "PA1_LS_BG.png", windowCentre(), fx, fy);
     backButton = addPicture(*this, "LS_Backbtn.png", designPoint(53, 974), fx, fy * Scale_XY);
 
-    Label::Style heading;
-    heading.font = "Font.ttf";
-    heading.size = 52;
-    heading.outlineWidth = 3;
-    heading.outlineColor = kInk;
-    heading.hAlign = HAlign::Center;
-    heading.vAlign = VAlign::Center;
-    title = addChild(std::make_unique<Label>("For grown-ups", heading));
-    title->setPosition(designPoint(404, 965));
-    title->setScale(fx, fy * Scale_XY);
+    title = addCornerTitle(*this, "For grown-ups");
 
-    board = addPicture(*this, "GC_Board.png", designPoint(384, 800), fx, fy * Scale_XY);
-    Label::Style words;
-    words.font = "arial.ttf";
-    words.size = 34;
-    words.color = kInk;
-    words.dimensions = {540, 170};
-    words.hAlign = HAlign::Center;
-    words.vAlign = VAlign::Center;
-    instruction = addChild(std::make_unique<Label>("", words));
+    instruction = addCornerBoard(*this, "", 800, 34);
     instruction->setName("instruction");
-    instruction->setPosition(designPoint(384, 800));
-    instruction->setScale(fx, fy * Scale_XY);
 
     for (int p = 1; p <= kShapes; ++p)
         places[p] = addPicture(*this, "GC_Shape_1.png", designPoint(kPlaces[p].x, kPlaces[p].y), fx,

@@ -49,7 +49,6 @@ public:
 
     vk::Sprite* background = nullptr;
     vk::Sprite* backButton = nullptr;
-    vk::Sprite* board = nullptr;
     vk::Label* title = nullptr;
     vk::Label* instruction = nullptr;
     vk::Sprite* places[kShapes + 1] = {}; // by place 1 to 6, showing shapeAt(place)
