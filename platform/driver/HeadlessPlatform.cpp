@@ -120,8 +120,8 @@ void HeadlessPlatform::enterForeground() {
 }
 
 std::vector<HeadlessPlatform::LogLine> HeadlessPlatform::takeNewLogLines() {
-    std::vector<LogLine> out(m_log.begin() + long(m_logReported), m_log.end());
-    m_logReported = m_log.size();
+    std::vector<LogLine> out;
+    out.swap(m_log);
     return out;
 }
 

@@ -69,7 +69,9 @@ public:
     RecordingAudio& audio() { return *m_audio; }
     SettingsStore& settings() { return *m_settings; }
     int exitRequests() const { return m_exitRequests; }
+    // The log lines not reported yet, oldest first (all of them when nothing reports).
     const std::vector<LogLine>& logLines() const { return m_log; }
+    // Hands over the lines not reported yet and forgets them.
     std::vector<LogLine> takeNewLogLines();
 
     // The class name of the running screen (the first child of the running scene).
@@ -91,7 +93,6 @@ private:
     Host m_host;
     int m_exitRequests = 0;
     std::vector<LogLine> m_log;
-    std::size_t m_logReported = 0;
 };
 
 // The repository's assets folder, as the build knows it.
