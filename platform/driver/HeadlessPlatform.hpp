@@ -3,6 +3,7 @@
 #include "engine/core/Geometry.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/host/Host.hpp"
+#include "engine/host/Player.hpp"
 #include "engine/input/Touch.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/SettingsStore.hpp"
@@ -74,6 +75,13 @@ public:
     // Hands over the lines not reported yet and forgets them.
     std::vector<LogLine> takeNewLogLines();
 
+    // The player's side of the host (Player.hpp). Input is handed over as it comes, between
+    // frames, so a frame has no events of its own; the virtual clock never sleeps.
+    HostServices services();
+    Presenter* presenter() { return nullptr; }
+    bool pollEvents(std::vector<HostEvent>&) { return true; }
+    void rest(const FrameResult&) {}
+
     // The class name of the running screen (the first child of the running scene).
     std::string screenName() const;
     Vec2 designToView(Vec2 design) const;
@@ -91,6 +99,7 @@ private:
     RecordingAudio* m_audio = nullptr;
     SettingsStore* m_settings = nullptr;
     Host m_host;
+    std::vector<HostEvent> m_events; // always empty: see pollEvents
     int m_exitRequests = 0;
     std::vector<LogLine> m_log;
 };

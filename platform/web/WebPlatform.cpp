@@ -62,12 +62,31 @@ CanvasBox WebPlatform::canvasBox() const {
     return {box[0], box[1], box[2], box[3]};
 }
 
+static_assert(Player<WebPlatform>);
+
 bool WebPlatform::start(const Options& options) {
     Log::setEcho(false);
     Log::setSink([](LogLevel level, std::string_view tag, std::string_view message) {
         vk_web_log(int(level), std::string(tag).c_str(), std::string(message).c_str());
     });
+    m_options = options;
+    m_input.emplace(options.frame);
+    if (!m_host.start(services())) {
+        m_renderer.reset();
+        return false;
+    }
+    m_settings = &m_host.settings();
+    installCallbacks();
+    m_host.setPresenter(presenter());
+    // The title is drawn at once (the browser shows it with its next frame), so its pictures
+    // are decoded while the first animation frame is still to come.
+    m_host.presentNow();
+    emscripten_request_animation_frame_loop(&WebPlatform::onAnimationFrame, this);
+    return true;
+}
 
+HostServices WebPlatform::services() {
+    const Options& options = m_options;
     HostServices services;
     services.frame = options.frame;
     services.seed = options.seed;
@@ -84,19 +103,13 @@ bool WebPlatform::start(const Options& options) {
     services.prepareDrawing = [this](const ContextAttributes& attributes) {
         return openContext(attributes);
     };
-    m_input.emplace(options.frame);
-    if (!m_host.start(std::move(services))) {
-        m_renderer.reset();
-        return false;
-    }
-    m_settings = &m_host.settings();
-    installCallbacks();
-    m_host.setPresenter(this);
-    // The title is drawn at once (the browser shows it with its next frame), so its pictures
-    // are decoded while the first animation frame is still to come.
-    m_host.presentNow();
-    emscripten_request_animation_frame_loop(&WebPlatform::onAnimationFrame, this);
-    return true;
+    return services;
+}
+
+bool WebPlatform::pollEvents(std::vector<HostEvent>& events) {
+    events.insert(events.end(), m_events.begin(), m_events.end());
+    m_events.clear();
+    return !m_stopped;
 }
 
 bool WebPlatform::openContext(const ContextAttributes& attributes) {
@@ -234,9 +247,11 @@ bool WebPlatform::frame(double now) {
     m_lastFrameMs = now;
     const double began = emscripten_get_now();
     if (fitCanvas()) m_host.requestRedraw(); // a new size shows nothing until drawn again
-    const FrameResult result = m_host.frame(dt, m_events);
-    m_events.clear();
+    m_frameEvents.clear();
+    if (!pollEvents(m_frameEvents)) return false;
+    const FrameResult result = m_host.frame(dt, m_frameEvents);
     if (m_stopped) return false;
+    rest(result);
     ++m_frames;
     if (result.drawn) {
         m_frameMs.push_back(float(emscripten_get_now() - began));

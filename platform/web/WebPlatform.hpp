@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/host/Host.hpp"
+#include "engine/host/Player.hpp"
 #include "engine/host/Presenter.hpp"
 #include "platform/web/WebInput.hpp"
 
@@ -52,6 +53,14 @@ public:
     // screen, the frames run, the settings, the frame times.
     std::string state() const;
 
+    // The player's side of the host (Player.hpp): the page's services; the canvas as the
+    // presenter; the input queued since the last animation frame; no rest of its own, since
+    // the browser calls again at its next animation frame.
+    HostServices services();
+    Presenter* presenter() { return this; }
+    bool pollEvents(std::vector<HostEvent>& events);
+    void rest(const FrameResult&) {}
+
     // The canvas as the host's frame policy sees it.
     bool visible() const override;
     bool prepare(const Stage& stage) override;
@@ -76,7 +85,9 @@ private:
     std::optional<WebInput> m_input;
     std::unique_ptr<GlRenderer> m_renderer;
     std::intptr_t m_context = 0;
-    std::vector<HostEvent> m_events;
+    Options m_options;
+    std::vector<HostEvent> m_events;      // queued by the callbacks
+    std::vector<HostEvent> m_frameEvents; // handed to the frame
     double m_lastFrameMs = -1;
     int m_width = 0, m_height = 0; // the drawing buffer
     bool m_hidden = false;
