@@ -11,6 +11,7 @@
 #include "platform/web/WebStore.hpp"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -201,6 +202,14 @@ void WebPlatform::installCallbacks() {
                 self(data)->enterForeground();
             return EM_FALSE;
         });
+    // A new size of the page shows nothing until the next picture.
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
+                                   [](int, const EmscriptenUiEvent*, void* data) -> EM_BOOL {
+                                       WebPlatform& p = *self(data);
+                                       p.m_host.requestRedraw();
+                                       p.wake();
+                                       return EM_FALSE;
+                                   });
     // Another window taking the focus may swallow a button's release: nothing stays held.
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
                                  [](int, const EmscriptenFocusEvent*, void* data) -> EM_BOOL {
@@ -225,6 +234,7 @@ void WebPlatform::installCallbacks() {
             p.m_contextLost = !p.m_renderer->valid();
             p.m_width = p.m_height = 0; // set the drawing buffer again
             p.m_host.requestRedraw();
+            p.wake();
             ++p.m_restores;
             Log::debug(kTag, "the WebGL context is back: pictures are uploaded again");
             return EM_FALSE;
@@ -234,10 +244,36 @@ void WebPlatform::installCallbacks() {
 void WebPlatform::queue(const std::vector<TouchInput>& touches) {
     for (const TouchInput& t : touches)
         m_events.push_back(HostEvent::touchEvent(t));
+    if (!touches.empty()) wake();
 }
 
 int WebPlatform::onAnimationFrame(double now, void* data) {
-    return self(data)->frame(now) ? EM_TRUE : EM_FALSE;
+    WebPlatform& p = *self(data);
+    // False ends the loop: the game stopped, or it rests until an event or a timer wakes it.
+    return p.frame(now) && !p.m_sleeping ? EM_TRUE : EM_FALSE;
+}
+
+void WebPlatform::rest(const FrameResult& result) {
+    if (!result.idle) return; // the browser calls again at its next animation frame
+    // Nothing changed: no more animation frames (each costs the browser some work even when
+    // nothing is drawn) until an event comes, or until what is due falls due.
+    m_sleeping = true;
+    if (result.waitAtMost)
+        m_wakeTimer = emscripten_set_timeout(
+            [](void* data) {
+                WebPlatform& p = *self(data);
+                p.m_wakeTimer = 0;
+                p.wake();
+            },
+            *result.waitAtMost * 1000.0, this);
+}
+
+void WebPlatform::wake() {
+    if (!m_sleeping || m_stopped) return;
+    m_sleeping = false;
+    if (m_wakeTimer) emscripten_clear_timeout(m_wakeTimer);
+    m_wakeTimer = 0;
+    emscripten_request_animation_frame_loop(&WebPlatform::onAnimationFrame, this);
 }
 
 bool WebPlatform::frame(double now) {
@@ -310,6 +346,7 @@ void WebPlatform::enterForeground() {
     m_host.deliver(std::span(&shown, 1));
     m_host.requestRedraw();
     m_lastFrameMs = -1; // the time away is no step of the game
+    wake();
 }
 
 void WebPlatform::askToLeave() {
@@ -325,6 +362,7 @@ void WebPlatform::back() {
         return;
     }
     m_events.push_back(HostEvent::keyReleased(kKeyBack));
+    wake();
 }
 
 void WebPlatform::answerExit(bool leave) {
@@ -336,6 +374,8 @@ void WebPlatform::answerExit(bool leave) {
 
 void WebPlatform::stopGame() {
     m_stopped = true;
+    if (m_wakeTimer) emscripten_clear_timeout(m_wakeTimer);
+    m_wakeTimer = 0;
     emscripten_html5_remove_all_event_listeners();
     if (m_renderer && m_contextLost) m_renderer->abandonContext();
     m_renderer.reset();
@@ -354,6 +394,10 @@ std::string WebPlatform::state() const {
                                            : std::string());
     j.key("frames").value(double(m_frames));
     j.key("drawnFrames").value(double(m_drawn));
+    // The game's clock, and whether the loop rests until an event with nothing due.
+    j.key("time").value(m_host.running() ? m_host.stage().time() : 0.0);
+    j.key("sleeping").value(m_sleeping && m_wakeTimer == 0);
+    j.key("resting").value(m_sleeping);
     j.key("asking").value(m_asking);
     j.key("hidden").value(m_hidden);
     j.key("contextLost").value(m_contextLost);

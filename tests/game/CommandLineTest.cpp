@@ -7,9 +7,9 @@
 
 // Both programs read their options through one table; each takes only the rows it names.
 TEST(CommandLine, EachProgramTakesItsOwnOptionsAndRefusesTheRest) {
-    const vk::CommandLine driver("vantorik-driver", "usage\n",
-                                 {"--help", "--script", "--assets", "--settings", "--frame",
-                                  "--seed"});
+    const vk::CommandLine driver(
+        "vantorik-driver", "usage\n",
+        {"--help", "--script", "--assets", "--settings", "--frame", "--seed"});
     const vk::CommandLine desktop("vantorik", "usage\n",
                                   {"--help", "--fullscreen", "--script", "--screen", "--assets",
                                    "--settings", "--frame", "--seed"});
@@ -49,8 +49,8 @@ TEST(CommandLine, EachProgramTakesItsOwnOptionsAndRefusesTheRest) {
 
     vk::LaunchOptions options;
     std::string error;
-    const char* argv[] = {"vantorik", "--frame", "1536x2048", "--seed", "7", "--fullscreen",
-                          "--screen", "PlayArea_7", "--script", "-"};
+    const char* argv[] = {"vantorik",     "--frame",  "1536x2048",  "--seed",   "7",
+                          "--fullscreen", "--screen", "PlayArea_7", "--script", "-"};
     ASSERT_TRUE(desktop.parse(10, argv, options, error));
     EXPECT_EQ(options.frame, (vk::Size{1536, 2048}));
     EXPECT_EQ(options.seed, 7u);

@@ -1,6 +1,7 @@
-// Drawing only frames that change something: a still menu makes no GL call at all, a tap
-// afterwards is drawn at the next animation frame, and a screen that animates still draws
-// at the display's rate. GL calls are counted by wrapping the WebGL context's methods.
+// Drawing only frames that change something: a still menu makes no GL call at all and its
+// loop rests, a tap afterwards is drawn at the next animation frame, and a screen that
+// animates still draws at the display's rate. GL calls are counted by wrapping the WebGL
+// context's methods.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
@@ -72,9 +73,10 @@ test('a still menu makes no GL call for 3 s, and the first tap is drawn at the n
     const frames = await page.evaluate(() => window.vantorik.state().frames);
     await page.waitForTimeout(3000);
     assert.equal(await glCalls(page), before, 'GL draw or clear calls on a still menu');
-    // The game's clock ran all along: it only skipped the pictures.
-    const ran = (await page.evaluate(() => window.vantorik.state().frames)) - frames;
-    assert.ok(ran > 100, `only ${ran} game frames in 3 s`);
+    // Nothing is due: the loop rests, asking for no animation frames until an event.
+    const after3s = await page.evaluate(() => window.vantorik.state());
+    assert.ok(after3s.sleeping, 'the loop does not rest on a still menu');
+    assert.ok(after3s.frames - frames <= 1, `${after3s.frames - frames} game frames in 3 s`);
 
     // Pressing the first activity's button: the frame that hands the touch over draws it.
     const { x, y } = await pagePoint(page, 373, 790);
