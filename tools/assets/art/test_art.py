@@ -86,6 +86,54 @@ class BodyPuzzleAlignment(unittest.TestCase):
             self.assertEqual(len(set(names[ch])), 8)
 
 
+def premultiplied(p):
+    r, g, b, a = p
+    return (r * a // 255, g * a // 255, b * a // 255, a)
+
+
+def is_translucent_grey(p):
+    """Half-transparent, mid to light and nearly colourless: what a faded grey shape leaves
+    (its edges' ink is darker, white highlights are brighter, the body's colours are coloured)."""
+    r, g, b, a = p
+    hi, lo = max(r, g, b), min(r, g, b)
+    return 16 <= a <= 240 and 0.35 * 255 <= hi <= 0.92 * 255 and hi - lo < 0.15 * hi
+
+
+class PanelPieces(unittest.TestCase):
+    """The panel's pictures of the body games: the left and right limbs of each character
+    are mirror images, and no picture has a faded grey shape behind its part."""
+
+    def icon(self, ch, n):
+        return load("PA4_%d_Panel_BodyParts_%d.png" % (ch, n))
+
+    def test_left_and_right_pieces_mirror_each_other(self):
+        for ch in TARGETS:
+            for right, left in ((5, 6), (7, 8)):
+                with self.subTest(character=ch, parts=(right, left)):
+                    a, b = self.icon(ch, right), self.icon(ch, left)
+                    self.assertEqual((a.width, a.height), (b.width, b.height))
+                    shown = differ = 0
+                    for y in range(a.height):
+                        for x in range(a.width):
+                            p, q = premultiplied(a.pixel(a.width - 1 - x, y)), premultiplied(b.pixel(x, y))
+                            shown += bool(p[3] or q[3])
+                            differ += max(abs(u - v) for u, v in zip(p, q)) > 40
+                    self.assertGreater(shown, a.width * a.height // 8, "the picture is nearly empty")
+                    self.assertLessEqual(differ, shown // 100, "%d of %d pixels differ from the mirror image"
+                                         % (differ, shown))
+
+    def test_no_piece_has_a_translucent_grey_shape_behind_it(self):
+        for ch in TARGETS:
+            for n in range(1, 9):
+                with self.subTest(character=ch, part=n):
+                    img = self.icon(ch, n)
+                    pixels = [img.pixel(x, y) for y in range(img.height) for x in range(img.width)]
+                    shown = sum(1 for p in pixels if p[3])
+                    grey = sum(1 for p in pixels if is_translucent_grey(p))
+                    self.assertLessEqual(grey, shown // 100, "%d of the %d pixels shown are translucent grey"
+                                         % (grey, shown))
+
+
 def luminance(rgb):
     """Relative luminance of an sRGB colour (0-255 channels), as the WCAG contrast uses it."""
     def linear(c):

@@ -686,14 +686,15 @@ def body_pieces(only, update_sizes):
             px, py = cx - w // 2, cy - h // 2
             pngio.write(os.path.join(ASSETS, piece + ".png"), img.crop(px, py, w, h))
             iw, ih = SIZES[icon]
-            # The icon shows the part in colour over a faint body, so the child sees where it belongs.
-            side = max(x1 - x0, y1 - y0) * 1.12 + 24
-            vb = ((x0 + x1) / 2.0 - side / 2.0, (y0 + y1) / 2.0 - side / 2.0, side, side)
-            mx, my = (x0 + x1) / 2.0, (y0 + y1) / 2.0
-            clip = '<clipPath id="win"><circle cx="%s" cy="%s" r="%s"/></clipPath>' % (fmt(mx), fmt(my), fmt(side / 2 - 2))
-            ghost = clip + group(C.whole_body(ch, silhouette=True), opacity=0.35, clip_path="url(#win)")
-            svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%s"><defs>%s</defs>%s%s</svg>\n'
-                   % (iw, ih, " ".join(fmt(float(v)) for v in vb), DEFS, ghost, parts[n]))
+            # The icon: a square window onto the body around the part, the part in colour and
+            # what it joins pale, so the child sees what it is and on which side it goes.
+            wx0, wx1 = x0, x1
+            if n in C.PANEL_REACH:
+                wx0, wx1 = min(wx0, C.cx(C.PANEL_REACH[n])), max(wx1, C.cx(C.PANEL_REACH[n]))
+            side = max(wx1 - wx0, y1 - y0) * 1.06 + 16
+            vb = ((wx0 + wx1) / 2.0 - side / 2.0, (y0 + y1) / 2.0 - side / 2.0, side, side)
+            svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%s"><defs>%s</defs>%s</svg>\n'
+                   % (iw, ih, " ".join(fmt(float(v)) for v in vb), DEFS, C.panel_scene(ch, n)))
             jobs.append((svg, icon, iw, ih))
     return jobs, new_sizes
 
