@@ -212,7 +212,7 @@ def _shoe(lx, sole, top, s, colour, strap):
 
 # --- character 2: the girl --------------------------------------------------------------------
 
-def girl_parts():
+def girl_parts(pose="relaxed"):
     parts = {}
     hx, hy, hr = 394, 802, 78
     head = ""
@@ -256,7 +256,7 @@ def girl_parts():
 
     for n, s in ((5, -1), (6, 1)):
         shoulder = (391 + s * 54, 664)
-        hand = (391 + s * 224, 618)
+        hand = (391 + s * 224, 618) if pose == "relaxed" else (391 + s * 236, 664)
         arm = _limb(shoulder, hand, 32, SKIN)
         arm += _circle(shoulder[0] + s * 6, shoulder[1] - 4, 30, PINK)
         arm += _ellipse(hand[0] - s * 8, hand[1] + 21, 10, 13, SKIN, sw=5)
@@ -271,8 +271,9 @@ def girl_parts():
     return parts
 
 
-def parts_of(character):
-    return boy_parts() if character == 1 else girl_parts()
+def parts_of(character, pose="relaxed"):
+    """The eight parts; pose "tpose" holds the arms straight out to the sides."""
+    return boy_parts(pose=pose) if character == 1 else girl_parts(pose=pose)
 
 
 # Parts with a higher number lie under those with a lower one, as the game stacks them.
