@@ -302,15 +302,14 @@ def jaw():
 
 
 def quadricep():
-    """A leg from the front in shorts, the big muscle on the front of the thigh shown and ringed."""
-    s = path("M44,40 L156,40 Q154,100 136,150 L64,150 Q46,100 44,40 Z", fill=SKIN, sw=0)          # the thigh
-    s += path("M66,140 L134,140 Q130,180 126,210 L74,210 Q70,180 66,140 Z", fill=SKIN, sw=0)       # the knee and shin
-    s += ellipse(100, 156, 20, 16, fill=SHADE, sw=0)                                  # the kneecap
-    s += path("M66,52 Q100,40 134,52 Q140,100 108,138 Q100,144 92,138 Q60,100 66,52 Z", fill="#FFB13B",
-              stroke=DARK, sw=4)                                                      # the thigh's muscle
-    s += path("M100,54 Q98,96 100,134", fill="none", stroke=DARK, sw=3, opacity=0.6)
-    s += path("M36,-10 L164,-10 L160,48 L40,48 Z", fill=BLUE, sw=0) + rect(36, -10, 128, 12, 0, fill=BLUE_D, sw=0)
-    return s + ring(100, 94, 48, 56, sw=6)
+    """A leg from the side, lifted to kick a ball: the big muscle along the front of its
+    thigh shown and ringed."""
+    s = limb([(40, 74), (124, 104)], 58) + limb([(124, 104), (118, 172)], 40)
+    s += limb([(112, 180), (166, 182)], 26)                                          # the foot, toes forward
+    s += path("M44,48 Q96,50 136,84 Q120,100 90,94 Q60,88 44,80 Z", fill="#FFB13B", stroke=DARK, sw=4)  # the muscle
+    s += path("M-10,30 L44,36 Q58,74 44,112 L-10,116 Z", fill=BLUE, sw=0)            # the shorts
+    s += circle(170, 148, 13, fill=WHITE, stroke="#6B5B7B", sw=4)                    # the ball
+    return s + ring(90, 72, 52, 30, rot=18, sw=6) + pointer(144, 66, 0, length=36)
 
 
 def _note(x, y, k=1.0):

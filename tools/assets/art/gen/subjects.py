@@ -44,9 +44,9 @@ def eyebrow():
     for x0, x1 in ((9.0, 13.0), (19.0, 23.0)):
         d = "M%s,%s Q%s,%s %s,%s" % (fmt(ox + x0 * u), fmt(oy + 14.4 * u), fmt(ox + (x0 + x1) / 2 * u),
                                      fmt(oy + 12.6 * u), fmt(ox + x1 * u), fmt(oy + 14.4 * u))
-        out += path(d, fill="none", stroke=HAIR_BOY, sw=2.0 * u)
-    cx, cy = ox + 21 * u, oy + 13.4 * u
-    return out + ring(cx, cy, 3.2 * u, 1.6 * u) + pointer(cx, cy - 1.6 * u - 6, -90, length=40)
+        out += path(d, fill="none", stroke=HAIR_BOY, sw=2.4 * u)
+    cx, cy = ox + 21 * u, oy + 13.6 * u
+    return out + ring(cx, cy, 4.2 * u, 2.6 * u, sw=5) + pointer(cx, cy - 2.6 * u - 8, -90, length=36)
 
 
 # --- the body drawn as a torso, for parts inside or on the trunk ---------------------------------
