@@ -197,6 +197,8 @@ class PicturesFitTheScreens(unittest.TestCase):
         ("PA1_LS_Item_1.png", 240, 316, "category buttons are about 245 apart, rows 316 apart"),
         ("LS_Level_1.png", 640, 200, "menu list is 768 wide, rows h - 15 apart"),
         ("PA6_NamePlate.png", 157, 100, "three plates a row in a 490 wide list"),
+        ("PA2_Title.png", 352, 100, "centred at x 382, 20 clear of the card counter (centred at 611, about 66 wide)"),
+        ("CS_1_1.png", 264, 400, "character cards centred 184 from the screen's edge, drawn 1.3 times larger: 12 clear"),
     ]
 
     def test_layout_limits(self):
@@ -205,6 +207,18 @@ class PicturesFitTheScreens(unittest.TestCase):
                 img = load(name)
                 self.assertLessEqual(img.width, max_w, why)
                 self.assertLessEqual(img.height, max_h, why)
+
+    def test_category_cards_stand_evenly_apart(self):
+        # The top row of the body-part categories: the buttons' centres (design x), 241 and 260 apart.
+        centres = {1: 127, 2: 368, 3: 628}
+        spans = {}
+        for k, x in centres.items():
+            img = load("PA1_LS_Item_%d.png" % k)
+            x0, _, x1, _ = img.alpha_bbox()
+            spans[k] = (x - img.width / 2.0 + x0, x - img.width / 2.0 + x1)
+        gaps = [spans[2][0] - spans[1][1], spans[3][0] - spans[2][1]]
+        self.assertLessEqual(abs(gaps[0] - gaps[1]), 1, "gaps between the category cards: %s" % gaps)
+        self.assertGreaterEqual(min(gaps), 20, "gaps between the category cards: %s" % gaps)
 
     def test_full_screen_pictures_are_opaque(self):
         for name in ("MS_BG.png", "PA1_LS_BG.png", "PA4_BackGround.png", "BlackBG.png"):

@@ -341,9 +341,11 @@ def senses_board(w, h):
 
 
 def senses_title(w, h):
+    """The banner above the five senses: narrow enough that the card counter at x = 611 keeps
+    clear of its end (the banner is centred at x = 382)."""
     b = pill(8, 8, w - 16, h - 14, TEAL, TEAL_D)
-    b += emoji("eye", 22, 20, 54) + emoji("ear", w - 76, 20, 54)
-    b += text(w / 2, h / 2 - 2, "Five Senses", 40, max_width=w - 170)
+    b += emoji("eye", 20, 22, 50) + emoji("ear", w - 70, 22, 50)
+    b += text(w / 2, h / 2 - 2, "Five Senses", 40, max_width=w - 146)
     return doc(w, h, b)
 
 
@@ -498,6 +500,14 @@ def card(bg, subject_key, inset=25):
     return make
 
 
+# The top row's buttons stand at x 127, 368 and 628, so their pictures' centres are 241 and
+# 260 apart: each card is drawn narrower than its picture, the middle one 9.5 right of its
+# centre, so that the gaps between the cards come out even (the pictures, and so where a
+# tap lands, stay as they are).
+CATEGORY_CARD_W = 216
+CATEGORY_SHIFT = {2: 9.5}
+
+
 def category_item(k):
     labels = {1: "Face", 2: "Leg & Foot", 3: "Arm & Hand", 4: "Body", 5: "Fingers"}
     ribbons = {1: (PINK, PINK_D), 2: (BLUE, BLUE_D), 3: (GREEN, GREEN_D), 4: (PURPLE, PURPLE_D), 5: (ORANGE, ORANGE_D)}
@@ -515,11 +525,12 @@ def category_item(k):
 
     def make(w, h):
         col, dark = ribbons[k]
-        b = rect(6, 10, w - 12, h - 14, 36, fill=dark, sw=6) + rect(6, 6, w - 12, h - 14, 36, fill=CATEGORY_BG[k], sw=6)
-        b += pic(w)
-        b += pill(14, h - 84, w - 28, 66, col, dark)
-        b += text(w / 2, h - 54, labels[k], 34, max_width=w - 48, sw=7)
-        return doc(w, h, b)
+        cw = CATEGORY_CARD_W
+        b = rect(6, 10, cw - 12, h - 14, 36, fill=dark, sw=6) + rect(6, 6, cw - 12, h - 14, 36, fill=CATEGORY_BG[k], sw=6)
+        b += pic(cw)
+        b += pill(14, h - 84, cw - 28, 66, col, dark)
+        b += text(cw / 2, h - 54, labels[k], 34, max_width=cw - 48, sw=7)
+        return doc(w, h, group(b, transform="translate(%s 0)" % fmt((w - cw) / 2.0 + CATEGORY_SHIFT.get(k, 0))))
     return make
 
 
