@@ -220,6 +220,26 @@ class PicturesFitTheScreens(unittest.TestCase):
         self.assertLessEqual(abs(gaps[0] - gaps[1]), 1, "gaps between the category cards: %s" % gaps)
         self.assertGreaterEqual(min(gaps), 20, "gaps between the category cards: %s" % gaps)
 
+    def test_sorting_lists_never_cut_a_row_of_name_plates(self):
+        # Each list is 5 h high inside a view of 145 (single) or 149 (paired) and shows its
+        # top first, 60 % of the way down once the first two rows are full; with w by h the
+        # plate picture's size, its rows stand at h + 210, 197 and 184 - h (design y, up).
+        img = load("PA6_NamePlate.png")
+        h = img.height
+        _, y0, _, y1 = img.alpha_bbox()
+        above, below = h / 2.0 - y0, y1 - h / 2.0      # the drawn plate around its centre
+        rows = [h + 210, 197, 184 - h]
+        for view in (145, 149):
+            for percent in (0, 60):
+                lo = (5 * h - view) * (1 - percent / 100.0)
+                hi = lo + view
+                for r, y in enumerate(rows, 1):
+                    with self.subTest(view=view, percent=percent, row=r):
+                        inside = lo <= y - below and y + above <= hi
+                        outside = y + above <= lo or hi <= y - below
+                        self.assertTrue(inside or outside, "the list's edge cuts row %d (%s to %s, view %s to %s)"
+                                        % (r, y - below, y + above, lo, hi))
+
     def test_full_screen_pictures_are_opaque(self):
         for name in ("MS_BG.png", "PA1_LS_BG.png", "PA4_BackGround.png", "BlackBG.png"):
             with self.subTest(picture=name):

@@ -378,7 +378,11 @@ def sort_title(w, h):
 
 
 def name_plate(w, h):
-    return doc(w, h, pill(4, 4, w - 8, h - 6, BUTTER, YELLOW_D, sw=4.5))
+    """A name plate of the sorting lists. The lists' rows stand 13 + h apart and scroll by a
+    fixed share of 5 h, so the picture's height h sets where each list's edge cuts: at 64
+    high, with the plate drawn from 18 above its middle to 22 below it, every row is either
+    wholly in a list's view or wholly out of it, before the scroll and after it."""
+    return doc(w, h, pill(4, h / 2 - 15.5, w - 8, 35, BUTTER, YELLOW_D, sw=4.5))
 
 
 def sort_round(w, h):
