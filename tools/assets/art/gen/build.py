@@ -708,8 +708,13 @@ def body_pieces(only, update_sizes):
                 wx0, wx1 = min(wx0, C.cx(C.PANEL_REACH[n])), max(wx1, C.cx(C.PANEL_REACH[n]))
             side = max(wx1 - wx0, y1 - y0) * 1.06 + 16
             vb = ((wx0 + wx1) / 2.0 - side / 2.0, (y0 + y1) / 2.0 - side / 2.0, side, side)
-            svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%s"><defs>%s</defs>%s</svg>\n'
-                   % (iw, ih, " ".join(fmt(float(v)) for v in vb), DEFS, C.panel_scene(ch, n)))
+            # The window has round corners, inside the panel box's frame.
+            win = ('<clipPath id="win"><rect x="%s" y="%s" width="%s" height="%s" rx="%s"/></clipPath>'
+                   % (fmt(vb[0] + side * 0.04), fmt(vb[1] + side * 0.04), fmt(side * 0.92), fmt(side * 0.92),
+                      fmt(side * 0.16)))
+            svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%s"><defs>%s%s</defs>%s</svg>\n'
+                   % (iw, ih, " ".join(fmt(float(v)) for v in vb), DEFS, win,
+                      group(C.panel_scene(ch, n), clip_path="url(#win)")))
             jobs.append((svg, icon, iw, ih))
     return jobs, new_sizes
 
