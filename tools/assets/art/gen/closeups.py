@@ -335,3 +335,20 @@ def larynx():
         s += path("M%d,%d L%d,%d" % (124, 121 + k * 10, 160, 121 + k * 10), fill="none", stroke=SHADE, sw=2)
     s += _note(160, 48) + _note(178, 82, 0.8) + _note(24, 70, 0.9)
     return s
+
+
+def waist():
+    """The middle of the body close up, a measuring tape around its narrowest part: the waist."""
+    s = path("M30,-10 L170,-10 Q160,50 146,92 Q138,120 150,150 L162,210 L38,210 L50,150 Q62,120 54,92 Q40,50 30,-10 Z",
+             fill=SKIN, sw=0)
+    s += path("M96,40 Q100,48 104,40", fill="none", stroke=SHADE, sw=5)             # the navel, above the tape
+    s += path("M40,150 L160,150 L166,210 L34,210 Z", fill=BLUE, sw=0) + rect(40, 150, 120, 10, 0, fill=BLUE_D, sw=0)
+    tape = "M46,98 Q100,122 154,98 L156,122 Q100,146 44,122 Z"
+    s += path(tape, fill="#FFD23F", stroke="#E0AE12", sw=3)
+    for k in range(11):
+        x = 52 + k * 9.6
+        y = 104 + 24 * (1 - ((x - 100) / 54.0) ** 2) * 0.45
+        s += path("M%s,%s L%s,%s" % (fmt(x), fmt(y), fmt(x), fmt(y + (8 if k % 2 else 13))), fill="none",
+                  stroke="#6B5B7B", sw=2.5)
+    s += path("M154,98 Q178,108 186,134 L176,140 Q168,120 156,122 Z", fill="#FFD23F", stroke="#E0AE12", sw=3)   # its loose end
+    return s + pointer(40, 110, 180, length=36)

@@ -10,7 +10,7 @@ import math
 
 import characters as C
 import closeups as Z
-from style import (RING as RING_PINK, INK, WHITE, SKIN, SKIN_D, BLUE, BLUE_D, HAIR_BOY, HAIR_GIRL, ORGAN,
+from style import (RING as RING_PINK, INK, WHITE, SKIN, SKIN_D, HAIR_BOY, ORGAN,
                    circle, ellipse, path, rect, line, group, emoji, ring, pointer, glow, fmt, doc)
 
 U = 200 / 32.0  # one emoji unit in the box
@@ -52,19 +52,14 @@ def eyebrow():
 # --- the body drawn as a torso, for parts inside or on the trunk ---------------------------------
 
 TRUNK = "M40,84 Q40,62 64,60 L136,60 Q160,62 160,84 L150,146 Q146,166 154,204 L46,204 Q54,166 50,146 Z"
-# The trunk with a narrow waist above the hips, for the waist card.
-TRUNK_WAIST = ("M40,84 Q40,62 64,60 L136,60 Q160,62 160,84 L142,126 Q132,146 144,162 L156,204 L44,204 "
-               "L56,162 Q68,146 58,126 Z")
 SEE_THROUGH = "M48,84 Q48,68 66,66 L134,66 Q152,68 152,84 L144,146 Q140,166 148,204 L52,204 Q60,166 56,146 Z"
 
 
-def _arms(on_hips=False):
+def _arms():
+    """Both arms hanging down beside the trunk."""
     s = ""
     for sx in (-1, 1):
-        if on_hips:   # elbows out, hands on the waist
-            d = "M%s,72 L%s,124 L%s,146" % (fmt(100 + sx * 54), fmt(100 + sx * 86), fmt(100 + sx * 46))
-        else:         # hanging down beside the trunk
-            d = "M%s,70 L%s,196" % (fmt(100 + sx * 56), fmt(100 + sx * 66))
+        d = "M%s,70 L%s,196" % (fmt(100 + sx * 56), fmt(100 + sx * 66))
         s += path(d, fill="none", stroke=INK, sw=38) + path(d, fill="none", stroke=SKIN, sw=26)
     return s
 
@@ -82,10 +77,10 @@ def _face_head(hair=HAIR_BOY, girl=False):
     return s
 
 
-def _torso_shapes(trunk=TRUNK):
-    s = _arms(on_hips=trunk == TRUNK_WAIST)
+def _torso_shapes():
+    s = _arms()
     s += rect(86, 44, 28, 28, 8, fill=SKIN_D)
-    s += path(trunk, fill=SKIN)
+    s += path(TRUNK, fill=SKIN)
     return s + _face_head()
 
 
@@ -155,13 +150,6 @@ def _torso(mark):
         s += path(SEE_THROUGH, fill=WHITE, sw=0, opacity=0.45)
         s += glow(100, 110, 50) + _ribs() + ring(100, 112, 58, 46, sw=5)
         return s
-    if mark == "waist":
-        s = _torso_shapes(trunk=TRUNK_WAIST)
-        s += path("M57,166 L143,166 L156,204 L44,204 Z", fill=BLUE, sw=5)     # shorts on the hips
-        s += line(100, 166, 100, 192, stroke=BLUE_D, sw=4)
-        for sx in (-1, 1):   # the hands, over the waist
-            s += circle(100 + sx * 44, 146, 14, fill=SKIN, sw=6)
-        return s + ring(100, 146, 40, 12, sw=6) + pointer(100, 128, -90, length=34)
     s = _torso_shapes()
     marks = {
         "shoulder": (ring(52, 76, 26, 22, sw=6), pointer(52, 102, 90)),
@@ -290,7 +278,7 @@ SUBJECTS = {
     # body and organs
     "muscles": Z.muscles,
     "veins": Z.veins,
-    "waist": lambda: torso("waist"),
+    "waist": Z.waist,
     "rib_cage": lambda: torso("ribs"),
     "back": Z.back,
     "teeth": lambda: em("beaming-face-with-smiling-eyes", rings=[(16, 16.8, 10, 5)]),
