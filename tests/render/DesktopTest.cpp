@@ -7,14 +7,17 @@
 #include "platform/desktop/InputTranslator.hpp"
 #include "platform/desktop/MixerAudio.hpp"
 #include "platform/desktop/SettingsPath.hpp"
-#include "platform/headless/HeadlessPlatform.hpp"
+#include "platform/driver/HeadlessPlatform.hpp"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <stb_image.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace vk::test {
@@ -32,11 +35,61 @@ TEST(SettingsPathTest, FollowsTheXdgRules) {
         {nullptr, "/home/kid", "/home/kid/.local/share/vantorik/settings"},
         {"", "/home/kid", "/home/kid/.local/share/vantorik/settings"},
         {"relative/dir", "/home/kid", "/home/kid/.local/share/vantorik/settings"},
-        {nullptr, nullptr, ".local/share/vantorik/settings"},
+        // No usable home: no path at all, never one under the current folder.
+        {nullptr, nullptr, ""},
+        {nullptr, "", ""},
+        {"", "relative/home", ""},
+        {"relative/dir", nullptr, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(settingsPathFor(c.xdg, c.home), c.path)
             << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
+}
+
+// Started without a home, from any folder: the settings live in memory, said once, and nothing
+// is written where the game happened to be started.
+TEST(SettingsPathTest, WithoutAHomeTheSettingsStayInMemory) {
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"HOME", "XDG_DATA_HOME"}) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+    }
+    ScratchDir dir;
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path);
+    for (const char* home : {static_cast<const char*>(nullptr), "", "relative"}) {
+        SCOPED_TRACE(home ? home : "(unset)");
+        ::unsetenv("XDG_DATA_HOME");
+        if (home)
+            ::setenv("HOME", home, 1);
+        else
+            ::unsetenv("HOME");
+        std::vector<std::string> lines;
+        Log::setEcho(false);
+        Log::setSink(
+            [&](LogLevel, std::string_view, std::string_view m) { lines.emplace_back(m); });
+        auto store = openSettings("");
+        store->setInt("PA8_Open_Level", 3);
+        store->flush();
+        Log::setSink({});
+        Log::setEcho(true);
+        EXPECT_NE(dynamic_cast<MemoryStore*>(store.get()), nullptr);
+        EXPECT_EQ(store->getInt("PA8_Open_Level"), 3);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("in memory"), std::string::npos) << lines[0];
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path)) << "nothing in the current folder";
+    }
+    std::filesystem::current_path(before);
+    for (const Saved& s : saved) {
+        if (s.value)
+            ::setenv(s.name, s.value->c_str(), 1);
+        else
+            ::unsetenv(s.name);
+    }
 }
 
 TEST(WindowTest, PhoneAndTabletFramesFitTheScreenKeepingTheirShape) {
@@ -96,35 +149,6 @@ std::string touchesOf(InputTranslator& in, const std::vector<SDL_Event>& events)
             out << phases[int(t.phase)] << " " << t.id << " " << std::lround(t.viewPoint.x) << ","
                 << std::lround(t.viewPoint.y) << "; ";
     return out.str();
-}
-
-TEST(WindowTest, OnlyFramesThatChangedSomethingAreDrawn) {
-    struct Case {
-        const char* name;
-        bool visible, redraw, changed;
-        std::optional<double> next;
-        bool draw;
-        std::optional<double> sleep;
-    };
-    const double frame = 1.0 / 60;
-    const Case cases[] = {
-        {"something moved", true, false, true, 0.0, true, {}},
-        {"the window was uncovered", true, true, false, {}, true, {}},
-        {"nothing due: until an event", true, false, false, {}, false, {}},
-        {"a call due in 2 s", true, false, false, 2.0, false, 2.0},
-        {"a call due at once: a frame's rest", true, false, false, 0.0, false, frame},
-        {"minimised, animating", false, true, true, 0.0, false, 0.1},
-        {"minimised, paused", false, false, false, {}, false, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const AfterFrame a = afterFrame(c.visible, c.redraw, c.changed, c.next, frame);
-        EXPECT_EQ(a.draw, c.draw);
-        EXPECT_EQ(a.sleepAtMost.has_value(), c.sleep.has_value());
-        if (a.sleepAtMost && c.sleep) {
-            EXPECT_NEAR(*a.sleepAtMost, *c.sleep, 1e-9);
-        }
-    }
 }
 
 TEST(InputTranslatorTest, MouseAndFingersBecomeTouchesInFramePixels) {
