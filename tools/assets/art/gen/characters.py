@@ -169,11 +169,10 @@ def boy_parts(back=False, pose="relaxed"):
 
 
 def _neck(x, half, top, chin, collar):
-    """A neck: a column of skin, the chin's shadow just below the chin, widening into the
-    shoulders under the collar."""
-    out = _path(d("M", (x - half, top), "L", (x - half, collar + 10), "Q", (x - half - 2, collar - 4),
-                  (x - half - 18, collar - 10), "L", (x + half + 18, collar - 10), "Q", (x + half + 2, collar - 4),
-                  (x + half, collar + 10), "L", (x + half, top), "Z"), SKIN)
+    """A neck: a column of skin, the chin's shadow just below the chin, its foot rounded where
+    the collar hides it (as wide as the column, so the piece keeps its size and its drop box)."""
+    out = _path(d("M", (x - half, top), "L", (x - half, collar + 6), "Q", (x, collar - 14),
+                  (x + half, collar + 6), "L", (x + half, top), "Z"), SKIN)
     out += _path(d("M", (x - half + 3, chin + 1), "Q", (x, chin - 24), (x + half - 3, chin + 1), "Z"), SKIN_D, "none", 0)
     return out
 
