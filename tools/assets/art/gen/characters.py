@@ -130,7 +130,8 @@ def boy_parts(back=False, pose="relaxed"):
     # A short shirt, so that the tummy below it shows.
     chest = _path(d("M", (320, 606), "L", (318, 660), "Q", (320, 690), (352, 696),
                     "Q", (391, 676), (430, 696), "Q", (462, 690), (464, 660), "L", (462, 606), "Z"), BLUE)
-    chest += _path(d("M", (352, 696), "Q", (391, 668), (430, 696)), "none", BLUE_D, 8)
+    chest += _path(d("M", (356, 694), "Q", (391, 640), (426, 694), "Q", (391, 676), (356, 694), "Z"), SKIN, "none", 0)
+    chest += _path(d("M", (356, 694), "Q", (391, 640), (426, 694)), "none", BLUE_D, 7)   # a round neck of skin
     chest += _path(d("M", (322, 614), "L", (460, 614)), "none", BLUE_D, 6)
     if not back:
         star = []
@@ -238,7 +239,9 @@ def girl_parts(pose="relaxed"):
     # A short top, so that the tummy below it shows.
     chest = _path(d("M", (326, 612), "L", (324, 646), "Q", (326, 672), (356, 680),
                     "Q", (391, 660), (426, 680), "Q", (456, 672), (458, 646), "L", (456, 612), "Z"), PINK)
-    chest += _path(d("M", (356, 680), "Q", (391, 640), (426, 680), "Q", (391, 664), (356, 680), "Z"), WHITE, INK, 5)
+    chest += _path(d("M", (358, 678), "Q", (391, 630), (424, 678), "Q", (391, 662), (358, 678), "Z"), SKIN, "none", 0)
+    chest += _path(d("M", (358, 678), "Q", (391, 630), (424, 678)), "none", WHITE, 9)      # a round neck of skin
+    chest += _path(d("M", (358, 678), "Q", (391, 630), (424, 678)), "none", INK, 3)
     for x, y in ((391, 634), (391, 618)):
         chest += _circle(x, y, 5, WHITE, sw=4)
     parts[2] = chest
