@@ -40,14 +40,14 @@ export function launchProfile(dir, options = {}) {
 }
 
 // A copy of the staged site in a folder of its own (a test may change it), served on
-// 127.0.0.1 on a free port.
-export async function siteServer() {
+// 127.0.0.1 on a free port (`options` as serve's).
+export async function siteServer(options = {}) {
   if (!existsSync(path.join(SITE, 'index.html'))) {
     throw new Error(`no site in ${SITE}: \`make web\` builds it`);
   }
   const dir = await fs.mkdtemp(path.join(os.tmpdir(), 'vantorik-site-'));
   await fs.cp(SITE, dir, { recursive: true });
-  const server = await serve(dir);
+  const server = await serve(dir, options);
   return {
     dir,
     url: server.url,

@@ -1,14 +1,16 @@
 'use strict';
 
-// The page around the game: it lays out the canvas, makes the WebGL context, fetches the pack
-// of pictures and fonts and reads the stored settings while the module compiles, then starts
-// the game
-// (platform/web/main.cpp). The game calls back through library_vantorik.js into `page`
-// below: packaged files, logs, the settings to store, the exit question.
+// The page around the game: it lays out the canvas, makes the WebGL context, fetches the
+// title's pack (its pictures) and reads the stored settings while the module compiles, then
+// starts the game (platform/web/main.cpp). The pack of every other picture, font and particle
+// file follows behind the title, then the sounds; the title hands over to the menu once that
+// pack is in. The game calls back through library_vantorik.js into `page` below: packaged
+// files, logs, the settings to store, the exit question.
 //
 // Also here: sound is unlocked on every tap (vantorik-audio.js), the browser's back gesture
-// is the game's back key (a history entry of our own), and the service worker is registered
-// once the title shows, so that the game plays offline from then on.
+// is the game's back key (a history entry of our own), and once every file has arrived the
+// page hands what it fetched to the service worker's cache and registers the worker, so
+// that the game plays offline from then on without a file fetched twice.
 (function () {
   const canvas = document.getElementById('canvas');
   const $ = (id) => document.getElementById(id);
@@ -17,6 +19,8 @@
   // The game's files are asked for under the name of their build (stage.py writes it in), so
   // that no cache anywhere hands out a module of one build with the page of another.
   const build = (name) => `${name}?v=@BUILD@`;
+  // The service worker's cache of this build (sw.js names it the same).
+  const CACHE = 'vantorik-@VERSION@';
   const levels = [console.debug, console.info, console.warn, console.error];
 
   // --- layout ----------------------------------------------------------------------------
@@ -40,13 +44,16 @@
     }
   }
 
-  // --- the pack of pictures, fonts and particle files -----------------------------------
+  // --- the packs of pictures, fonts and particle files ----------------------------------
 
-  // The fonts and particle files come gzip-compressed in the pack; a browser that cannot
-  // unpack them gets the plain pack.
-  async function loadPack() {
-    const unpack = typeof DecompressionStream === 'function';
-    const response = await fetch(build(unpack ? 'vantorik.pack' : 'vantorik-plain.pack'));
+  const unpack = typeof DecompressionStream === 'function';
+  // The title's pack holds nothing compressed. In the other one the fonts and particle files
+  // come gzip-compressed; a browser that cannot unpack them gets the plain one.
+  const TITLE_PACK = 'vantorik-title.pack';
+  const REST_PACK = unpack ? 'vantorik.pack' : 'vantorik-plain.pack';
+
+  async function loadPack(name) {
+    const response = await fetch(build(name));
     if (!response.ok) throw new Error(`the game's pictures: ${response.status}`);
     const bytes = new Uint8Array(await response.arrayBuffer());
     const magic = 'VKPACK1\n';
@@ -114,7 +121,8 @@
   // --- the game --------------------------------------------------------------------------
 
   let module = null;
-  let pack = null;
+  let pack = null; // { files: name -> bytes, sounds: [name] }: the title's, then everything
+  let restArrived = false;
   let ended = false;
   let backEntry = false;
   let firstFrameAt = null;
@@ -122,7 +130,11 @@
   const page = {
     canvas,
     audio: null,
-    asset: (name) => pack.files.get(name),
+    asset(name) {
+      const file = pack.files.get(name);
+      if (!file && !restArrived) console.error(`${name} was asked for before it arrived`);
+      return file;
+    },
     log(level, tag, message) {
       (levels[level] || console.log).call(console, `${tag}: ${message}`);
     },
@@ -130,10 +142,7 @@
       firstFrameAt = performance.now();
       performance.mark('vantorik-first-frame');
       $('loading').hidden = true;
-      // The sounds come behind the title, then the worker that keeps everything offline.
-      page.audio.fetchAll(['tap button.mp3', 'tap button (20).mp3']);
-      registerWorker();
-      useGameFont();
+      fetchBehind();
     },
     saveSettings: (text) => store.save(text),
     keepSettingsAside: (text) => store.write('settings.damaged', text),
@@ -159,6 +168,58 @@
     console.error(`the game could not start: ${why}`);
     $('loading').hidden = true;
     $('failed').hidden = false;
+  }
+
+  // Behind the title: the other pictures, fonts and particle files (tried again while they do
+  // not come), then the sounds, then the worker that keeps everything offline.
+  async function fetchBehind() {
+    for (let attempt = 0; !restArrived; ++attempt) {
+      try {
+        const rest = await loadPack(REST_PACK);
+        for (const [name, file] of rest.files) pack.files.set(name, file);
+        restArrived = true;
+      } catch (error) {
+        if (attempt === 0) console.warn(`${error.message || error}: trying again`);
+        await new Promise((resolve) => setTimeout(resolve, Math.min(8000, 500 * 2 ** attempt)));
+      }
+    }
+    module._vk_web_files_arrived();
+    useGameFont();
+    await page.audio.fetchAll(['tap button.mp3', 'tap button (20).mp3']);
+    await keepForOffline();
+    registerWorker();
+  }
+
+  // The first visit hands what it fetched to the worker's cache, taken from the browser's own
+  // cache, so that nothing is downloaded twice: the worker's install then fetches only what
+  // is not there yet (the icons, the music). What the browser did not keep is fetched again.
+  async function keepForOffline() {
+    if (!window.caches || !('serviceWorker' in navigator) || navigator.serviceWorker.controller) {
+      return;
+    }
+    const sounds = [];
+    for (const [name, bytes] of page.audio.bytes) {
+      if (await bytes.then(() => true, () => false)) sounds.push(name);
+    }
+    const files = [['./', location.href], ['icons/icon-192.png', 'icons/icon-192.png'],
+                   ...['vantorik-audio.js', 'vantorik.js', 'vantorik.wasm', TITLE_PACK, REST_PACK]
+                     .map((name) => [name, build(name)]),
+                   ...sounds.map((name) => [soundUrl(name), soundUrl(name)])];
+    try {
+      const cache = await caches.open(CACHE);
+      await Promise.all(files.map(async ([key, url]) => {
+        // Whatever the browser kept, fresh or not: these are the very files of this visit.
+        const response = await fetch(url, { cache: 'force-cache' }).catch(() => null);
+        if (!response || response.status !== 200) return;
+        if (key !== './') return cache.put(key, response);
+        // The page kept must be this build's, as the one that runs; the worker knows it by
+        // its name as well.
+        if (!(await response.clone().text()).includes(CACHE)) return;
+        return Promise.all([cache.put('index.html', response.clone()), cache.put(key, response)]);
+      }));
+    } catch (error) {
+      console.warn(`the worker fetches the game again: ${error}`);
+    }
   }
 
   function registerWorker() {
@@ -216,7 +277,7 @@
 
   const seed = params.has('seed') ? Number(params.get('seed')) >>> 0
                                   : (Math.random() * 4294967296) >>> 0;
-  const packed = loadPack();
+  const packed = loadPack(TITLE_PACK);
   const settings = store.open()
     .then(() => store.read('settings'))
     .then((text) => ({ text, keep: true }), (error) => {
@@ -243,8 +304,9 @@
     pack = files;
     module = game;
     page.audio = new VantorikAudio(pack.sounds, soundUrl);
-    const ok = module.ccall('vk_web_start', 'number', ['string', 'number', 'number'],
-                            [stored.text, stored.keep ? 1 : 0, seed]);
+    // The game knows the rest of its files are still to come.
+    const ok = module.ccall('vk_web_start', 'number', ['string', 'number', 'number', 'number'],
+                            [stored.text, stored.keep ? 1 : 0, seed, 1]);
     if (!ok) throw new Error('no WebGL');
   });
   started.catch((error) => fail(error && error.message ? error.message : error));
@@ -257,6 +319,7 @@
     settingsWrites: () => store.writes,
     settingsUnsaved: () => store.unsaved,
     firstFrameAt: () => firstFrameAt,
+    filesArrived: () => restArrived,
     ended: () => ended,
   };
 })();
