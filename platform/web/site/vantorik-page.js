@@ -300,10 +300,17 @@
   canvas.getContext('webgl', { alpha: false, depth: true, stencil: true, antialias: false,
                                premultipliedAlpha: true, preserveDrawingBuffer: false });
 
-  const started = Promise.all([packed, settings, compiled]).then(([files, stored, game]) => {
+  // Marks for the benchmark: when each of the three was in.
+  const marked = (promise, name) => promise.then((value) => {
+    performance.mark(name);
+    return value;
+  });
+  const started = Promise.all([marked(packed, 'vantorik-pack'), marked(settings, 'vantorik-settings'),
+                               marked(compiled, 'vantorik-compiled')]).then(([files, stored, game]) => {
     pack = files;
     module = game;
     page.audio = new VantorikAudio(pack.sounds, soundUrl);
+    performance.mark('vantorik-start');
     // The game knows the rest of its files are still to come.
     const ok = module.ccall('vk_web_start', 'number', ['string', 'number', 'number', 'number'],
                             [stored.text, stored.keep ? 1 : 0, seed, 1]);
