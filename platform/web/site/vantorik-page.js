@@ -82,14 +82,16 @@
     latest: null, // the text last handed over by the game
     unsaved: false, // a write of it has not completed yet
     writes: 0, // writes completed
+    opened: null, // the promise of open()
     open() {
-      return new Promise((resolve, reject) => {
+      this.opened = new Promise((resolve, reject) => {
         if (!window.indexedDB) return reject(new Error('no IndexedDB'));
         const request = indexedDB.open('vantorik', 1);
         request.onupgradeneeded = () => request.result.createObjectStore('files');
         request.onsuccess = () => resolve((this.db = request.result));
         request.onerror = () => reject(request.error);
       });
+      return this.opened;
     },
     read(key) {
       return new Promise((resolve, reject) => {
@@ -99,7 +101,12 @@
       });
     },
     write(key, text) {
-      if (!this.db) return;
+      if (!this.db) {
+        // A first visit starts the game before the database is made: written once it is.
+        if (key === 'settings') this.unsaved = true;
+        if (this.opened) this.opened.then(() => this.write(key, text), () => {});
+        return;
+      }
       const transaction = this.db.transaction('files', 'readwrite');
       transaction.objectStore('files').put(text, key);
       if (key === 'settings') {
@@ -278,21 +285,45 @@
   const seed = params.has('seed') ? Number(params.get('seed')) >>> 0
                                   : (Math.random() * 4294967296) >>> 0;
   const packed = loadPack(TITLE_PACK);
-  const settings = store.open()
-    .then(() => store.read('settings'))
-    .then((text) => ({ text, keep: true }), (error) => {
-      console.warn(`settings kept in memory only: ${error}`);
-      return { text: '', keep: false };
-    });
+  // A first visit has no settings yet: the game starts without waiting for the database to
+  // be made (asked before opening it, which makes it).
+  const firstVisit = window.indexedDB && indexedDB.databases
+    ? indexedDB.databases().then((list) => !list.some((d) => d.name === 'vantorik'), () => false)
+    : Promise.resolve(false);
+  const opening = store.open();
+  opening.catch((error) => console.warn(`settings kept in memory only: ${error}`));
+  const settings = firstVisit.then((fresh) => (fresh
+    ? { text: '', keep: true }
+    : opening.then(() => store.read('settings'))
+      .then((text) => ({ text, keep: true }), () => ({ text: '', keep: false }))));
   // The game's module and the sound come with the deferred scripts, which have run once the
   // document is parsed.
   const parsed = new Promise((resolve) => {
     if (document.readyState !== 'loading') resolve();
     else document.addEventListener('DOMContentLoaded', resolve, { once: true });
   });
+  // The module compiles while its bytes arrive, before the game's script has run; a host that
+  // does not send it as application/wasm has it compiled once it is in.
+  const wasm = fetch(build('vantorik.wasm')).then((response) => {
+    if (!response.ok) throw new Error(`the game's module: ${response.status}`);
+    const whole = response.clone();
+    return WebAssembly.compileStreaming
+      ? WebAssembly.compileStreaming(response)
+        .catch(() => whole.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)))
+      : whole.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+  });
   const compiled = parsed.then(() => (typeof createVantorik === 'function'
-    ? createVantorik({ page, locateFile: build,
-                       onAbort: (what) => fail(`the game stopped: ${what}`) })
+    ? createVantorik({
+      page,
+      locateFile: build,
+      onAbort: (what) => fail(`the game stopped: ${what}`),
+      instantiateWasm(imports, receive) {
+        wasm.then((compiledModule) => WebAssembly.instantiate(compiledModule, imports)
+          .then((instance) => receive(instance, compiledModule)))
+          .catch((error) => fail(error && error.message ? error.message : error));
+        return {};
+      },
+    })
     : Promise.reject(new Error('vantorik.js did not load'))));
 
   // WebGL takes a while to make its context: it is made now, while the files arrive, with
