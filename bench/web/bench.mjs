@@ -12,12 +12,14 @@
 //  - the CPU time of a frame on the activity menu (the host's frame and the renderer's draw
 //    calls; performance.now() in Chromium counts in steps of 0.1 ms);
 //  - the CPU of all of Chromium's processes (/proc, user and system time) over STILL_S
-//    seconds on the settled menu, against the bare page once it has drawn;
+//    seconds on the settled menu, against the bare page once it has drawn (and the bare page
+//    asking for animation frames that draw nothing, which is what the game's loop does);
 //  - the first title frame of a first visit on a slow phone, as Chromium's DevTools protocol
 //    plays one: 1.6 Mbit/s down, 150 ms latency, the CPU slowed 4 times; and when the menu
 //    follows there.
 //
-// Medians of RUNS runs (11), and the quickest runs. Writes build/bench-web.json as well.
+// Medians of RUNS runs (11) after one visit of each page that is not counted, and the
+// quickest runs. Writes build/bench-web.json as well.
 //   usage: node bench/web/bench.mjs [RUNS]
 import { readFileSync, readdirSync, promises as fs } from 'node:fs';
 import os from 'node:os';
@@ -133,6 +135,15 @@ async function main() {
   const browser = await launch();
   const result = { runs: RUNS, sizes: await sizes(), first: [], second: [], bare: [], slow: [] };
   try {
+    // The first page of a new browser pays for the browser's own start (its GPU process, its
+    // compilers): one visit of each page goes first and is not counted.
+    for (const [url, mark] of [[site.url, 'vantorik-first-frame'], [yardstick.url, 'bare-first-frame']]) {
+      const context = await browser.newContext(PHONE);
+      const page = await context.newPage();
+      await page.goto(`${url}?seed=1`);
+      await page.waitForFunction((name) => performance.getEntriesByName(name).length > 0, mark);
+      await context.close();
+    }
     for (let run = 0; run < RUNS; ++run) {
       // A first visit: a new context has no cache and no worker.
       const context = await browser.newContext(PHONE);
@@ -165,7 +176,13 @@ async function main() {
       await one.waitForFunction(() => performance.getEntriesByName('bare-first-frame').length > 0);
       result.bare.push(await one.evaluate(() =>
         performance.getEntriesByName('bare-first-frame')[0].startTime));
-      if (run === 0) result.cpu.bare = await cpuShare(one);
+      if (run === 0) {
+        await one.waitForTimeout(2000); // as the menu, settled
+        result.cpu.bare = await cpuShare(one);
+        await one.goto(`${yardstick.url}?frames`);
+        await one.waitForTimeout(2000);
+        result.cpu.bareFrames = await cpuShare(one);
+      }
       await plain.close();
     }
     for (let run = 0; run < SLOW_RUNS; ++run) result.slow.push(await slowPhone(browser, site.url));
@@ -220,7 +237,8 @@ async function main() {
   const c = result.cpu;
   const pct = (share) => `${(share * 100).toFixed(1)} %`;
   console.log(`  Chromium's CPU on the still menu: ${pct(c.menu)} of a core against the bare page's` +
-              ` ${pct(c.bare)} (${(c.menu / c.bare).toFixed(2)} x; goal 2 x), over ${STILL_S} s`);
+              ` ${pct(c.bare)} (${(c.menu / c.bare).toFixed(2)} x; goal 2 x), over ${STILL_S} s;` +
+              ` the bare page asking for animation frames without drawing: ${pct(c.bareFrames)}`);
   const slow = result.summary;
   console.log(`  slow phone (1.6 Mbit/s, 150 ms, CPU / 4), first visit: first title frame` +
               ` ${(slow.slowPhoneFirstMs / 1000).toFixed(2)} s (goal 3.5 s), the menu at` +
