@@ -42,12 +42,14 @@ test('the title shows before the rest arrives, and the menu waits for it', async
     await frames(page, 30);
     assert.equal((await state(page)).screen, 'MainScreen');
     assert.equal(await page.evaluate(() => window.vantorik.filesArrived()), false);
+    assert.equal(await page.locator('#waiting').isVisible(), true, 'a spinner says so');
     assertColour(meanColour(await canvasPixels(page), [0.8, 0.1, 0.86, 0.13]), [255, 210, 63], 30,
                  'the sun of the title');
     assert.ok(tries >= 2, 'the cut-off pack is asked for again');
 
     release();
     await waitScreen(page, 'LevelScreen');
+    assert.equal(await page.locator('#waiting').isVisible(), false);
     await settle(page);
     // The menu and an activity work with what came behind the title.
     await click(page, 373, 790);

@@ -180,6 +180,9 @@
   // Behind the title: the other pictures, fonts and particle files (tried again while they do
   // not come), then the sounds, then the worker that keeps everything offline.
   async function fetchBehind() {
+    // The title would hand over to the menu after its four seconds: past those, a small
+    // spinner says the rest is still coming.
+    const waiting = setTimeout(() => { $('waiting').hidden = restArrived; }, 4200);
     for (let attempt = 0; !restArrived; ++attempt) {
       try {
         const rest = await loadPack(REST_PACK);
@@ -190,6 +193,8 @@
         await new Promise((resolve) => setTimeout(resolve, Math.min(8000, 500 * 2 ** attempt)));
       }
     }
+    clearTimeout(waiting);
+    $('waiting').hidden = true;
     module._vk_web_files_arrived();
     useGameFont();
     await page.audio.fetchAll(['tap button.mp3', 'tap button (20).mp3']);
