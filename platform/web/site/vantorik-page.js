@@ -317,6 +317,7 @@
         .catch(() => whole.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)))
       : whole.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
   });
+  wasm.catch(() => {}); // told by instantiateWasm below, or by the script that did not load
   const compiled = parsed.then(() => (typeof createVantorik === 'function'
     ? createVantorik({
       page,
