@@ -31,7 +31,7 @@ import {
 } from '../../tests/web/support.mjs';
 
 const RUNS = Number(process.argv[2] || 11);
-const STILL_S = 5;
+const STILL_S = 10;
 const SLOW_RUNS = 3;
 const SLOW_PHONE = {
   network: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
@@ -236,8 +236,10 @@ async function main() {
               ` ${m.quads} quads`);
   const c = result.cpu;
   const pct = (share) => `${(share * 100).toFixed(1)} %`;
+  // /proc counts in hundredths of a second: a page that does nothing may count none.
+  const times = c.bare > 0 ? `${(c.menu / c.bare).toFixed(2)} x` : 'the bare page below the clock\'s step';
   console.log(`  Chromium's CPU on the still menu: ${pct(c.menu)} of a core against the bare page's` +
-              ` ${pct(c.bare)} (${(c.menu / c.bare).toFixed(2)} x; goal 2 x), over ${STILL_S} s;` +
+              ` ${pct(c.bare)} (${times}; goal 2 x), over ${STILL_S} s;` +
               ` the bare page asking for animation frames without drawing: ${pct(c.bareFrames)}`);
   const slow = result.summary;
   console.log(`  slow phone (1.6 Mbit/s, 150 ms, CPU / 4), first visit: first title frame` +
