@@ -222,7 +222,8 @@ async function main() {
   console.log('    (goal: 600 KB)');
   const v = result.visit;
   console.log(`  a whole first visit: ${kb(v.bytes)} in ${v.files} files, ` +
-              (v.twice.length ? `asked for twice: ${v.twice.join(', ')}` : 'each fetched once'));
+              (v.twice.length ? `${v.twice.length} asked for more than once (${v.twice.slice(0, 4).join(', ')}` +
+                                (v.twice.length > 4 ? ', ...)' : ')') : 'each fetched once'));
   console.log(`  first title frame, first visit:  ${first.toFixed(0)} ms` +
               `  (${(first / bareMs).toFixed(2)} x the bare page's ${bareMs.toFixed(0)} ms; goal 1.3 x)`);
   console.log(`  first title frame, second visit: ${second.toFixed(0)} ms` +
