@@ -9,8 +9,8 @@
 //  - the time from navigation to the first drawn title frame, on a first visit and on a
 //    second one (from the service worker's cache), against a bare page of our own that
 //    draws one texture with WebGL (bench/web/bare.html, the title's background);
-//  - the CPU time of a frame on the activity menu (the host's frame and the renderer's draw
-//    calls; performance.now() in Chromium counts in steps of 0.1 ms);
+//  - the CPU time of a drawn frame up to the settled activity menu (the host's frame and the
+//    renderer's draw calls; performance.now() in Chromium counts in steps of 0.1 ms);
 //  - the CPU of all of Chromium's processes (/proc, user and system time) over STILL_S
 //    seconds on the settled menu, against the bare page once it has drawn (and the bare page
 //    asking for animation frames that draw nothing, which is what the game's loop does);
@@ -160,12 +160,13 @@ async function main() {
       result.second.push(await page.evaluate(() =>
         performance.getEntriesByName('vantorik-first-frame')[0].startTime));
       if (run === 0) {
-        // The menu, once its first frames have gone by: four seconds of frames.
+        // The menu, once its first frames have gone by (it then stands still: the frames timed
+        // are the ones it drew coming in).
         await waitScreen(page, 'LevelScreen');
-        const from = (await page.evaluate(() => window.vantorik.state())).frames;
-        await waitFor(page, (n) => window.vantorik.state().frames >= n, from + 300, 30000);
+        await page.waitForTimeout(5000);
         const s = await page.evaluate(() => window.vantorik.state());
-        result.menu = { ...s.frameMs, drawCalls: s.drawCalls, quads: s.quads };
+        result.menu = { ...s.frameMs, drawCalls: s.drawCalls, quads: s.quads,
+                        frames: s.frames, drawnFrames: s.drawnFrames };
         result.cpu = { menu: await cpuShare(page) };
       }
       await context.close();
@@ -232,9 +233,10 @@ async function main() {
               ` (${(best.first / best.bare).toFixed(2)} x the bare page's ${best.bare.toFixed(0)} ms),` +
               ` second visit ${best.second.toFixed(0)} ms (${(best.second / best.bare).toFixed(2)} x)`);
   const m = result.menu;
-  console.log(`  menu frame CPU time: median ${m.median.toFixed(2)} ms, mean ${m.mean.toFixed(2)} ms,` +
-              ` p95 ${m.p95.toFixed(2)} ms over ${m.count} frames; ${m.drawCalls} draw calls,` +
-              ` ${m.quads} quads`);
+  console.log(`  drawn frames' CPU time up to the menu: median ${m.median.toFixed(2)} ms,` +
+              ` mean ${m.mean.toFixed(2)} ms, p95 ${m.p95.toFixed(2)} ms over the latest ${m.count};` +
+              ` the menu ${m.drawCalls} draw calls, ${m.quads} quads;` +
+              ` ${m.drawnFrames} of ${m.frames} host frames drawn`);
   const c = result.cpu;
   const pct = (share) => `${(share * 100).toFixed(1)} %`;
   // /proc counts in hundredths of a second: a page that does nothing may count none.

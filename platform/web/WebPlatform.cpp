@@ -192,6 +192,12 @@ void WebPlatform::installCallbacks() {
                 self(data)->enterForeground();
             return EM_FALSE;
         });
+    // A new size is drawn anew (the frame sees it).
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
+                                   [](int, const EmscriptenUiEvent*, void* data) -> EM_BOOL {
+                                       self(data)->wake();
+                                       return EM_FALSE;
+                                   });
     // Another window taking the focus may swallow a button's release: nothing stays held.
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
                                  [](int, const EmscriptenFocusEvent*, void* data) -> EM_BOOL {
@@ -216,6 +222,7 @@ void WebPlatform::installCallbacks() {
             p.m_contextLost = !p.m_renderer->valid();
             p.m_width = p.m_height = 0; // set the drawing buffer again
             p.m_host.requestRedraw();
+            p.wake();
             ++p.m_restores;
             Log::debug(kTag, "the WebGL context is back: pictures are uploaded again");
             return EM_FALSE;
@@ -225,6 +232,28 @@ void WebPlatform::installCallbacks() {
 void WebPlatform::queue(const std::vector<TouchInput>& touches) {
     for (const TouchInput& t : touches)
         m_events.push_back(HostEvent::touchEvent(t));
+    if (!touches.empty()) wake();
+}
+
+// A frame that changed nothing stops the animation frames (a page that asks for them costs
+// about what drawing costs): until an event, or at most until the host's next change is due.
+void WebPlatform::sleep(std::optional<double> atMost) {
+    m_asleep = true;
+    if (atMost)
+        m_wakeTimer = emscripten_set_timeout(
+            [](void* data) {
+                self(data)->m_wakeTimer = 0;
+                self(data)->wake();
+            },
+            *atMost * 1000.0, this);
+}
+
+void WebPlatform::wake() {
+    if (!m_asleep || m_stopped) return;
+    m_asleep = false;
+    if (m_wakeTimer) emscripten_clear_timeout(m_wakeTimer);
+    m_wakeTimer = 0;
+    emscripten_request_animation_frame_loop(&WebPlatform::onAnimationFrame, this);
 }
 
 int WebPlatform::onAnimationFrame(double now, void* data) {
@@ -245,6 +274,10 @@ bool WebPlatform::frame(double now) {
     if (result.drawn) {
         m_frameMs.push_back(float(emscripten_get_now() - began));
         if (m_frameMs.size() > kFramesTimed) m_frameMs.erase(m_frameMs.begin());
+    }
+    if (result.idle) {
+        sleep(result.waitAtMost);
+        return false;
     }
     return true;
 }
@@ -299,6 +332,7 @@ void WebPlatform::enterForeground() {
     m_host.deliver(std::span(&shown, 1));
     m_host.requestRedraw();
     m_lastFrameMs = -1; // the time away is no step of the game
+    wake();
 }
 
 void WebPlatform::askToLeave() {
@@ -314,17 +348,23 @@ void WebPlatform::back() {
         return;
     }
     m_events.push_back(HostEvent::keyReleased(kKeyBack));
+    wake();
 }
 
 void WebPlatform::answerExit(bool leave) {
     if (!m_asking || m_stopped) return;
     m_asking = false;
     vk_web_close_exit();
-    if (leave) stopGame();
+    if (leave)
+        stopGame();
+    else
+        wake();
 }
 
 void WebPlatform::stopGame() {
     m_stopped = true;
+    if (m_wakeTimer) emscripten_clear_timeout(m_wakeTimer);
+    m_wakeTimer = 0;
     emscripten_html5_remove_all_event_listeners();
     if (m_renderer && m_contextLost) m_renderer->abandonContext();
     m_renderer.reset();

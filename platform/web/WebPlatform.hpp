@@ -21,10 +21,11 @@ class SettingsStore;
 //
 // The browser drives it: one host frame per animation frame (the host caps the step), input
 // queued between frames and handed over as the next frame's first step. The host's frame
-// policy decides what is drawn: an animation frame that changes nothing makes no GL call. A hidden
-// page is the background and is handed over at once, since no frame comes while it is hidden; the
-// settings are flushed then as well. A lost WebGL context stops drawing until the browser
-// restores it; a new renderer then uploads every picture again.
+// policy decides what is drawn: an animation frame that changes nothing makes no GL call, and
+// then no more animation frames are asked for until an event comes or the host's next change
+// is due. A hidden page is the background and is handed over at once, since no frame comes
+// while it is hidden; the settings are flushed then as well. A lost WebGL context stops
+// drawing until the browser restores it; a new renderer then uploads every picture again.
 class WebPlatform final : public Presenter {
 public:
     struct Options {
@@ -60,6 +61,8 @@ public:
 private:
     static int onAnimationFrame(double now, void* self);
     bool frame(double nowMs);
+    void sleep(std::optional<double> atMostSeconds);
+    void wake(); // asks for animation frames again, if they were stopped
     // The drawing buffer for the canvas's size now; true when it changed.
     bool fitCanvas();
     void enterBackground();
@@ -84,6 +87,8 @@ private:
     bool m_asking = false;
     bool m_stopped = false;
     bool m_shownFirstFrame = false;
+    bool m_asleep = false; // no animation frame asked for: waiting for an event or the timer
+    long m_wakeTimer = 0;
     std::uint64_t m_frames = 0;
     std::uint64_t m_drawn = 0; // frames that drew a picture
     int m_restores = 0;

@@ -119,10 +119,13 @@ export function waitScreen(page, screen, timeout = 15000) {
   return waitFor(page, (name) => window.vantorik.state().screen === name, screen, timeout);
 }
 
-// Waits until the game has run `count` more frames (the game's own clock, not a sleep).
+// Waits until the game has had `count` frames' time: that many more frames run, or, once it
+// has stopped asking for frames because nothing changes, that long by the page's clock.
 export async function frames(page, count) {
-  const now = (await state(page)).frames;
-  await waitFor(page, (n) => window.vantorik.state().frames >= n, now + count);
+  const [now, at] = await page.evaluate(() => [window.vantorik.state().frames, performance.now()]);
+  await waitFor(page, ([n, until]) => window.vantorik.state().frames >= n ||
+                                      performance.now() >= until,
+                [now + count, at + (count * 1000) / 60]);
 }
 
 // Waits until input is on again after a screen change: the game takes no taps for its first
