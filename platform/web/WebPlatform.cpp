@@ -11,6 +11,7 @@
 #include "platform/web/WebStore.hpp"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -62,12 +63,38 @@ CanvasBox WebPlatform::canvasBox() const {
     return {box[0], box[1], box[2], box[3]};
 }
 
+static_assert(Player<WebPlatform>);
+
 bool WebPlatform::start(const Options& options) {
     Log::setEcho(false);
     Log::setSink([](LogLevel level, std::string_view tag, std::string_view message) {
         vk_web_log(int(level), std::string(tag).c_str(), std::string(message).c_str());
     });
+    m_options = options;
+    m_input.emplace(options.frame);
+    if (!m_host.start(services())) {
+        m_renderer.reset();
+        return false;
+    }
+    m_settings = &m_host.settings();
+    installCallbacks();
+    m_host.setPresenter(presenter());
+    // The title is drawn at once (the browser shows it with its next frame), so its pictures
+    // are decoded while the first animation frame is still to come.
+    m_host.presentNow();
+    if (!m_renderer->valid()) { // logged by the renderer
+        emscripten_html5_remove_all_event_listeners();
+        m_renderer.reset();
+        m_host.stop();
+        m_stopped = true;
+        return false;
+    }
+    emscripten_request_animation_frame_loop(&WebPlatform::onAnimationFrame, this);
+    return true;
+}
 
+HostServices WebPlatform::services() {
+    const Options& options = m_options;
     HostServices services;
     services.frame = options.frame;
     services.seed = options.seed;
@@ -84,26 +111,13 @@ bool WebPlatform::start(const Options& options) {
     services.prepareDrawing = [this](const ContextAttributes& attributes) {
         return openContext(attributes);
     };
-    m_input.emplace(options.frame);
-    if (!m_host.start(std::move(services))) {
-        m_renderer.reset();
-        return false;
-    }
-    m_settings = &m_host.settings();
-    installCallbacks();
-    m_host.setPresenter(this);
-    // The title is drawn at once (the browser shows it with its next frame), so its pictures
-    // are decoded while the first animation frame is still to come.
-    m_host.presentNow();
-    if (!m_renderer->valid()) { // logged by the renderer
-        emscripten_html5_remove_all_event_listeners();
-        m_renderer.reset();
-        m_host.stop();
-        m_stopped = true;
-        return false;
-    }
-    emscripten_request_animation_frame_loop(&WebPlatform::onAnimationFrame, this);
-    return true;
+    return services;
+}
+
+bool WebPlatform::pollEvents(std::vector<HostEvent>& events) {
+    events.insert(events.end(), m_events.begin(), m_events.end());
+    m_events.clear();
+    return !m_stopped;
 }
 
 bool WebPlatform::openContext(const ContextAttributes& attributes) {
@@ -192,10 +206,12 @@ void WebPlatform::installCallbacks() {
                 self(data)->enterForeground();
             return EM_FALSE;
         });
-    // A new size is drawn anew (the frame sees it).
+    // A new size of the page shows nothing until the next picture.
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
                                    [](int, const EmscriptenUiEvent*, void* data) -> EM_BOOL {
-                                       self(data)->wake();
+                                       WebPlatform& p = *self(data);
+                                       p.m_host.requestRedraw();
+                                       p.wake();
                                        return EM_FALSE;
                                    });
     // Another window taking the focus may swallow a button's release: nothing stays held.
@@ -235,29 +251,33 @@ void WebPlatform::queue(const std::vector<TouchInput>& touches) {
     if (!touches.empty()) wake();
 }
 
-// A frame that changed nothing stops the animation frames (a page that asks for them costs
-// about what drawing costs): until an event, or at most until the host's next change is due.
-void WebPlatform::sleep(std::optional<double> atMost) {
-    m_asleep = true;
-    if (atMost)
+int WebPlatform::onAnimationFrame(double now, void* data) {
+    WebPlatform& p = *self(data);
+    // False ends the loop: the game stopped, or it rests until an event or a timer wakes it.
+    return p.frame(now) && !p.m_sleeping ? EM_TRUE : EM_FALSE;
+}
+
+void WebPlatform::rest(const FrameResult& result) {
+    if (!result.idle) return; // the browser calls again at its next animation frame
+    // Nothing changed: no more animation frames (each costs the browser some work even when
+    // nothing is drawn) until an event comes, or until what is due falls due.
+    m_sleeping = true;
+    if (result.waitAtMost)
         m_wakeTimer = emscripten_set_timeout(
             [](void* data) {
-                self(data)->m_wakeTimer = 0;
-                self(data)->wake();
+                WebPlatform& p = *self(data);
+                p.m_wakeTimer = 0;
+                p.wake();
             },
-            *atMost * 1000.0, this);
+            *result.waitAtMost * 1000.0, this);
 }
 
 void WebPlatform::wake() {
-    if (!m_asleep || m_stopped) return;
-    m_asleep = false;
+    if (!m_sleeping || m_stopped) return;
+    m_sleeping = false;
     if (m_wakeTimer) emscripten_clear_timeout(m_wakeTimer);
     m_wakeTimer = 0;
     emscripten_request_animation_frame_loop(&WebPlatform::onAnimationFrame, this);
-}
-
-int WebPlatform::onAnimationFrame(double now, void* data) {
-    return self(data)->frame(now) ? EM_TRUE : EM_FALSE;
 }
 
 bool WebPlatform::frame(double now) {
@@ -267,17 +287,15 @@ bool WebPlatform::frame(double now) {
     m_lastFrameMs = now;
     const double began = emscripten_get_now();
     if (fitCanvas()) m_host.requestRedraw(); // a new size shows nothing until drawn again
-    const FrameResult result = m_host.frame(dt, m_events);
-    m_events.clear();
+    m_frameEvents.clear();
+    if (!pollEvents(m_frameEvents)) return false;
+    const FrameResult result = m_host.frame(dt, m_frameEvents);
     if (m_stopped) return false;
+    rest(result);
     ++m_frames;
     if (result.drawn) {
         m_frameMs.push_back(float(emscripten_get_now() - began));
         if (m_frameMs.size() > kFramesTimed) m_frameMs.erase(m_frameMs.begin());
-    }
-    if (result.idle) {
-        sleep(result.waitAtMost);
-        return false;
     }
     return true;
 }
@@ -355,10 +373,7 @@ void WebPlatform::answerExit(bool leave) {
     if (!m_asking || m_stopped) return;
     m_asking = false;
     vk_web_close_exit();
-    if (leave)
-        stopGame();
-    else
-        wake();
+    if (leave) stopGame();
 }
 
 void WebPlatform::stopGame() {
@@ -383,6 +398,10 @@ std::string WebPlatform::state() const {
                                            : std::string());
     j.key("frames").value(double(m_frames));
     j.key("drawnFrames").value(double(m_drawn));
+    // The game's clock, and whether the loop rests until an event with nothing due.
+    j.key("time").value(m_host.running() ? m_host.stage().time() : 0.0);
+    j.key("sleeping").value(m_sleeping && m_wakeTimer == 0);
+    j.key("resting").value(m_sleeping);
     j.key("asking").value(m_asking);
     j.key("hidden").value(m_hidden);
     j.key("contextLost").value(m_contextLost);

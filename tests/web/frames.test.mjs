@@ -1,82 +1,110 @@
-// Frames in the browser: a screen that stands still makes no GL call and asks for no animation
-// frame, a tap wakes it within a frame, and a screen that moves runs at the display's rate.
+// Drawing only frames that change something: a still menu makes no GL call at all and its
+// loop rests, a tap afterwards is drawn at the next animation frame, and a screen that
+// animates still draws at the display's rate. GL calls are counted by wrapping the WebGL
+// context's methods.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  PHONE, assertQuiet, click, openGame, settle, siteAndBrowser, state, waitScreen, watchConsole,
+  PHONE, assertQuiet, click, openGame, pagePoint, settle, siteAndBrowser, waitFor, waitScreen,
+  watchConsole,
 } from './support.mjs';
 
 const site = siteAndBrowser();
 
-// Counts, from the page's first script on, the WebGL calls that draw or clear and the
-// animation frames asked for.
-function countCalls() {
-  window.counted = { gl: 0, frames: 0 };
-  const gl = WebGLRenderingContext.prototype;
-  for (const name of ['drawElements', 'drawArrays', 'clear']) {
-    const call = gl[name];
-    gl[name] = function (...args) {
-      window.counted.gl += 1;
-      return call.apply(this, args);
-    };
+// Before the page's own scripts: every draw and clear call of any WebGL context is counted,
+// and an animation-frame loop of the page's own notes, per frame, whether it drew.
+function countGlCalls() {
+  window.glCalls = 0;
+  const prototypes = [window.WebGLRenderingContext, window.WebGL2RenderingContext]
+    .filter(Boolean).map((c) => c.prototype);
+  for (const proto of prototypes) {
+    for (const name of ['drawArrays', 'drawElements', 'clear']) {
+      const original = proto[name];
+      proto[name] = function counted(...args) {
+        window.glCalls += 1;
+        return original.apply(this, args);
+      };
+    }
   }
-  const ask = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (callback) => {
-    window.counted.frames += 1;
-    return ask(callback);
+  window.animationFrames = { count: 0, drawn: 0 };
+  let before = 0;
+  const tick = () => {
+    window.animationFrames.count += 1;
+    if (window.glCalls !== before) window.animationFrames.drawn += 1;
+    before = window.glCalls;
+    requestAnimationFrame(tick);
   };
+  requestAnimationFrame(tick);
 }
-const counted = (page) => page.evaluate(() => ({ ...window.counted }));
 
-test('a still menu makes no GL call and asks for no frame; a tap answers at once', async () => {
-  const context = await site.browser.newContext(PHONE);
-  await context.addInitScript(countCalls);
+const glCalls = (page) => page.evaluate(() => window.glCalls);
+const nextAnimationFrame = (page) => page.evaluate(
+  () => new Promise((resolve) => requestAnimationFrame(() => resolve(window.glCalls))));
+
+async function openCounted(options = PHONE) {
+  const context = await site.browser.newContext(options);
   const page = await context.newPage();
   const seen = watchConsole(page);
+  await page.addInitScript(countGlCalls);
   await openGame(page, site.server.url);
   await waitScreen(page, 'LevelScreen');
-  await settle(page, 2);
+  await settle(page);
+  return { context, page, seen };
+}
 
-  const before = await counted(page);
-  await page.waitForTimeout(3000);
-  const after = await counted(page);
-  assert.equal(after.gl - before.gl, 0, 'GL calls on the still menu');
-  assert.ok(after.frames - before.frames <= 2, `${after.frames - before.frames} frames asked for`);
+// Waits until 1.5 s pass without a GL call: the menu's entrance is over, and so is the hold
+// of its input that ends after it.
+async function stillness(page) {
+  await waitFor(page, () => {
+    const now = performance.now();
+    if (window.lastCall === undefined || window.glCalls !== window.lastCount) {
+      window.lastCount = window.glCalls;
+      window.lastCall = now;
+    }
+    return now - window.lastCall > 1500;
+  });
+}
 
-  // The tap is drawn within a frame or two of the display's, and it opens the categories.
-  const drawn = (await state(page)).drawnFrames;
-  await click(page, 373, 790);
-  await page.waitForFunction((n) => window.vantorik.state().drawnFrames > n, drawn,
-                             { timeout: 100, polling: 'raf' });
-  await waitScreen(page, 'PlayArea_1_LevelScreen');
+test('a still menu makes no GL call for 3 s, and the first tap is drawn at the next frame',
+  async () => {
+    const { context, page, seen } = await openCounted();
+    await stillness(page);
+    const before = await glCalls(page);
+    const frames = await page.evaluate(() => window.vantorik.state().frames);
+    await page.waitForTimeout(3000);
+    assert.equal(await glCalls(page), before, 'GL draw or clear calls on a still menu');
+    // Nothing is due: the loop rests, asking for no animation frames until an event.
+    const after3s = await page.evaluate(() => window.vantorik.state());
+    assert.ok(after3s.sleeping, 'the loop does not rest on a still menu');
+    assert.ok(after3s.frames - frames <= 1, `${after3s.frames - frames} game frames in 3 s`);
+
+    // Pressing the first activity's button: the frame that hands the touch over draws it.
+    const { x, y } = await pagePoint(page, 373, 790);
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    const after = await nextAnimationFrame(page);
+    assert.ok(after > before, 'the touch was not drawn at the next animation frame');
+    await page.mouse.up();
+    await waitScreen(page, 'PlayArea_1_LevelScreen');
+    assertQuiet(seen);
+    await context.close();
+  });
+
+test('a screen that animates still draws at the display rate', async () => {
+  const { context, page, seen } = await openCounted();
+  // Sorting, on a first visit: its tutorial hand slides until the child drags a part.
+  await click(page, 373, 265);
+  await waitScreen(page, 'PlayArea_6');
+  await settle(page);
+  const start = await page.evaluate(() => ({ ...window.animationFrames }));
+  await page.waitForTimeout(2000);
+  const end = await page.evaluate(() => ({ ...window.animationFrames }));
+  const frames = end.count - start.count;
+  const drawn = end.drawn - start.drawn;
+  // The display's rate is what the browser gives (headless Chromium with its software GL may
+  // give half of 60 while it draws every frame).
+  assert.ok(frames > 40, `only ${frames} animation frames in 2 s`);
+  assert.ok(drawn >= frames * 0.9, `${drawn} of ${frames} animation frames drawn`);
   assertQuiet(seen);
-  await context.close();
-});
-
-// The title's word fades out and in for 0.4 s of every 0.9 s and stands still between: while
-// it fades, every animation frame of the display draws.
-test('the title is drawn at the display\'s rate while it moves', async () => {
-  const context = await site.browser.newContext(PHONE);
-  const page = await context.newPage();
-  await openGame(page, site.server.url);
-  const { ticks, streak } = await page.evaluate(() => new Promise((resolve) => {
-    let ticks = 0;
-    let run = 0;
-    let streak = 0;
-    let last = window.vantorik.state().drawnFrames;
-    const until = performance.now() + 1800;
-    const tick = () => {
-      const drawn = window.vantorik.state().drawnFrames;
-      run = drawn > last ? run + 1 : 0;
-      streak = Math.max(streak, run);
-      last = drawn;
-      ticks += 1;
-      if (performance.now() < until) requestAnimationFrame(tick);
-      else resolve({ ticks, streak });
-    };
-    requestAnimationFrame(tick);
-  }));
-  // 0.4 s of 1.8 s is 22 % of the display's frames in one stretch; allow for a missed one.
-  assert.ok(streak >= ticks * 0.15, `${streak} frames drawn in a row of ${ticks}`);
   await context.close();
 });

@@ -40,14 +40,17 @@ export function launchProfile(dir, options = {}) {
 }
 
 // A copy of the staged site in a folder of its own (a test may change it), served on
-// 127.0.0.1 on a free port (`options` as serve's).
+// 127.0.0.1 on a free port (on a machine whose ports are shared out, VANTORIK_TEST_PORT is the
+// first of those the servers of a test file take, one after another); `options` as serve's.
+let serversMade = 0;
 export async function siteServer(options = {}) {
   if (!existsSync(path.join(SITE, 'index.html'))) {
     throw new Error(`no site in ${SITE}: \`make web\` builds it`);
   }
   const dir = await fs.mkdtemp(path.join(os.tmpdir(), 'vantorik-site-'));
   await fs.cp(SITE, dir, { recursive: true });
-  const server = await serve(dir, options);
+  const first = Number(process.env.VANTORIK_TEST_PORT || 0);
+  const server = await serve(dir, { ...options, port: first ? first + serversMade++ : 0 });
   return {
     dir,
     url: server.url,
@@ -119,13 +122,14 @@ export function waitScreen(page, screen, timeout = 15000) {
   return waitFor(page, (name) => window.vantorik.state().screen === name, screen, timeout);
 }
 
-// Waits until the game has had `count` frames' time: that many more frames run, or, once it
-// has stopped asking for frames because nothing changes, that long by the page's clock.
+// Waits until the game's own clock (not a sleep) has run `count` more frames of 1/60 s, or
+// until the game rests with nothing due: a still screen asks for no frames until an event.
 export async function frames(page, count) {
-  const [now, at] = await page.evaluate(() => [window.vantorik.state().frames, performance.now()]);
-  await waitFor(page, ([n, until]) => window.vantorik.state().frames >= n ||
-                                      performance.now() >= until,
-                [now + count, at + (count * 1000) / 60]);
+  const now = (await state(page)).time;
+  await waitFor(page, (t) => {
+    const s = window.vantorik.state();
+    return s.time >= t - 1e-9 || s.sleeping;
+  }, now + count / 60);
 }
 
 // Waits until input is on again after a screen change: the game takes no taps for its first

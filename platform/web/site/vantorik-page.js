@@ -77,6 +77,16 @@
 
   // --- the settings in IndexedDB ---------------------------------------------------------
 
+  // As the settings file's (FileStore::kMaxFileBytes).
+  const SETTINGS_CAP = 1 << 20;
+
+  function describeValue(value) {
+    if (value === null) return 'null';
+    if (typeof Blob === 'function' && value instanceof Blob) return `a Blob of ${value.size} bytes`;
+    if (Array.isArray(value)) return 'a list';
+    return typeof value === 'object' ? 'an object' : `a ${typeof value}`;
+  }
+
   const store = {
     db: null,
     latest: null, // the text last handed over by the game
@@ -96,9 +106,38 @@
     read(key) {
       return new Promise((resolve, reject) => {
         const request = this.db.transaction('files').objectStore('files').get(key);
-        request.onsuccess = () => resolve(typeof request.result === 'string' ? request.result : '');
+        request.onsuccess = () => resolve(request.result);
         request.onerror = () => reject(request.error);
       });
+    },
+    // The stored settings as the game takes them: a text of at most SETTINGS_CAP bytes, or ''
+    // on a first visit. Anything else (a text too long, a number, an object, a Blob) is moved
+    // whole under a key of its own and said once, so that the game's first write replaces
+    // nothing that could still be saved.
+    async readSettings() {
+      const value = await this.read('settings');
+      if (value === undefined) return '';
+      let why = null;
+      let aside = 'settings.unreadable';
+      if (typeof value !== 'string') {
+        why = `not a text but ${describeValue(value)}`;
+      } else if (value.length > SETTINGS_CAP || (value.length * 3 > SETTINGS_CAP
+                 && new TextEncoder().encode(value).length > SETTINGS_CAP)) {
+        why = `larger than settings can be (${SETTINGS_CAP} bytes)`;
+        aside = 'settings.oversized';
+      }
+      if (!why) return value;
+      await new Promise((resolve, reject) => {
+        const transaction = this.db.transaction('files', 'readwrite');
+        const files = transaction.objectStore('files');
+        files.put(value, aside);
+        files.delete('settings');
+        transaction.oncomplete = resolve;
+        transaction.onerror = () => reject(transaction.error);
+      });
+      console.warn(`settings: the stored settings are ${why}: they are kept as "${aside}", and `
+                   + 'the game starts with new ones');
+      return '';
     },
     write(key, text) {
       if (!this.db) {
@@ -299,7 +338,7 @@
   opening.catch((error) => console.warn(`settings kept in memory only: ${error}`));
   const settings = firstVisit.then((fresh) => (fresh
     ? { text: '', keep: true }
-    : opening.then(() => store.read('settings'))
+    : opening.then(() => store.readSettings())
       .then((text) => ({ text, keep: true }), () => ({ text: '', keep: false }))));
   // The game's module and the sound come with the deferred scripts, which have run once the
   // document is parsed.
@@ -348,9 +387,18 @@
     module = game;
     page.audio = new VantorikAudio(pack.sounds, soundUrl);
     performance.mark('vantorik-start');
-    // The game knows the rest of its files are still to come.
-    const ok = module.ccall('vk_web_start', 'number', ['string', 'number', 'number', 'number'],
-                            [stored.text, stored.keep ? 1 : 0, seed, 1]);
+    // The text crosses on the module's heap: as a string argument it would be copied onto the
+    // module's small stack, which a large one overflows. The game knows the rest of its files
+    // are still to come.
+    const size = module.lengthBytesUTF8(stored.text);
+    const text = module._malloc(size + 1);
+    module.stringToUTF8(stored.text, text, size + 1);
+    let ok = 0;
+    try {
+      ok = module._vk_web_start(text, size, stored.keep ? 1 : 0, seed, 1);
+    } finally {
+      module._free(text);
+    }
     if (!ok) throw new Error('no WebGL');
   });
   started.catch((error) => fail(error && error.message ? error.message : error));
