@@ -44,7 +44,8 @@ PACK_MAGIC = b"VKPACK1\n"
 PACKED = (".png", ".ttf", ".plist")
 COMPRESSED = (".ttf", ".plist")
 SOUNDS = (".mp3",)
-# Copied as they stand; sw.js is written from its template.
+# Copied as they stand (the scripts without their comment lines); sw.js is written from its
+# template.
 PAGE_FILES = ("vantorik-audio.js", "manifest.webmanifest")
 # The page's own script runs as soon as the page is parsed up to it: no request to wait for.
 INLINED = '<script src="vantorik-page.js"></script>'
@@ -53,6 +54,21 @@ INLINED = '<script src="vantorik-page.js"></script>'
 def url_of(path):
     """A file's address relative to the site, as the page's encodeURIComponent writes it."""
     return "/".join(urllib.parse.quote(part, safe="!*'()") for part in path.split("/"))
+
+
+def without_comment_lines(script, name):
+    """A script without the lines that hold only a // comment: they are a third of the page's
+    bytes, fetched before the first frame. Such a line inside a template literal would be part
+    of a string: staging stops there."""
+    kept, inside = [], False
+    for line in script.split("\n"):
+        if re.match(r"\s*//", line):
+            if inside:
+                sys.exit(f"stage.py: {name}: a comment line inside a template literal")
+            continue
+        inside ^= line.count("`") % 2 == 1
+        kept.append(line)
+    return "\n".join(kept)
 
 
 def first_screen_files(source, assets):
@@ -100,7 +116,10 @@ def main():
     os.makedirs(os.path.join(out, "icons"))
 
     for name in PAGE_FILES:
-        shutil.copyfile(os.path.join(args.site, name), os.path.join(out, name))
+        text = open(os.path.join(args.site, name), encoding="utf-8").read()
+        if name.endswith(".js"):
+            text = without_comment_lines(text, name)
+        open(os.path.join(out, name), "w", encoding="utf-8").write(text)
     icons = sorted(os.listdir(os.path.join(args.site, "icons")))
     for name in icons:
         shutil.copyfile(os.path.join(args.site, "icons", name), os.path.join(out, "icons", name))
@@ -123,7 +142,8 @@ def main():
                  "vantorik-plain.pack", "vantorik-audio.js"):
         build.update(open(os.path.join(out, name), "rb").read())
     page = open(os.path.join(args.site, "index.html"), encoding="utf-8").read()
-    script = open(os.path.join(args.site, "vantorik-page.js"), encoding="utf-8").read()
+    script = without_comment_lines(
+        open(os.path.join(args.site, "vantorik-page.js"), encoding="utf-8").read(), "vantorik-page.js")
     if INLINED not in page or "</script" in script:
         sys.exit("stage.py: index.html does not load vantorik-page.js as it should")
     page = page.replace(INLINED, "<script>\n" + script + "</script>")
