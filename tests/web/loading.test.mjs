@@ -7,7 +7,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 import {
   PHONE, assertColour, assertQuiet, canvasPixels, click, frames, launch, meanColour, openGame,
-  settle, siteServer, state, waitFor, waitScreen, watchConsole,
+  settle, siteServer, state, toFlashCards, waitFor, waitScreen, watchConsole,
 } from './support.mjs';
 
 test('the title shows before the rest arrives, and the menu waits for it', async () => {
@@ -52,11 +52,7 @@ test('the title shows before the rest arrives, and the menu waits for it', async
     assert.equal(await page.locator('#waiting').isVisible(), false);
     await settle(page);
     // The menu and an activity work with what came behind the title.
-    await click(page, 373, 790);
-    await waitScreen(page, 'PlayArea_1_LevelScreen');
-    await settle(page);
-    await click(page, 127, 715);
-    await waitScreen(page, 'PlayArea_1');
+    await toFlashCards(page);
     await frames(page, 30);
     const s = await state(page);
     assert.ok(s.quads > 3, `the flash cards draw (${s.quads} quads)`);

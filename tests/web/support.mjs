@@ -149,6 +149,15 @@ export async function click(page, x, y) {
   await page.mouse.click(at.x, at.y);
 }
 
+// From the settled menu: body parts, then the first category, the flash cards of the face.
+export async function toFlashCards(page, tap = click) {
+  await tap(page, 373, 790);
+  await waitScreen(page, 'PlayArea_1_LevelScreen');
+  await settle(page);
+  await tap(page, 127, 715);
+  await waitScreen(page, 'PlayArea_1');
+}
+
 export async function touch(page, x, y) {
   const at = await pagePoint(page, x, y);
   await page.touchscreen.tap(at.x, at.y);
