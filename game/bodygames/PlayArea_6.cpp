@@ -86,6 +86,10 @@ bool PlayArea_6::init() {
     pairedList->setScrollBarEnabled(false);
     pairedList->setScrollBarOpacity(255);
 
+    backButton->setFocusRole(FocusRole::Press);
+    partPicture->setFocusRole(FocusRole::Piece);
+    singleBoard->setFocusRole(FocusRole::Place);
+    pairedBoard->setFocusRole(FocusRole::Place);
     CheckName(itemOrder[1]);
     installTouchAndLock();
     return true;
