@@ -64,10 +64,11 @@ struct Walker {
         }
         const auto& kids = n.children();
         std::size_t i = 0;
-        const Rect inner = n.clipsChildren() ? clipTo(clip, n.nodeToWorld().applyToRect(
-                                                                {0, 0, n.contentSize().width,
-                                                                 n.contentSize().height}))
-                                             : clip;
+        const Rect inner =
+            n.clipsChildren()
+                ? clipTo(clip, n.nodeToWorld().applyToRect(
+                                   {0, 0, n.contentSize().width, n.contentSize().height}))
+                : clip;
         for (; i < kids.size() && kids[i]->zOrder() < 0; ++i)
             visit(*kids[i], inner, scope);
         consider(n, clip, scope);
@@ -86,14 +87,12 @@ void sortReadingOrder(std::vector<Found>& items) {
     while (start < items.size()) {
         const Rect first = items[start].box;
         std::size_t end = start + 1;
-        while (end < items.size() &&
-               std::fabs(centreOf(items[end].box).y - centreOf(first).y) <
-                   std::min(first.h, items[end].box.h) / 2)
+        while (end < items.size() && std::fabs(centreOf(items[end].box).y - centreOf(first).y) <
+                                         std::min(first.h, items[end].box.h) / 2)
             ++end;
-        std::stable_sort(items.begin() + std::ptrdiff_t(start), items.begin() + std::ptrdiff_t(end),
-                         [](const Found& a, const Found& b) {
-                             return centreOf(a.box).x < centreOf(b.box).x;
-                         });
+        std::stable_sort(
+            items.begin() + std::ptrdiff_t(start), items.begin() + std::ptrdiff_t(end),
+            [](const Found& a, const Found& b) { return centreOf(a.box).x < centreOf(b.box).x; });
         start = end;
     }
 }

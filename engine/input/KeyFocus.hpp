@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vk {
@@ -50,6 +51,13 @@ public:
     bool twoSwitches() const { return m_twoSwitches; }
     // True when a tap is a switch press rather than a touch.
     bool scanning() const { return m_scanMillis > 0 || m_twoSwitches; }
+    // Scanning asked for at launch, for the game to keep and apply (none: as stored).
+    struct ScanRequest {
+        int millis;
+        bool twoSwitches;
+    };
+    void requestScan(int millis, bool twoSwitches) { m_requested = {millis, twoSwitches}; }
+    std::optional<ScanRequest> takeScanRequest() { return std::exchange(m_requested, {}); }
     // Advances the scanning clock; steps the focus when it is due. True when it stepped.
     bool advance(Node& root, EventDispatcher& events, AudioEngine& audio, float dt);
     // Seconds until the next scanning step, none while the focus does not step by itself.
@@ -94,6 +102,7 @@ private:
     bool m_twoSwitches = false;
     double m_sinceStep = 0;
     int m_ringPercent = 100;
+    std::optional<ScanRequest> m_requested;
     std::string m_ringPicture;
 };
 

@@ -17,6 +17,9 @@ FocusRing::FocusRing(std::string picture)
 void FocusRing::surround(Rect box, float width) {
     m_box = box;
     m_width = width;
+    // The node covers the item, so that dumps and tools see where the ring is.
+    setPosition(box.x, box.y);
+    setContentSize({box.w, box.h});
 }
 
 void FocusRing::emitFrame(DrawList& list, const Affine& world, Rect o, float w, Color3 c,
@@ -48,8 +51,8 @@ void FocusRing::emitFrame(DrawList& list, const Affine& world, Rect o, float w, 
 void FocusRing::emit(DrawList& list, const Affine& world, float opacity) const {
     if (m_picture.empty() || m_box.w <= 0 || m_box.h <= 0 || opacity <= 0.0f) return;
     const float edge = m_width * 0.4f;
-    const Rect outer{m_box.x - m_width - edge, m_box.y - m_width - edge,
-                     m_box.w + 2 * (m_width + edge), m_box.h + 2 * (m_width + edge)};
+    const Rect outer{-m_width - edge, -m_width - edge, m_box.w + 2 * (m_width + edge),
+                     m_box.h + 2 * (m_width + edge)};
     const Rect band{outer.x + edge, outer.y + edge, outer.w - 2 * edge, outer.h - 2 * edge};
     const Rect inner{band.x + m_width, band.y + m_width, band.w - 2 * m_width,
                      band.h - 2 * m_width};

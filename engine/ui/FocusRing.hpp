@@ -15,7 +15,7 @@ public:
     explicit FocusRing(std::string picture);
 
     // Surrounds `box` (canvas coordinates, as the ring's parent is the scene) with a band of
-    // `width` points.
+    // `width` points, just outside it.
     void surround(Rect box, float width);
     Rect around() const { return m_box; }
 

@@ -53,7 +53,15 @@ bool GameApplication::onLaunch() {
     stage.audio().setMusicVolume(0.1f);
 
     stage.focus().setRingPicture(SharedPicture::White);
-    applyAccessOptions(loadAccessOptions());
+    AccessOptions access = loadAccessOptions();
+    if (const auto asked = stage.focus().takeScanRequest()) {
+        // Scanning asked for at launch is kept, so the next start scans the same way.
+        access.scanMillis = asked->millis;
+        access.twoSwitches = asked->twoSwitches;
+        saveAccessOptions(access);
+        access = loadAccessOptions();
+    }
+    applyAccessOptions(access);
 
     stage.setDisplayStats(false);
     stage.setAnimationInterval(1.0 / 60.0);

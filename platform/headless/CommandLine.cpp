@@ -23,4 +23,13 @@ bool parseSeed(const std::string& text, std::uint32_t& out) {
     return true;
 }
 
+bool parseScanSeconds(const std::string& text, int& millis) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    char* end = nullptr;
+    const double seconds = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !(seconds == 0 || (seconds >= 0.25 && seconds <= 10))) return false;
+    millis = int(seconds * 1000 + 0.5);
+    return true;
+}
+
 } // namespace vk

@@ -12,5 +12,7 @@ namespace vk {
 bool parseFrameSize(const std::string& text, Size& out);
 // A seed from 0 to 4294967295.
 bool parseSeed(const std::string& text, std::uint32_t& out);
+// Seconds per scanning step, 0 (off) or 0.25 to 10, given as milliseconds.
+bool parseScanSeconds(const std::string& text, int& millis);
 
 } // namespace vk

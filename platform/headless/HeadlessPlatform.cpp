@@ -45,6 +45,8 @@ void HeadlessPlatform::launch() {
     services.audio = std::move(m_ownAudio);
     services.settings = std::move(m_ownSettings);
     services.frame = m_options.frame;
+    services.scanMillis = m_options.scanMillis;
+    services.twoSwitches = m_options.twoSwitches;
     services.seed = m_options.seed.value_or(
         std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     services.assetsRoot = m_options.assetsDir.empty() ? defaultAssetsDir() : m_options.assetsDir;
@@ -107,6 +109,13 @@ void HeadlessPlatform::drag(Vec2 from, Vec2 to, double seconds) {
 
 void HeadlessPlatform::keyBack() {
     deliver(HostEvent::keyReleased(kKeyBack));
+}
+
+void HeadlessPlatform::key(int code) {
+    if (code == kKeyBack)
+        keyBack();
+    else
+        deliver(HostEvent::keyPressed(code));
 }
 
 void HeadlessPlatform::enterBackground() {

@@ -28,6 +28,8 @@ public:
         std::string assetsDir;             // empty: the repository's assets folder
         std::optional<std::uint32_t> seed; // both random sources; none: from the clock
         bool echoLog = true;               // log lines to stderr as well
+        int scanMillis = -1;               // scanning asked for: ms per step, 0 off, -1 stored
+        bool twoSwitches = false;
     };
     struct LogLine {
         double time;
@@ -60,6 +62,8 @@ public:
     // Down, moves along the line every frame for `seconds`, up.
     void drag(Vec2 from, Vec2 to, double seconds = 0.3);
     void keyBack();
+    // A key by its code (engine/input/Keys.hpp): the back key, or one of the focus keys.
+    void key(int code);
     void enterBackground();
     void enterForeground();
 

@@ -1,5 +1,6 @@
 #include "platform/headless/ScriptRunner.hpp"
 
+#include "engine/input/Keys.hpp"
 #include "engine/input/Touch.hpp"
 #include "game/app/ScreenTable.hpp"
 #include "platform/headless/Dump.hpp"
@@ -109,11 +110,13 @@ bool ScriptRunner::runLine(const std::string& raw, std::string& error, bool& qui
     } else if (word == "key") {
         std::string which, extra;
         in >> which;
-        if (which != "back" || (in >> extra)) {
-            error = "key takes one name: back";
+        const std::optional<int> code = keyCodeNamed(which);
+        if (!code || (in >> extra)) {
+            error = "key takes one name: back, up, down, left, right, tab, shift-tab, enter, "
+                    "space, escape or backspace";
             return false;
         }
-        m_platform.keyBack();
+        m_platform.key(*code);
     } else if (word == "background" || word == "foreground" || word == "dump" || word == "quit") {
         std::string extra;
         if (in >> extra) {

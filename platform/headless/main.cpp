@@ -12,7 +12,7 @@
 namespace {
 const char* kUsage =
     "usage: vantorik-driver [--script FILE|-] [--assets DIR] [--settings FILE] [--frame WxH] "
-    "[--seed N]\n";
+    "[--seed N] [--scan SECONDS] [--two-switches]\n";
 
 int usage(const std::string& why) {
     std::cerr << "vantorik-driver: " << why << "\n" << kUsage;
@@ -30,6 +30,11 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         }
+        if (arg == "--two-switches") {
+            options.twoSwitches = true;
+            if (options.scanMillis < 0) options.scanMillis = 0;
+            continue;
+        }
         if (i + 1 >= argc) return usage("missing value after " + arg);
         const std::string value = argv[++i];
         if (arg == "--script") {
@@ -41,6 +46,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--frame") {
             if (!vk::parseFrameSize(value, options.frame))
                 return usage("--frame takes WxH, e.g. 1080x2340");
+        } else if (arg == "--scan") {
+            if (!vk::parseScanSeconds(value, options.scanMillis))
+                return usage("--scan takes seconds per step: 0 (off) or 0.25 to 10");
         } else if (arg == "--seed") {
             std::uint32_t seed = 0;
             if (!vk::parseSeed(value, seed))
