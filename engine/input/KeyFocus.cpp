@@ -19,6 +19,7 @@ struct Found {
     Node* node;
     Rect box;
     const Node* scope;
+    Node* list; // the list that must scroll to show it, or null
 };
 
 Rect clipTo(const Rect& a, const Rect& b) {
@@ -43,19 +44,22 @@ struct Walker {
                       : role == FocusRole::Press || role == FocusRole::Piece;
     }
 
-    void consider(Node& n, const Rect& clip, const Node* scope) {
+    void consider(Node& n, const Rect& clip, const Node* scope, Node* list) {
         if (!wanted(n.focusRole())) return;
         const Size s = n.contentSize();
         const Rect box = n.nodeToWorld().applyToRect({0, 0, s.width, s.height});
-        if (!(box.w > 0 && box.h > 0) || !clip.contains(centreOf(box))) return;
-        found.push_back({&n, box, scope});
+        if (!(box.w > 0 && box.h > 0)) return;
+        // An item a list hides counts: the list scrolls it into view when it is focused.
+        const bool shown = clip.contains(centreOf(box));
+        if (!shown && !list) return;
+        found.push_back({&n, box, scope, shown ? nullptr : list});
     }
 
-    void visit(Node& n, Rect clip, const Node* scope) {
+    void visit(Node& n, Rect clip, const Node* scope, Node* list) {
         if (n.isDetached()) return;
         if (!n.isVisible()) {
             // A place may be an invisible drop marker; nothing below a hidden node counts.
-            if (places) consider(n, clip, scope);
+            if (places) consider(n, clip, scope, list);
             return;
         }
         if (const auto* layer = dynamic_cast<const Layer*>(&n); layer && layer->isFocusScope()) {
@@ -69,11 +73,12 @@ struct Walker {
                 ? clipTo(clip, n.nodeToWorld().applyToRect(
                                    {0, 0, n.contentSize().width, n.contentSize().height}))
                 : clip;
+        Node* innerList = n.canBringIntoView() ? &n : list;
         for (; i < kids.size() && kids[i]->zOrder() < 0; ++i)
-            visit(*kids[i], inner, scope);
-        consider(n, clip, scope);
+            visit(*kids[i], inner, scope, innerList);
+        consider(n, clip, scope, list);
         for (; i < kids.size(); ++i)
-            visit(*kids[i], inner, scope);
+            visit(*kids[i], inner, scope, innerList);
     }
 };
 
@@ -115,7 +120,7 @@ std::vector<KeyFocus::Item> KeyFocus::candidates(Node& root, bool places) const 
     const Stage* stage = Stage::current();
     const Size win = stage ? stage->winSize() : root.contentSize();
     Walker w{places, {}, {}};
-    w.visit(root, {0, 0, win.width, win.height}, &root);
+    w.visit(root, {0, 0, win.width, win.height}, &root, nullptr);
     // The front-most screen that offers anything holds the focus.
     const Node* scope = nullptr;
     for (auto it = w.scopeOrder.rbegin(); it != w.scopeOrder.rend() && !scope; ++it)
@@ -130,7 +135,7 @@ std::vector<KeyFocus::Item> KeyFocus::candidates(Node& root, bool places) const 
     std::vector<Item> items;
     items.reserve(w.found.size());
     for (const Found& f : w.found)
-        items.push_back({f.node, f.box, centreOf(f.box)});
+        items.push_back({f.node, f.box, centreOf(f.box), f.list});
     return items;
 }
 
@@ -155,7 +160,14 @@ int KeyFocus::refocusIndex(const std::vector<Item>& items) const {
     return best;
 }
 
-void KeyFocus::focusOn(const Item& item) {
+void KeyFocus::focusOn(Item& item) {
+    if (item.list) {
+        item.list->bringIntoView(item.box);
+        const Size s = item.node->contentSize();
+        item.box = item.node->nodeToWorld().applyToRect({0, 0, s.width, s.height});
+        item.centre = centreOf(item.box);
+        item.list = nullptr;
+    }
     m_focused = item.node;
     m_lastCentre = item.centre;
 }
@@ -209,7 +221,7 @@ bool KeyFocus::move(Node& root, EventDispatcher& events, int code) {
     const bool carried = carrying(events);
     // A carried piece moves with the focus: not while input is off.
     if (carried && !events.isEnabled()) return false;
-    const std::vector<Item> items = candidates(root, carried);
+    std::vector<Item> items = candidates(root, carried);
     if (items.empty()) return false;
     const int at = indexOfFocus(items);
     int next = -1;
@@ -244,7 +256,7 @@ bool KeyFocus::move(Node& root, EventDispatcher& events, int code) {
 
 bool KeyFocus::act(Node& root, EventDispatcher& events) {
     const bool carried = carrying(events);
-    const std::vector<Item> items = candidates(root, carried);
+    std::vector<Item> items = candidates(root, carried);
     const int at = indexOfFocus(items);
     if (at < 0) {
         // Nothing focused yet: the first press only shows where the focus is.
@@ -277,7 +289,7 @@ bool KeyFocus::act(Node& root, EventDispatcher& events) {
         return true;
     }
     // The piece travels with the focus, which goes to the first place.
-    const std::vector<Item> places = candidates(root, true);
+    std::vector<Item> places = candidates(root, true);
     if (!places.empty()) {
         focusOn(places.front());
         touchAt(root, events, TouchPhase::Moved, places.front().centre);
@@ -336,7 +348,7 @@ bool KeyFocus::refreshRing(Node& root, const EventDispatcher& events) {
     FocusRing* ring = ringIn(root);
     std::optional<Rect> box;
     if (ringShown() && !m_ringPicture.empty()) {
-        const std::vector<Item> items = candidates(root, carrying(events));
+        std::vector<Item> items = candidates(root, carrying(events));
         int at = indexOfFocus(items);
         if (at < 0 && (m_lastCentre || scanning())) {
             // The focused item went (a drop, a new turn): the nearest one takes over.

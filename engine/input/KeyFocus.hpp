@@ -78,13 +78,15 @@ private:
         Node* node;
         Rect box; // canvas coordinates
         Vec2 centre;
+        Node* list; // the list that scrolls it into view when focused, or null
     };
     std::vector<Item> candidates(Node& root, bool places) const;
     // The focused item among `items`, or -1.
     int indexOfFocus(const std::vector<Item>& items) const;
     // The item to focus when the focused one has gone: the nearest to where focus last was.
     int refocusIndex(const std::vector<Item>& items) const;
-    void focusOn(const Item& item);
+    // Focuses the item, scrolling its list to show it first where one hides it.
+    void focusOn(Item& item);
     bool move(Node& root, EventDispatcher& events, int code);
     bool act(Node& root, EventDispatcher& events);
     bool cancelCarry(Node& root, EventDispatcher& events);

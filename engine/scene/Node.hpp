@@ -151,6 +151,10 @@ public:
     virtual void emitAll(DrawList& list, const Affine& world) const { emit(list, world, 1.0f); }
     // Children drawn inside this node's rectangle only (scroll views).
     virtual bool clipsChildren() const { return false; }
+    // A clipping node that can move its children into view (a list) says so, and moves them
+    // when the keys' focus reaches one it hides: `worldBox` is the item's box on the canvas.
+    virtual bool canBringIntoView() const { return false; }
+    virtual void bringIntoView(const Rect& /*worldBox*/) {}
 
     // Stage internals: advance this node's actions and timers by dt. Each says whether it may
     // have changed anything: an action that was not only waiting, a call that ran.

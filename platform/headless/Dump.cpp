@@ -20,6 +20,21 @@ std::string hex(Color3 c) {
     return buf;
 }
 
+// What the keys may do with a node, for nodes that have a role.
+const char* focusRoleName(FocusRole role) {
+    switch (role) {
+    case FocusRole::Press:
+        return "press";
+    case FocusRole::Piece:
+        return "piece";
+    case FocusRole::Place:
+        return "place";
+    case FocusRole::None:
+        break;
+    }
+    return nullptr;
+}
+
 void writeValue(JsonWriter& j, const StateFields::Value& v) {
     std::visit([&](const auto& x) { j.value(x); }, v);
 }
@@ -58,6 +73,7 @@ void writeNodeTree(JsonWriter& j, const Node& n, const Node* focused) {
         j.key("fontSize").value(label->style().size);
         j.key("color").value(hex(label->style().color));
     }
+    if (const char* role = focusRoleName(n.focusRole())) j.key("focusRole").value(role);
     if (&n == focused) j.key("focused").value(true);
     j.key("actions").value(n.runningActionCount());
     j.key("scheduled").value(n.scheduledCount());
