@@ -2,9 +2,6 @@
 
 #include "engine/input/Touch.hpp"
 
-#include <optional>
-#include <string_view>
-
 namespace vk {
 
 // The keys that move the focus and act on it, with codes of our own (no platform's), beside
@@ -24,10 +21,5 @@ inline constexpr int kKeyBackspace = 109;
 inline bool isFocusKey(int code) {
     return code >= kKeyUp && code <= kKeyBackspace;
 }
-
-// The code of a key by its script name ("up", "shift-tab", "back"…), none for any other.
-std::optional<int> keyCodeNamed(std::string_view name);
-// The script name of a code, empty for one without a name.
-std::string_view keyName(int code);
 
 } // namespace vk

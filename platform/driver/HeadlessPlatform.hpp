@@ -6,7 +6,7 @@
 #include "engine/input/Touch.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/SettingsStore.hpp"
-#include "platform/headless/RecordingAudio.hpp"
+#include "platform/driver/RecordingAudio.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -62,8 +62,10 @@ public:
     // Down, moves along the line every frame for `seconds`, up.
     void drag(Vec2 from, Vec2 to, double seconds = 0.3);
     void keyBack();
-    // A key by its code (engine/input/Keys.hpp): the back key, or one of the focus keys.
-    void key(int code);
+    // A key released (kKeyBack, ...), as a device hands it over.
+    void keyReleased(int code);
+    // A key of the focus pressed (engine/input/Keys.hpp), as a device hands it over.
+    void keyPressed(int code);
     void enterBackground();
     void enterForeground();
 
