@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/host/Host.hpp"
+#include "engine/input/Keys.hpp"
 #include "engine/render/gl/GlRenderer.hpp"
 #include "engine/render/gl/ImageData.hpp"
 #include "engine/scene/ScreenCatalog.hpp"
@@ -147,6 +148,20 @@ void waitForEvent(std::optional<double> seconds) {
 }
 } // namespace
 
+namespace {
+void openController(const SDL_Event& e) {
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+            const char* name = SDL_GameControllerName(pad);
+            Log::debug(kTag, std::string("gamepad: ") + (name ? name : "?"));
+        }
+    } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+        if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which))
+            SDL_GameControllerClose(pad);
+    }
+}
+} // namespace
+
 int DesktopPlatform::run() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -155,9 +170,14 @@ int DesktopPlatform::run() {
         std::cerr << "vantorik: " << SDL_GetError() << "\n";
         return 1;
     }
+    // Gamepads: each one plugged in (or there at the start) is opened as it is announced.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::warn(kTag, std::string("no gamepads: ") + SDL_GetError());
     HostServices services;
     services.seed = std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
     services.frame = m_options.frame;
+    services.scanMillis = m_options.scanMillis;
+    services.twoSwitches = m_options.twoSwitches;
     services.assetsRoot = m_options.assetsDir.empty() ? findAssetsDir() : m_options.assetsDir;
     const std::string settingsFile =
         m_options.settingsFile.empty() ? defaultSettingsPath() : m_options.settingsFile;
@@ -264,7 +284,12 @@ int DesktopPlatform::run() {
                 const InputEffects fx = input.translate(e, surface->windowSize());
                 for (const TouchInput& t : fx.touches)
                     events.push_back(HostEvent::touchEvent(t));
-                if (fx.backKey) events.push_back(HostEvent::keyReleased(kKeyBack));
+                for (int code : fx.keys)
+                    events.push_back(HostEvent::keyPressed(code));
+                // Escape (and B, and Android's back) is the back key, unless the keys carry a
+                // piece: then it puts the piece home.
+                if (fx.backKey) events.push_back(HostEvent::keyPressed(kKeyEscape));
+                openController(e);
                 if (fx.life == InputEffects::Life::Background)
                     events.push_back(HostEvent::background());
                 if (fx.life == InputEffects::Life::Foreground)
@@ -323,6 +348,8 @@ int runScript(const ScriptOptions& options, std::istream& script) {
     headless.assetsDir = options.assetsDir.empty() ? findAssetsDir() : options.assetsDir;
     Log::debug(kTag, "assets: " + headless.assetsDir);
     headless.seed = options.seed;
+    headless.scanMillis = options.scanMillis;
+    headless.twoSwitches = options.twoSwitches;
     HeadlessPlatform platform(headless);
 
     std::string why;
