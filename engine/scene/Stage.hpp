@@ -46,6 +46,7 @@ public:
     void setSettings(SettingsStore* store) { m_settings = store; }
     SettingsStore& settings();
     EventDispatcher& events() { return m_events; }
+    const EventDispatcher& events() const { return m_events; }
     KeyFocus& focus() { return m_focus; }
     const KeyFocus& focus() const { return m_focus; }
 

@@ -17,7 +17,10 @@ std::string g_state;
 extern "C" {
 
 // Starts the game on the page's canvas; 1 when it runs.
-EMSCRIPTEN_KEEPALIVE int vk_web_start(const char* settingsText, int keepSettings, unsigned seed) {
+// `scanMillis` and `twoSwitches` come from the page's address (?scan=SECONDS, ?switches=2);
+// a scanMillis below 0 leaves scanning as the settings say.
+EMSCRIPTEN_KEEPALIVE int vk_web_start(const char* settingsText, int keepSettings, unsigned seed,
+                                      int scanMillis, int twoSwitches) {
     if (g_platform) return 0;
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
@@ -26,6 +29,9 @@ EMSCRIPTEN_KEEPALIVE int vk_web_start(const char* settingsText, int keepSettings
     options.settingsText = settingsText ? settingsText : "";
     options.keepSettings = keepSettings != 0;
     options.seed = seed;
+    options.scanMillis = scanMillis;
+    options.twoSwitches = twoSwitches != 0;
+    if (options.twoSwitches && options.scanMillis < 0) options.scanMillis = 0;
     g_platform = new vk::WebPlatform();
     return g_platform->start(options) ? 1 : 0;
 }

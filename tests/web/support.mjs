@@ -47,7 +47,8 @@ export async function siteServer() {
   }
   const dir = await fs.mkdtemp(path.join(os.tmpdir(), 'vantorik-site-'));
   await fs.cp(SITE, dir, { recursive: true });
-  const server = await serve(dir);
+  // VANTORIK_WEB_PORT pins the port (one test file at a time); by default any free one.
+  const server = await serve(dir, { port: Number(process.env.VANTORIK_WEB_PORT || 0) });
   return {
     dir,
     url: server.url,

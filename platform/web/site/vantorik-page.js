@@ -216,6 +216,18 @@
 
   const seed = params.has('seed') ? Number(params.get('seed')) >>> 0
                                   : (Math.random() * 4294967296) >>> 0;
+  // One-switch scanning from the address: ?scan=SECONDS per step (0 turns it off), and
+  // ?switches=2 for two switches. Without them the game scans as its settings say.
+  function scanMillis() {
+    if (!params.has('scan')) return -1;
+    const seconds = Number(params.get('scan'));
+    if (!(seconds === 0 || (seconds >= 0.25 && seconds <= 10))) {
+      console.warn(`?scan=${params.get('scan')}: seconds per step are 0 (off) or 0.25 to 10`);
+      return -1;
+    }
+    return Math.round(seconds * 1000);
+  }
+  const switches = params.get('switches') === '2' ? 1 : 0;
   const packed = loadPack();
   const settings = store.open()
     .then(() => store.read('settings'))
@@ -243,8 +255,9 @@
     pack = files;
     module = game;
     page.audio = new VantorikAudio(pack.sounds, soundUrl);
-    const ok = module.ccall('vk_web_start', 'number', ['string', 'number', 'number'],
-                            [stored.text, stored.keep ? 1 : 0, seed]);
+    const ok = module.ccall('vk_web_start', 'number',
+                            ['string', 'number', 'number', 'number', 'number'],
+                            [stored.text, stored.keep ? 1 : 0, seed, scanMillis(), switches]);
     if (!ok) throw new Error('no WebGL');
   });
   started.catch((error) => fail(error && error.message ? error.message : error));

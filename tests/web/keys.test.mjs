@@ -1,0 +1,70 @@
+// Playing with the keyboard alone: Playwright's keys open the alphabet and finish its first
+// word, and the next level is read back from IndexedDB, where the page keeps the settings.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import {
+  PHONE, assertQuiet, openGame, settle, siteAndBrowser, state, waitFor, waitScreen,
+  watchConsole,
+} from './support.mjs';
+
+const site = siteAndBrowser();
+
+const focus = async (page) => (await state(page)).focus;
+
+// Tabs until the focused node is what `wanted` says; a short pause after each key lets the
+// next animation frame hand it over.
+async function tabTo(page, wanted, what, limit = 40) {
+  for (let i = 0; i < limit; ++i) {
+    const f = await focus(page);
+    if (f.ring && f.name !== undefined && wanted(f)) return f;
+    await page.keyboard.press('Tab');
+    await page.waitForTimeout(60);
+  }
+  throw new Error(`Tab never reached ${what}: ${JSON.stringify(await focus(page))}`);
+}
+
+const storedLevel = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+  const open = indexedDB.open('vantorik');
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const get = open.result.transaction('files').objectStore('files').get('settings');
+    get.onsuccess = () => {
+      // Lines of "type key value".
+      const line = String(get.result || '').split('\n')
+        .map((l) => l.trim().split(/\s+/)).find((w) => w[1] === 'PA8_Open_Level');
+      resolve(line ? Number(line[2]) : null);
+    };
+    get.onerror = () => reject(get.error);
+  };
+}));
+
+test('the keys open the alphabet and finish a word; the next level is stored', { timeout: 90000 }, async () => {
+  const context = await site.browser.newContext(PHONE);
+  const page = await context.newPage();
+  const seen = watchConsole(page);
+  await openGame(page, site.server.url);
+  await waitScreen(page, 'LevelScreen');
+  await settle(page);
+
+  await tabTo(page, (f) => f.texture === 'LS_Level_3.png', 'the alphabet');
+  await page.keyboard.press('Enter');
+  await waitScreen(page, 'PlayArea8_ABCD');
+  await settle(page, 1.5);
+
+  // "Arms": the A is given; each other letter is picked up, carried to its box and dropped.
+  for (let letter = 0; letter < 3; ++letter) {
+    const piece = await tabTo(page, (f) => f.type === 'label' && /^[a-z]$/.test(f.name),
+                              'a letter');
+    await page.keyboard.press('Enter');
+    await waitFor(page, () => window.vantorik.state().focus.carrying);
+    await tabTo(page, (f) => f.name === piece.name, `the box of ${piece.name}`);
+    await page.keyboard.press(letter % 2 ? 'Space' : 'Enter');
+    await waitFor(page, () => !window.vantorik.state().focus.carrying);
+    await settle(page, 0.8);
+  }
+  await waitFor(page, () => (window.vantorik.state().settings || {}).PA8_Open_Level === 2);
+  await waitFor(page, () => !window.vantorik.settingsUnsaved());
+  assert.equal(await storedLevel(page), 2, 'IndexedDB holds the next level');
+  assertQuiet(seen);
+  await context.close();
+});
