@@ -20,11 +20,16 @@ TEST(WebKeys, BrowserKeyNamesBecomeFocusKeys) {
         std::optional<int> code;
     };
     const Case cases[] = {
-        {"ArrowUp", false, false, kKeyUp},      {"ArrowDown", false, true, kKeyDown},
-        {"ArrowLeft", false, false, kKeyLeft},  {"ArrowRight", false, false, kKeyRight},
-        {"Tab", false, false, kKeyTab},         {"Tab", true, false, kKeyShiftTab},
-        {"Enter", false, false, kKeyEnter},     {"Enter", false, true, std::nullopt},
-        {" ", false, false, kKeySpace},         {" ", false, true, std::nullopt},
+        {"ArrowUp", false, false, kKeyUp},
+        {"ArrowDown", false, true, kKeyDown},
+        {"ArrowLeft", false, false, kKeyLeft},
+        {"ArrowRight", false, false, kKeyRight},
+        {"Tab", false, false, kKeyTab},
+        {"Tab", true, false, kKeyShiftTab},
+        {"Enter", false, false, kKeyEnter},
+        {"Enter", false, true, std::nullopt},
+        {" ", false, false, kKeySpace},
+        {" ", false, true, std::nullopt},
         {"Backspace", false, false, kKeyBackspace},
         {"Escape", false, false, std::nullopt}, // the back key, on release, as before
         {"a", false, false, std::nullopt},
