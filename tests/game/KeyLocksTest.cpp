@@ -67,7 +67,11 @@ TEST(KeyLocks, TheOpeningSecondOfEachGameTakesNoKey) {
              auto& s = f.open<PlayArea_5>();
              return *s.panelBox[s.partOrder[1]];
          },
-         [](KeysFixture& f) { return !f.screen<PlayArea_5>()->panelIcon[f.screen<PlayArea_5>()->partOrder[1]]->isVisible(); }},
+         [](KeysFixture& f) {
+             return !f.screen<PlayArea_5>()
+                         ->panelIcon[f.screen<PlayArea_5>()->partOrder[1]]
+                         ->isVisible();
+         }},
         {"alphabet",
          [](KeysFixture& f) -> vk::Node& {
              auto& s = f.open<PlayArea8_ABCD>();
@@ -79,7 +83,8 @@ TEST(KeyLocks, TheOpeningSecondOfEachGameTakesNoKey) {
         KeysFixture f;
         vk::Node& item = c.open(f);
         f.focusOn(item);
-        f.hammer(1.0 - 2 * kFrame, [&] { EXPECT_FALSE(c.taken(f)) << c.name << " took a key early"; });
+        f.hammer(1.0 - 2 * kFrame,
+                 [&] { EXPECT_FALSE(c.taken(f)) << c.name << " took a key early"; });
         f.platform.wait(3 * kFrame);
         f.key(kKeyEnter);
         EXPECT_TRUE(c.taken(f)) << c.name << ": a key after the lock does nothing";
