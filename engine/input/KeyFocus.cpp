@@ -231,20 +231,24 @@ bool KeyFocus::move(Node& root, EventDispatcher& events, int code) {
         const int n = int(items.size());
         next = (at + (code == kKeyTab ? 1 : n - 1)) % n;
     } else {
-        // The nearest item that way, sideways distance counting double.
+        // The nearest item that way, sideways distance counting double: first among those
+        // within 45 degrees of the arrow, else anywhere on its side.
         const Vec2 dir = directionOf(code);
         const Vec2 from = items[std::size_t(at)].centre;
-        float best = std::numeric_limits<float>::max();
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            const Vec2 d = items[i].centre - from;
-            const float along = d.x * dir.x + d.y * dir.y;
-            if (along <= 0.5f) continue;
-            const float across = std::fabs(d.x * dir.y - d.y * dir.x);
-            const float score = along + 2 * across;
-            if (score < best) {
-                best = score;
-                next = int(i);
+        for (const bool cone : {true, false}) {
+            float best = std::numeric_limits<float>::max();
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const Vec2 d = items[i].centre - from;
+                const float along = d.x * dir.x + d.y * dir.y;
+                const float across = std::fabs(d.x * dir.y - d.y * dir.x);
+                if (along <= 0.5f || (cone && across > along)) continue;
+                const float score = along + 2 * across;
+                if (score < best) {
+                    best = score;
+                    next = int(i);
+                }
             }
+            if (next >= 0) break;
         }
         if (next < 0) return false;
     }
