@@ -13,7 +13,7 @@
 namespace vk {
 namespace {
 constexpr int kRingZ = std::numeric_limits<int>::max();
-constexpr float kRingWidth = 6;
+constexpr float kRingWidth = 8;
 
 struct Found {
     Node* node;
