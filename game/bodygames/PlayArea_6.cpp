@@ -155,6 +155,11 @@ void PlayArea_6::CheckName(int item) {
         showHintOnce(SettingsKey::PG_FirstTimePA1, *singleTarget);
     titleLabel->setText(std::string(kItemTable[item].name));
     partPicture->setTexture(kItemTable[item].picture);
+    // The pictures are the flash cards', and so are the voices that name them when scanning.
+    std::string voice = kItemTable[item].picture;
+    voice.replace(0, std::string_view("PA1_Parts_").size(), "PA1_Sound_");
+    voice.replace(voice.size() - 4, 4, ".mp3");
+    partPicture->setFocusVoice(std::move(voice));
 }
 
 void PlayArea_6::showHintOnce(const char* key, const Sprite& target) {

@@ -32,8 +32,8 @@ struct Screen : Layer {
             if (t.id == carrier) piece->setPosition(t.location);
         };
         l->onEnded = [this](const Touch& t) {
-            log += "e" + std::to_string(int(t.location.x)) + "," + std::to_string(int(t.location.y)) +
-                   " ";
+            log += "e" + std::to_string(int(t.location.x)) + "," +
+                   std::to_string(int(t.location.y)) + " ";
             letGo(t);
         };
         l->onCancelled = [this](const Touch& t) {
@@ -90,10 +90,9 @@ TEST(KeyFocus, TabFollowsReadingOrderAndArrowsTheNearestItemThatWay) {
         const Node* expected;
     };
     const Step steps[] = {
-        {kKeyTab, a},      {kKeyTab, b},       {kKeyTab, c},      {kKeyTab, d},
-        {kKeyTab, a},      {kKeyShiftTab, d},  {kKeyUp, b},       {kKeyRight, c},
-        {kKeyRight, c},    {kKeyLeft, b},      {kKeyLeft, a},     {kKeyDown, d},
-        {kKeyDown, d},
+        {kKeyTab, a},      {kKeyTab, b},  {kKeyTab, c},   {kKeyTab, d},   {kKeyTab, a},
+        {kKeyShiftTab, d}, {kKeyUp, b},   {kKeyRight, c}, {kKeyRight, c}, {kKeyLeft, b},
+        {kKeyLeft, a},     {kKeyDown, d}, {kKeyDown, d},
     };
     for (const Step& s : steps) {
         f.key(s.key);
@@ -176,7 +175,8 @@ TEST(KeyFocus, TheFrontMostScreenWithItemsHoldsTheFocus) {
     // A menu item with an action is pressable on its own; one without is only a backdrop.
     auto* menu = overlay->addChild(Menu::create());
     menu->addChild(MenuItemImage::create("box40x40.png", "box40x40.png"));
-    MenuItemImage* go = menu->addChild(MenuItemImage::create("box40x40.png", "box40x40.png", [] {}));
+    MenuItemImage* go =
+        menu->addChild(MenuItemImage::create("box40x40.png", "box40x40.png", [] {}));
     go->setPosition({400, 200});
     f.key(kKeyTab);
     EXPECT_EQ(f.focused(), go);
