@@ -14,9 +14,11 @@
 #include "game/app/Numbered.hpp"
 #include "game/feedback/Hand_Indication.hpp"
 #include "game/feedback/WellDone_Popup.hpp"
+#include "game/learning/CardSets.hpp"
 #include "game/menus/LevelScreen.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <span>
 
 using namespace vk;
@@ -156,10 +158,9 @@ void PlayArea_6::CheckName(int item) {
     titleLabel->setText(std::string(kItemTable[item].name));
     partPicture->setTexture(kItemTable[item].picture);
     // The pictures are the flash cards', and so are the voices that name them when scanning.
-    std::string voice = kItemTable[item].picture;
-    voice.replace(0, std::string_view("PA1_Parts_").size(), "PA1_Sound_");
-    voice.replace(voice.size() - 4, 4, ".mp3");
-    partPicture->setFocusVoice(std::move(voice));
+    int category = 0, card = 0;
+    if (std::sscanf(kItemTable[item].picture, "PA1_Parts_%d_%d", &category, &card) == 2)
+        partPicture->setFocusVoice(CardSets::partVoice(category, card));
 }
 
 void PlayArea_6::showHintOnce(const char* key, const Sprite& target) {

@@ -26,8 +26,9 @@ TEST(Scanning, TheFocusedBodyPartSaysItsName) {
             if (on != puzzle.panelBox[n]) continue;
             ++boxesFocused;
             const auto heard = f.effectsSince(t);
-            EXPECT_NE(std::find(heard.begin(), heard.end(), "PA4_Sound_" + std::to_string(n) + ".mp3"),
-                      heard.end())
+            EXPECT_NE(
+                std::find(heard.begin(), heard.end(), "PA4_Sound_" + std::to_string(n) + ".mp3"),
+                heard.end())
                 << "box " << n << " was focused silently";
         }
     }
