@@ -198,6 +198,7 @@ bool KeyFocus::handleKey(Node& root, EventDispatcher& events, int code) {
     sceneCheck(root);
     const bool wasShown = ringShown();
     m_ringShown = true;
+    m_dirty = true; // keys may come between frames (a driver hands them over at once)
     m_sinceStep = 0;
     bool changed = !wasShown;
     switch (code) {
@@ -314,6 +315,7 @@ void KeyFocus::setScan(int millis, bool twoSwitches) {
     m_scanMillis = std::max(0, millis);
     m_twoSwitches = twoSwitches;
     m_sinceStep = 0;
+    m_dirty = true;
 }
 
 bool KeyFocus::advance(Node& root, EventDispatcher& events, AudioEngine& audio, float dt) {
@@ -338,6 +340,7 @@ std::optional<double> KeyFocus::nextStep() const {
 
 void KeyFocus::setRingPercent(int percent) {
     m_ringPercent = std::clamp(percent, 50, 300);
+    m_dirty = true;
 }
 
 FocusRing* KeyFocus::ringIn(Node& root) const {
@@ -349,6 +352,7 @@ FocusRing* KeyFocus::ringIn(Node& root) const {
 
 bool KeyFocus::refreshRing(Node& root, const EventDispatcher& events) {
     sceneCheck(root);
+    m_dirty = false;
     FocusRing* ring = ringIn(root);
     std::optional<Rect> box;
     if (ringShown() && !m_ringPicture.empty()) {
@@ -367,7 +371,7 @@ bool KeyFocus::refreshRing(Node& root, const EventDispatcher& events) {
         return true;
     }
     const float width = kRingWidth * float(m_ringPercent) / 100.0f;
-    if (ring && ring->around() == *box) return false;
+    if (ring && ring->around() == *box && ring->width() == width) return false;
     if (!ring) ring = root.addChild(std::make_unique<FocusRing>(m_ringPicture), kRingZ);
     ring->surround(*box, width);
     return true;

@@ -36,7 +36,10 @@ public:
     // One of the focus keys (isFocusKey). False when it changed nothing.
     bool handleKey(Node& root, EventDispatcher& events, int code);
     // A finger came down: the ring goes until the next key.
-    void noteTouch() { m_ringShown = false; }
+    void noteTouch() {
+        m_ringShown = false;
+        m_dirty = true;
+    }
 
     // The focused node, or null; compare only, it may have gone since.
     const Node* focused() const { return m_focused; }
@@ -72,6 +75,9 @@ public:
     // Puts the ring around the focused item, in the running scene's tree so that it is drawn
     // like any node, or takes it out. True when that changed what shows.
     bool refreshRing(Node& root, const EventDispatcher& events);
+    // True when the ring must be looked at even in a frame that changed nothing else (the
+    // options changed, a touch came).
+    bool wantsRefresh() const { return m_dirty; }
 
 private:
     struct Item {
@@ -105,6 +111,7 @@ private:
     double m_sinceStep = 0;
     int m_ringPercent = 100;
     std::optional<ScanRequest> m_requested;
+    bool m_dirty = false;
     std::string m_ringPicture;
 };
 

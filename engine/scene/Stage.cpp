@@ -285,7 +285,9 @@ void Stage::frame(float dt) {
         m_stepping = false;
         if (Scene* root = runningScene()) {
             changed |= m_focus.advance(*root, m_events, audio(), dt);
-            changed |= m_focus.refreshRing(*root, m_events);
+            // The ring follows the tree: a frame that changed nothing leaves it where it is.
+            if (changed || m_pending || !m_graveyard.empty() || m_focus.wantsRefresh())
+                changed |= m_focus.refreshRing(*root, m_events);
         }
     }
     changed |= m_pending.has_value() || !m_graveyard.empty();

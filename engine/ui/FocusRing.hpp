@@ -18,6 +18,7 @@ public:
     // `width` points, just outside it.
     void surround(Rect box, float width);
     Rect around() const { return m_box; }
+    float width() const { return m_width; }
 
     const char* typeName() const override { return "focusRing"; }
     const std::string* picture() const override { return &m_picture; }
