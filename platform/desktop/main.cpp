@@ -25,14 +25,9 @@ int main(int argc, char** argv) {
          "--seed", "--scan", "--two-switches"});
 
     vk::LaunchOptions launch;
-    std::string why;
-    if (!commandLine.parse(argc, argv, launch, why)) return commandLine.refuse(why);
+    if (const auto code = commandLine.read(argc, argv, launch)) return *code;
     // Two switches alone (no pace) still ask for switch control.
     if (launch.twoSwitches && launch.scanMillis < 0) launch.scanMillis = 0;
-    if (launch.help) {
-        std::cout << commandLine.usage();
-        return 0;
-    }
 
     if (!launch.script) {
         vk::DesktopPlatform::Options window;
