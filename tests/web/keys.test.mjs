@@ -68,3 +68,22 @@ test('the keys open the alphabet and finish a word; the next level is stored', {
   assertQuiet(seen);
   await context.close();
 });
+
+test('?scan=2 in the address steps the focus by itself, and a tap is the switch', { timeout: 60000 }, async () => {
+  const context = await site.browser.newContext(PHONE);
+  const page = await context.newPage();
+  const seen = watchConsole(page);
+  await page.goto(`${site.server.url}?seed=1&scan=2`);
+  await page.waitForFunction(() => window.vantorik && window.vantorik.firstFrameAt());
+  await waitScreen(page, 'LevelScreen');
+  await settle(page);
+  assert.equal((await focus(page)).scanMillis, 2000);
+  // The focus walks the menu on its own; on the five senses a click anywhere opens them.
+  await waitFor(page, () => window.vantorik.state().focus.texture === 'LS_Level_2.png', null,
+                20000);
+  await page.mouse.click(380, 40);
+  await waitScreen(page, 'PlayArea_2');
+  assert.equal((await state(page)).settings.Access_Scan_Millis, 2000, 'the pace is kept');
+  assertQuiet(seen);
+  await context.close();
+});
