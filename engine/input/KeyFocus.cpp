@@ -280,9 +280,11 @@ bool KeyFocus::act(Node& root, EventDispatcher& events) {
         m_pickedAt.reset();
         return true;
     }
+    // Read before the touch: what it begins may change the node's role.
+    const bool piece = item.node->focusRole() == FocusRole::Piece;
     m_pickedAt = item.centre;
     touchAt(root, events, TouchPhase::Began, item.centre);
-    if (item.node->focusRole() != FocusRole::Piece) {
+    if (!piece) {
         touchAt(root, events, TouchPhase::Ended, item.centre);
         m_pickedAt.reset();
         return true;
