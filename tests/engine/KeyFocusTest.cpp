@@ -32,8 +32,12 @@ struct Screen : Layer {
             if (t.id == carrier) piece->setPosition(t.location);
         };
         l->onEnded = [this](const Touch& t) {
-            log += "e" + std::to_string(int(t.location.x)) + "," +
-                   std::to_string(int(t.location.y)) + " ";
+            // Appended piece by piece (GCC 12 warns wrongly about one long concatenation).
+            log += 'e';
+            log += std::to_string(int(t.location.x));
+            log += ',';
+            log += std::to_string(int(t.location.y));
+            log += ' ';
             letGo(t);
         };
         l->onCancelled = [this](const Touch& t) {
