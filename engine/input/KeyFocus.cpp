@@ -102,6 +102,12 @@ void sortReadingOrder(std::vector<Found>& items) {
     }
 }
 
+// How far apart two boxes lie across a direction: 0 where they overlap sideways.
+float sidewaysGap(const Rect& a, const Rect& b, Vec2 dir) {
+    if (dir.x == 0) return std::max(0.0f, std::max(a.x, b.x) - std::min(a.maxX(), b.maxX()));
+    return std::max(0.0f, std::max(a.y, b.y) - std::min(a.maxY(), b.maxY()));
+}
+
 Vec2 directionOf(int code) {
     switch (code) {
     case kKeyUp:
@@ -232,16 +238,17 @@ bool KeyFocus::move(Node& root, EventDispatcher& events, int code) {
         const int n = int(items.size());
         next = (at + (code == kKeyTab ? 1 : n - 1)) % n;
     } else {
-        // The nearest item that way, sideways distance counting double: first among those
-        // within 45 degrees of the arrow, else anywhere on its side.
+        // The nearest item that way, the sideways gap counting double: first among those
+        // within 45 degrees of the arrow, else anywhere on its side. The gap is between the
+        // boxes, so a wide button right below a small one counts as straight below it.
         const Vec2 dir = directionOf(code);
-        const Vec2 from = items[std::size_t(at)].centre;
+        const Item& here = items[std::size_t(at)];
         for (const bool cone : {true, false}) {
             float best = std::numeric_limits<float>::max();
             for (std::size_t i = 0; i < items.size(); ++i) {
-                const Vec2 d = items[i].centre - from;
+                const Vec2 d = items[i].centre - here.centre;
                 const float along = d.x * dir.x + d.y * dir.y;
-                const float across = std::fabs(d.x * dir.y - d.y * dir.x);
+                const float across = sidewaysGap(here.box, items[i].box, dir);
                 if (along <= 0.5f || (cone && across > along)) continue;
                 const float score = along + 2 * across;
                 if (score < best) {
