@@ -87,3 +87,52 @@ test('?scan=2 in the address steps the focus by itself, and a tap is the switch'
   assertQuiet(seen);
   await context.close();
 });
+
+// The Gamepad API as the browser offers it, with one pad of the standard mapping that the
+// test presses: the page reads it every frame, and a still page every 50 ms while it is there.
+function fakeGamepad() {
+  const pad = {
+    id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+    axes: [0, 0, 0, 0],
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+  };
+  window.testPad = {
+    set(button, down) {
+      pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+      pad.timestamp += 1;
+    },
+    connect() {
+      const event = new Event('gamepadconnected');
+      event.gamepad = pad;
+      window.dispatchEvent(event);
+    },
+  };
+  navigator.getGamepads = () => [pad, null, null, null];
+}
+
+test('a gamepad moves the focus with its d-pad and presses with A', { timeout: 60000 }, async () => {
+  const context = await site.browser.newContext(PHONE);
+  await context.addInitScript(fakeGamepad);
+  const page = await context.newPage();
+  const seen = watchConsole(page);
+  await openGame(page, site.server.url);
+  await waitScreen(page, 'LevelScreen');
+  await settle(page);
+  await page.evaluate(() => window.testPad.connect());
+  const press = async (button) => {
+    await page.evaluate((b) => window.testPad.set(b, true), button);
+    await page.waitForTimeout(150);
+    await page.evaluate((b) => window.testPad.set(b, false), button);
+    await page.waitForTimeout(150);
+  };
+  await press(13); // down: the first press shows the focus, on the settings button
+  assert.equal((await focus(page)).texture, 'LS_Setting_Btn.png');
+  for (const wanted of ['LS_Level_1.png', 'LS_Level_2.png']) {
+    await press(13);
+    assert.equal((await focus(page)).texture, wanted);
+  }
+  await press(0); // A
+  await waitScreen(page, 'PlayArea_2');
+  assertQuiet(seen);
+  await context.close();
+});
