@@ -6,7 +6,9 @@ node with "focused" and says whether the keys carry a piece), Enter presses or p
 drops, Escape puts a carried piece home. Each game runs from the title to its popup (or to the
 end of its cards) and back to the menu.
 
-    python3 keys_player.py DRIVER cards|senses|alphabet|sorting|memory|missing|puzzle|scan
+    python3 keys_player.py DRIVER cards|senses|alphabet|sorting|memory|missing|puzzle|scan [WxH]
+
+(WxH: the device frame, a phone's 1080x2340 by default.)
 
 `scan` plays the five senses with scanning on (--scan 0.5) and the switch alone: Space, and a
 tap anywhere, which in scanning mode is the switch too.
@@ -389,7 +391,9 @@ GAMES = {
 
 def main():
     driver, game = sys.argv[1], sys.argv[2]
-    extra = ["--scan", "0.5"] if game == "scan" else []
+    extra = ["--frame", sys.argv[3]] if len(sys.argv) > 3 else []
+    if game == "scan":
+        extra += ["--scan", "0.5"]
     with LiveDriver(driver, seed=7, extra=extra) as live:
         k = Keys(live)
         if game == "scan":
