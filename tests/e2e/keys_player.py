@@ -6,12 +6,13 @@ node with "focused" and says whether the keys carry a piece), Enter presses or p
 drops, Escape puts a carried piece home. Each game runs from the title to its popup (or to the
 end of its cards) and back to the menu.
 
-    python3 keys_player.py DRIVER cards|senses|alphabet|sorting|memory|missing|puzzle|scan [WxH]
+    python3 keys_player.py DRIVER cards|senses|alphabet|sorting|memory|missing|puzzle|scan|scan-puzzle [WxH]
 
 (WxH: the device frame, a phone's 1080x2340 by default.)
 
 `scan` plays the five senses with scanning on (--scan 0.5) and the switch alone: Space, and a
-tap anywhere, which in scanning mode is the switch too.
+tap anywhere, which in scanning mode is the switch too; `scan-puzzle` the body puzzle to its
+popup the same way, each piece picked up and carried by the scanning focus.
 """
 import os
 import sys
@@ -349,34 +350,69 @@ def play_puzzle(k, character):
     print(f"puzzle: character {character}, eight pieces")
 
 
+def switch_on(k, wanted, what, switch="key space"):
+    """Waits for the scanning focus to reach what `wanted` says, then presses the switch."""
+    for _ in range(300):
+        d = k.wait(0.1)
+        node = focused(d)
+        if node is not None and wanted(node):
+            k.game.send(switch)
+            return k.wait(0.05)
+    k.check(False, f"the scanning focus never reached {what}", d)
+
+
 def play_scanning(k):
     """The five senses with the switch alone: the focus steps by itself every 0.5 s."""
 
-    def switch_on(wanted, what, switch="key space"):
-        for _ in range(80):
-            d = k.wait(0.1)
-            node = focused(d)
-            if node is not None and wanted(node):
-                k.game.send(switch)
-                return k.wait(0.05)
-        k.check(False, f"the scanning focus never reached {what}", d)
+    def switch_on_(wanted, what, switch="key space"):
+        return switch_on(k, wanted, what, switch)
 
     d = k.wait(5.5)
     k.check(d["scanMillis"] == 500 and d["focusRing"], "scanning is not on", d)
-    switch_on(texture("LS_Level_2.png"), "activity 2")
+    switch_on_(texture("LS_Level_2.png"), "activity 2")
     d = k.wait(1.2)
     k.check(d["screen"] == "PlayArea_2", "the switch did not open the five senses", d)
     for n in range(2, 6):
         # A tap anywhere is the switch too.
-        switch_on(texture("PA2_Nextbtn.png"), "the next button",
+        switch_on_(texture("PA2_Nextbtn.png"), "the next button",
                   "tap 700 40" if n % 2 else "key space")
         d = k.wait(1.6)
         k.check(counter(d) == f"{n}/5", f"sense {n} is not shown", d)
-    switch_on(texture("PA1_Backbtn.png"), "the back button")
+    switch_on_(texture("PA1_Backbtn.png"), "the back button")
     d = k.wait(1.5)
     k.check(d["screen"] == "LevelScreen", "the switch did not lead back to the menu", d)
     k.check(d["settings"].get("Access_Scan_Millis") == 500, "the pace is not kept", d)
     print("scanning: five senses with the switch alone")
+
+
+def play_scanning_puzzle(k):
+    """The body puzzle, to its popup, with one switch: every box and every place reached by
+    the scanning focus, each piece carried by it."""
+    d = k.wait(5.5)
+    switch_on(k, texture("LS_Level_6.png"), "activity 6")
+    d = k.wait(1.5)
+    switch_on(k, lambda n: n.get("texture", "").startswith("CS_1_"), "the first character")
+    d = k.wait(1.5)
+    k.check(d["screen"] == "PlayArea_4", "the puzzle did not open", d)
+    for placed in range(8):
+        d = switch_on(k, lambda n: n.get("focusRole") == "piece" and any(
+            c["visible"] for c in n["children"]), "a box")
+        k.check(d["keyCarrying"], "the switch did not pick the piece up", d)
+        held = [n for n in find(d, type="sprite") if n.get("texture", "").startswith("PA4_1_Panel")
+                and not n["visible"] and n["box"][0] < 2000]
+        part = int(held[0]["texture"].rsplit("_", 1)[1].split(".")[0])
+        d = switch_on(k, lambda n: n.get("texture") == f"PA4_1_BodyParts_{part}.png"
+                      and n.get("focusRole") == "place", f"place {part}")
+        d = k.wait(0.4)
+        k.check(find_one(d, texture=f"PA4_1_Full_BodyParts_{part}.png")["visible"],
+                f"part {part} is not on the body", d)
+    d = k.wait(2.0)
+    k.check(d["screen"] == "WellDone_Popup", "no popup after the eighth piece", d)
+    d = k.wait(1.0)
+    switch_on(k, texture("WD_Continue.png"), "continue")
+    d = k.wait(1.0)
+    k.check(d["screen"] == "LevelScreen", "continue did not return to the menu", d)
+    print("scanning: the body puzzle with the switch alone")
 
 
 GAMES = {
@@ -392,12 +428,14 @@ GAMES = {
 def main():
     driver, game = sys.argv[1], sys.argv[2]
     extra = ["--frame", sys.argv[3]] if len(sys.argv) > 3 else []
-    if game == "scan":
+    if game.startswith("scan"):
         extra += ["--scan", "0.5"]
     with LiveDriver(driver, seed=7, extra=extra) as live:
         k = Keys(live)
         if game == "scan":
             play_scanning(k)
+        elif game == "scan-puzzle":
+            play_scanning_puzzle(k)
         elif game == "puzzle":
             play_puzzle(k, 1)
             play_puzzle(k, 2)
