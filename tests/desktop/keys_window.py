@@ -19,7 +19,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from keys_player import Keys, focused, letters, texture  # noqa: E402
+from keys_player import Keys, letters, texture  # noqa: E402
 from live_driver import LiveDriver  # noqa: E402
 
 FRAME = "1080x2340"
