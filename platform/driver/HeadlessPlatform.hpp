@@ -33,6 +33,8 @@ public:
         // The calendar time at launch (seconds since 1970 UTC, in UTC), which then runs
         // with the virtual clock: what the game shows of it is the same on every run.
         std::int64_t wallClockStart = kWallClockStart;
+        int scanMillis = -1; // scanning asked for: ms per step, 0 off, -1 stored
+        bool twoSwitches = false;
     };
     struct LogLine {
         double time;
@@ -67,6 +69,8 @@ public:
     void keyBack();
     // A key released (kKeyBack, ...), as a device hands it over.
     void keyReleased(int code);
+    // A key of the focus pressed (engine/input/Keys.hpp), as a device hands it over.
+    void keyPressed(int code);
     void enterBackground();
     void enterForeground();
 

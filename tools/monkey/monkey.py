@@ -2,8 +2,8 @@
 """A monkey for the game: seeded random driver scripts, played live, checked as they run.
 
 Like Android's Monkey it mostly touches (taps, drags, several fingers at once, fingers never
-lifted, lifts never pressed), presses back, goes to the background and back, and waits a
-little; part of the time it aims at what the last dump shows. Every screen of the screen
+lifted, lifts never pressed), presses back and the focus keys, goes to the background and
+back, and waits a little; part of the time it aims at what the last dump shows. Every screen of the screen
 table is opened in turn. It watches for:
   crash      the driver died (a signal, an exit code, a sanitizer report on stderr)
   hang       the driver stopped answering
@@ -120,6 +120,10 @@ class StuckWatch:
                                    f"with nothing scheduled (now {dump['time']:.2f} s)")
 
 
+FOCUS_KEYS = ["up", "down", "left", "right", "tab", "shift-tab", "enter", "space", "escape",
+              "backspace"]
+
+
 def make_event(rng, dump, down):
     """The script lines of one random event; `down` is the set of fingers held so far."""
     aim = targets(dump) if dump else []
@@ -167,6 +171,8 @@ def make_event(rng, dump, down):
         lines += ["background", f"wait {rng.choice([0, 0.1, 0.5])}", "foreground"]
     else:
         lines.append(f"wait {rng.uniform(0.1, 2.0):.2f}")
+    if rng.random() < 0.3:  # now and then a key of the focus in between
+        lines.append(f"key {rng.choice(FOCUS_KEYS)}")
     lines.append(f"wait {rng.randint(0, 12) / 60:.3f}")
     return lines
 
