@@ -7,6 +7,7 @@
 #include "game/app/AccessOptions.hpp"
 #include "game/app/Globals.hpp"
 #include "game/corner/GrownUpsCorner.hpp"
+#include "game/corner/SoundLevels.hpp"
 #include "game/menus/MainScreen.hpp"
 
 #include <memory>
@@ -63,6 +64,9 @@ bool GameApplication::onLaunch() {
         access = loadAccessOptions();
     }
     applyAccessOptions(access);
+    // The grown-ups' sound levels scale what the switches set; at 100 % nothing changes.
+    if (access.musicPercent != 100) stage.audio().setMusicVolume(SoundLevels::music());
+    if (access.voicePercent != 100) stage.audio().setEffectsVolume(SoundLevels::effects());
 
     stage.setDisplayStats(false);
     stage.setAnimationInterval(1.0 / 60.0);
@@ -70,7 +74,12 @@ bool GameApplication::onLaunch() {
     return true;
 }
 
-void GameApplication::onSettingsImported(bool, const std::string& message) {
+void GameApplication::onSettingsImported(bool accepted, const std::string& message) {
+    // The options that came with the file take effect at once.
+    if (accepted) {
+        applyAccessOptions(loadAccessOptions());
+        SoundLevels::apply();
+    }
     // Accepted or not, a new corner reads every figure again and says what happened; the
     // loader is only ever reached from the corner.
     vk::Stage::current()->replaceScene(GrownUpsCorner::createSceneWithMessage(message));

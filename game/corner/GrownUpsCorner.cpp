@@ -109,10 +109,12 @@ Label* GrownUpsCorner::addLine(const std::string& name, Vec2 at, float size, Siz
 }
 
 Sprite* GrownUpsCorner::addTextButton(Node& parent, const std::string& name,
-                                      const std::string& text, Vec2 at) {
-    Sprite* button = addPicture(parent, "GC_Button.png", designPoint(at.x, at.y), layoutFx(),
-                                layoutFy() * Scale_XY, 1);
+                                      const std::string& text, Vec2 at,
+                                      const std::string& picture) {
+    Sprite* button =
+        addPicture(parent, picture, designPoint(at.x, at.y), layoutFx(), layoutFy() * Scale_XY, 1);
     button->setName(name);
+    button->setFocusRole(FocusRole::Press); // keys and switches reach every button
     Label::Style style;
     style.font = "Font.ttf";
     style.size = 26;
@@ -131,6 +133,7 @@ bool GrownUpsCorner::init() {
     background = addPicture(*this, "PA1_LS_BG.png", windowCentre(), fx, fy);
     addPicture(*this, "GC_Sheet.png", designPoint(384, 500), fx, fy);
     backButton = addPicture(*this, "LS_Backbtn.png", designPoint(53, 974), fx, fy * Scale_XY, 1);
+    backButton->setFocusRole(FocusRole::Press);
 
     title = addCornerTitle(*this, "Grown-ups' corner", 1);
 
@@ -142,6 +145,17 @@ bool GrownUpsCorner::init() {
     categoriesLabel = addLine("figures_categories", {kLeft, 600}, 22, {kRowWidth, 56});
     alphabetLevel = addLine("alphabet_level", {kLeft, 548}, 22, {420, 50});
     alphabetReset = addTextButton(*this, "alphabet_reset", "Start again at A", {590, 548});
+
+    addLine("heading_options", {kLeft, 496}, 30, {kRowWidth, 44})
+        ->setText("Options (kept for the next start)");
+    options.build(
+        [this](const std::string& name, float y) {
+            return addLine(name, {kLeft, y}, 22, {520, 40});
+        },
+        [this](const std::string& name, float y) {
+            return addTextButton(*this, name, "Change", {640, y}, "GC_Small_Btn.png");
+        },
+        456, 42);
 
     addLine("heading_moving", {kLeft, 236}, 30, {kRowWidth, 44})->setText("Moving progress");
     settingsPlace = addLine("settings_place", {kLeft, 180}, 20, {kRowWidth, 90});
@@ -187,6 +201,7 @@ void GrownUpsCorner::buildConfirmation() {
 }
 
 void GrownUpsCorner::refresh() {
+    options.refresh();
     const ActivityProgress progress = ActivityProgress::current();
     for (int a = 1; a <= ActivityProgress::kActivities; ++a)
         activityLines[a]->setText(activityLine(progress, a));
@@ -243,6 +258,9 @@ void GrownUpsCorner::onTouchesEnded(const Touch& touch) {
     } else if (touched(*alphabetReset)) {
         playEffect(SharedSound::Tap20);
         askReset(true);
+    } else if (options.press(touchPoint)) {
+        playEffect(SharedSound::Tap20);
+        holdInput(0.3f);
     } else if (saveButton && touched(*saveButton)) {
         playEffect(SharedSound::Tap20);
         holdInput(0.5f);

@@ -2,6 +2,7 @@
 
 #include "game/app/ScreenLayer.hpp"
 #include "game/corner/ActivityProgress.hpp"
+#include "game/corner/CornerOptions.hpp"
 
 #include <string>
 #include <vector>
@@ -13,9 +14,9 @@ class Sprite;
 
 // The grown-ups' corner, behind the gate: what the child has done (per activity how often it
 // was finished and when it was last played, the flash-card categories opened), the alphabet's
-// level with a reset behind a confirmation, and where the progress is kept and how it moves
-// to another device. Every figure is an ordinary label. The back button and the back key
-// return to the menu.
+// level with a reset behind a confirmation, the options for play without touch and the sound
+// levels, and where the progress is kept and how it moves to another device. Every figure is an
+// ordinary label. The back button and the back key return to the menu.
 class GrownUpsCorner : public ScreenLayer {
 public:
     GrownUpsCorner() : ScreenLayer("GrownUpsCorner") {}
@@ -46,6 +47,7 @@ public:
     vk::Sprite* saveButton = nullptr;   // null where the platform cannot save to a file
     vk::Sprite* loadButton = nullptr;   // null where it cannot load one
     vk::Label* message = nullptr;
+    CornerOptions options;
     // The confirmation of the alphabet's reset; hidden until asked for.
     vk::Node* confirmLayer = nullptr;
     vk::Sprite* confirmYes = nullptr;
@@ -54,7 +56,7 @@ public:
 private:
     vk::Label* addLine(const std::string& name, vk::Vec2 at, float size, vk::Size box);
     vk::Sprite* addTextButton(vk::Node& parent, const std::string& name, const std::string& text,
-                              vk::Vec2 at);
+                              vk::Vec2 at, const std::string& picture = "GC_Button.png");
     void buildConfirmation();
     void askReset(bool shown);
     void leaveToMenu();

@@ -10,6 +10,7 @@
 #include "game/app/Numbered.hpp"
 #include "game/app/ScreenTable.hpp"
 #include "game/corner/GrownUpsGate.hpp"
+#include "game/corner/SoundLevels.hpp"
 #include "game/menus/Cheracter_Selection.hpp"
 #include "game/menus/ObjClass.hpp"
 
@@ -78,7 +79,7 @@ bool LevelScreen::init() {
         s->setScale(fx, fy * Scale_XY);
         s->setVisible(false);
     }
-    for (Sprite* s : {settingsButton, musicSwitch, voiceSwitch})
+    for (Sprite* s : {settingsButton, musicSwitch, voiceSwitch, gateButton})
         s->setFocusRole(FocusRole::Press);
     if (isVocal == 0) voiceSwitch->setTexture("LS_Button_6.png");
     if (isMusic == 0) musicSwitch->setTexture("LS_Button_5.png");
@@ -128,11 +129,11 @@ void LevelScreen::onTouchesEnded(const Touch& touch) {
         if (isMusic == 1) {
             isMusic = 0;
             musicSwitch->setTexture("LS_Button_5.png");
-            audio().setMusicVolume(0.0f); // the music keeps playing, silent
+            audio().setMusicVolume(SoundLevels::music()); // the music keeps playing, silent
         } else {
             isMusic = 1;
             musicSwitch->setTexture("LS_Button_3.png");
-            audio().setMusicVolume(0.1f);
+            audio().setMusicVolume(SoundLevels::music());
         }
         playEffect(SharedSound::Tap20);
         return;
@@ -141,11 +142,11 @@ void LevelScreen::onTouchesEnded(const Touch& touch) {
         if (isVocal == 1) {
             isVocal = 0;
             voiceSwitch->setTexture("LS_Button_6.png");
-            audio().setEffectsVolume(0.00001f);
+            audio().setEffectsVolume(SoundLevels::effects());
         } else {
             isVocal = 1;
             voiceSwitch->setTexture("LS_Button_4.png");
-            audio().setEffectsVolume(1.0f);
+            audio().setEffectsVolume(SoundLevels::effects());
         }
         playEffect(SharedSound::Tap20); // heard at the new volume
         return;

@@ -6,6 +6,8 @@
 #include "engine/store/SettingsImport.hpp"
 #include "game/corner/ActivityProgress.hpp"
 #include "game/corner/CalendarText.hpp"
+#include "game/corner/CornerOptions.hpp"
+#include "game/corner/SoundLevels.hpp"
 
 #include <gtest/gtest.h>
 
@@ -209,4 +211,86 @@ TEST(SettingsImport, TakesOnlyAWholeSettingsFile) {
             EXPECT_EQ(store.flushCount(), 1) << c.what;
         }
     }
+}
+
+TEST(CornerOptions, EachRowStepsThroughItsChoicesAndRoundAgain) {
+    struct Case {
+        CornerOptions::Row row;
+        std::vector<std::string> texts; // from the usual options on
+    };
+    const Case cases[] = {
+        {CornerOptions::Scanning,
+         {"Scanning: off", "Scanning: on, a step every 1.0 s", "Scanning: on, a step every 1.5 s",
+          "Scanning: on, a step every 2.5 s", "Scanning: off"}},
+        {CornerOptions::Switches,
+         {"Switches: one (the scan moves, any switch chooses)",
+          "Switches: two (Space moves, Enter chooses)",
+          "Switches: one (the scan moves, any switch chooses)"}},
+        {CornerOptions::Ring,
+         {"Focus ring: 100 % wide", "Focus ring: 150 % wide", "Focus ring: 200 % wide",
+          "Focus ring: 300 % wide", "Focus ring: 50 % wide", "Focus ring: 100 % wide"}},
+        {CornerOptions::Music,
+         {"Music: 100 % loud", "Music: 75 % loud", "Music: 50 % loud", "Music: 25 % loud",
+          "Music: 0 % loud", "Music: 100 % loud"}},
+    };
+    for (const Case& c : cases) {
+        AccessOptions o;
+        for (const std::string& text : c.texts) {
+            EXPECT_EQ(CornerOptions::rowText(c.row, o), text);
+            o = CornerOptions::stepped(c.row, o);
+        }
+    }
+    AccessOptions odd;
+    odd.ringPercent = 120; // set by hand in the file: the next step is the first choice
+    EXPECT_EQ(CornerOptions::stepped(CornerOptions::Ring, odd).ringPercent, 100);
+}
+
+TEST(CornerOptions, AStepIsSavedAndTakesEffectAtOnce) {
+    Corner s;
+    GrownUpsCorner& corner = s.open();
+    auto press = [&](CornerOptions::Row row) {
+        s.platform.tap(corner.options.buttons[row]->position());
+        s.platform.wait(0.4);
+    };
+    press(CornerOptions::Music);
+    press(CornerOptions::Voice);
+    press(CornerOptions::Voice);
+    press(CornerOptions::Ring);
+    press(CornerOptions::Scanning); // from here a tap is the switch
+    EXPECT_EQ(s.store().getInt(SettingsKey::Access_Music_Percent), 75);
+    EXPECT_EQ(s.store().getInt(SettingsKey::Access_Voice_Percent), 50);
+    EXPECT_EQ(s.store().getInt(SettingsKey::Access_Scan_Millis), 1000);
+    EXPECT_EQ(s.store().getInt(SettingsKey::Access_Ring_Percent), 150);
+    EXPECT_FLOAT_EQ(s.platform.audio().musicVolume(), 0.075f);
+    EXPECT_FLOAT_EQ(s.platform.audio().effectsVolume(), 0.5f);
+    EXPECT_EQ(s.platform.stage().focus().scanMillis(), 1000);
+    EXPECT_EQ(corner.options.labels[CornerOptions::Music]->text(), "Music: 75 % loud");
+
+    // The menu's switches keep their meaning, scaled: off is still silent, on is the level.
+    isMusic = 0;
+    EXPECT_FLOAT_EQ(SoundLevels::music(), 0.0f);
+    isMusic = 1;
+    isVocal = 0;
+    EXPECT_FLOAT_EQ(SoundLevels::effects(), 0.00001f);
+    isVocal = 1;
+}
+
+TEST(CornerOptions, LastAcrossStarts) {
+    const auto dir = std::filesystem::temp_directory_path() / "vantorik-corner-options";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "settings").string();
+    {
+        Corner s(file);
+        GrownUpsCorner& corner = s.open();
+        s.platform.tap(corner.options.buttons[CornerOptions::Music]->position());
+        s.platform.wait(0.4);
+        s.platform.tap(corner.options.buttons[CornerOptions::Music]->position());
+    }
+    {
+        Corner s(file);
+        EXPECT_FLOAT_EQ(s.platform.audio().musicVolume(), 0.05f) << "the music starts at its level";
+        EXPECT_EQ(s.open().options.labels[CornerOptions::Music]->text(), "Music: 50 % loud");
+    }
+    std::filesystem::remove_all(dir);
 }

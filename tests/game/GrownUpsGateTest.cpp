@@ -1,5 +1,7 @@
 #include "game/corner/GrownUpsGate.hpp"
 #include "GameFixture.hpp"
+#include "engine/input/KeyFocus.hpp"
+#include "engine/input/Keys.hpp"
 #include "engine/scene/Label.hpp"
 
 #include <gtest/gtest.h>
@@ -174,4 +176,82 @@ TEST(GrownUpsGate, BackLeavesForTheMenu) {
     g.platform.tap(g.gate().backButton->position());
     g.platform.wait(0.3);
     EXPECT_EQ(g.screenName(), "LevelScreen");
+}
+
+namespace {
+// Tab until the focus is on `node` (the focus goes round in reading order).
+bool focusOn(Gate& g, const vk::Node* node) {
+    for (int i = 0; i < 20; ++i) {
+        if (g.platform.stage().focus().focused() == node) return true;
+        g.platform.key(vk::kKeyTab);
+    }
+    return false;
+}
+} // namespace
+
+TEST(GrownUpsGate, KeysAloneOpenIt) {
+    for (vk::Size frame : {vk::Size{1080, 2340}, vk::Size{1536, 2048}}) {
+        Gate g(frame);
+        const auto [first, second] = g.gate().namedShapes();
+        EXPECT_EQ(g.gate().keysHint->text(), GrownUpsGate::keysHintFor(first, second));
+        int from = 0, to = 0;
+        for (int p = 1; p <= GrownUpsGate::kShapes; ++p) {
+            if (g.gate().shapeAt(p) == first) from = p;
+            if (g.gate().shapeAt(p) == second) to = p;
+        }
+        ASSERT_TRUE(focusOn(g, g.gate().places[from]));
+        g.platform.key(vk::kKeyEnter); // picks the first shape up
+        ASSERT_TRUE(focusOn(g, g.gate().dropSpots[to]));
+        g.platform.key(vk::kKeyEnter); // and puts it on the second
+        g.platform.wait(1.9);
+        EXPECT_EQ(g.screenName(), "GrownUpsGate") << "not before two seconds";
+        g.platform.wait(0.15);
+        EXPECT_EQ(g.screenName(), "GrownUpsCorner");
+    }
+}
+
+// One switch: the focus scans by itself, and the switch is pressed when it is on the shape.
+TEST(GrownUpsGate, OneSwitchOpensIt) {
+    Gate g;
+    g.platform.stage().focus().setScan(1000, false);
+    const auto [first, second] = g.gate().namedShapes();
+    auto waitFor = [&](const vk::Node* node) {
+        for (int step = 0; step < 20 && g.platform.stage().focus().focused() != node; ++step)
+            g.platform.wait(0.5);
+        return g.platform.stage().focus().focused() == node;
+    };
+    int from = 0, to = 0;
+    for (int p = 1; p <= GrownUpsGate::kShapes; ++p) {
+        if (g.gate().shapeAt(p) == first) from = p;
+        if (g.gate().shapeAt(p) == second) to = p;
+    }
+    ASSERT_TRUE(waitFor(g.gate().places[from]));
+    g.platform.key(vk::kKeyEnter);
+    ASSERT_TRUE(waitFor(g.gate().dropSpots[to]));
+    g.platform.key(vk::kKeyEnter);
+    g.platform.wait(2.1);
+    EXPECT_EQ(g.screenName(), "GrownUpsCorner");
+}
+
+// Thousands of random presses of every focus key, with pauses short and long: the corner
+// never opens.
+TEST(GrownUpsGate, RandomKeysNeverOpenIt) {
+    const int keys[] = {vk::kKeyUp,    vk::kKeyDown,     vk::kKeyLeft,     vk::kKeyRight,
+                        vk::kKeyTab,   vk::kKeyShiftTab, vk::kKeyEnter,    vk::kKeySpace,
+                        vk::kKeyEnter, vk::kKeyEscape,   vk::kKeyBackspace};
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+        Gate g;
+        std::mt19937 rng(seed);
+        for (int event = 0; event < 3000; ++event) {
+            if (g.screenName() != "GrownUpsGate") g.reopen();
+            const int roll = int(rng() % 100);
+            if (roll < 2)
+                g.platform.wait(2.5); // a child who stops
+            else if (roll < 12)
+                g.platform.wait(double(rng() % 50) / 100.0);
+            else
+                g.platform.key(keys[rng() % std::size(keys)]);
+            ASSERT_NE(g.screenName(), "GrownUpsCorner") << "seed " << seed << ", event " << event;
+        }
+    }
 }
