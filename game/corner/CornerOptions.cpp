@@ -31,22 +31,37 @@ std::string CornerOptions::rowText(Row row, const AccessOptions& o) {
     case Switches:
         return o.twoSwitches ? "Switches: two (Space moves, Enter chooses)"
                              : "Switches: one (the scan moves, any switch chooses)";
-    case Ring: return "Focus ring: " + std::to_string(o.ringPercent) + " % wide";
-    case Music: return "Music: " + std::to_string(o.musicPercent) + " % loud";
-    case Voice: return "Voices and sounds: " + std::to_string(o.voicePercent) + " % loud";
-    case kRows: break;
+    case Ring:
+        return "Focus ring: " + std::to_string(o.ringPercent) + " % wide";
+    case Music:
+        return "Music: " + std::to_string(o.musicPercent) + " % loud";
+    case Voice:
+        return "Voices and sounds: " + std::to_string(o.voicePercent) + " % loud";
+    case kRows:
+        break;
     }
     return {};
 }
 
 AccessOptions CornerOptions::stepped(Row row, AccessOptions o) {
     switch (row) {
-    case Scanning: o.scanMillis = nextOf(kPaces, o.scanMillis); break;
-    case Switches: o.twoSwitches = !o.twoSwitches; break;
-    case Ring: o.ringPercent = nextOf(kRings, o.ringPercent); break;
-    case Music: o.musicPercent = nextOf(kLevels, o.musicPercent); break;
-    case Voice: o.voicePercent = nextOf(kLevels, o.voicePercent); break;
-    case kRows: break;
+    case Scanning:
+        o.scanMillis = nextOf(kPaces, o.scanMillis);
+        break;
+    case Switches:
+        o.twoSwitches = !o.twoSwitches;
+        break;
+    case Ring:
+        o.ringPercent = nextOf(kRings, o.ringPercent);
+        break;
+    case Music:
+        o.musicPercent = nextOf(kLevels, o.musicPercent);
+        break;
+    case Voice:
+        o.voicePercent = nextOf(kLevels, o.voicePercent);
+        break;
+    case kRows:
+        break;
     }
     return o;
 }

@@ -48,7 +48,7 @@ bool GrownUpsGate::init() {
     instruction = addCornerBoard(*this, "", 800, 34);
     instruction->setName("instruction");
 
-    Label::Style hint = words;
+    Label::Style hint = instruction->style();
     hint.size = 24;
     hint.dimensions = {640, 70};
     keysHint = addChild(std::make_unique<Label>("", hint));

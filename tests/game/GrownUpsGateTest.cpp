@@ -183,7 +183,7 @@ namespace {
 bool focusOn(Gate& g, const vk::Node* node) {
     for (int i = 0; i < 20; ++i) {
         if (g.platform.stage().focus().focused() == node) return true;
-        g.platform.key(vk::kKeyTab);
+        g.platform.keyPressed(vk::kKeyTab);
     }
     return false;
 }
@@ -200,9 +200,9 @@ TEST(GrownUpsGate, KeysAloneOpenIt) {
             if (g.gate().shapeAt(p) == second) to = p;
         }
         ASSERT_TRUE(focusOn(g, g.gate().places[from]));
-        g.platform.key(vk::kKeyEnter); // picks the first shape up
+        g.platform.keyPressed(vk::kKeyEnter); // picks the first shape up
         ASSERT_TRUE(focusOn(g, g.gate().dropSpots[to]));
-        g.platform.key(vk::kKeyEnter); // and puts it on the second
+        g.platform.keyPressed(vk::kKeyEnter); // and puts it on the second
         g.platform.wait(1.9);
         EXPECT_EQ(g.screenName(), "GrownUpsGate") << "not before two seconds";
         g.platform.wait(0.15);
@@ -226,9 +226,9 @@ TEST(GrownUpsGate, OneSwitchOpensIt) {
         if (g.gate().shapeAt(p) == second) to = p;
     }
     ASSERT_TRUE(waitFor(g.gate().places[from]));
-    g.platform.key(vk::kKeyEnter);
+    g.platform.keyPressed(vk::kKeyEnter);
     ASSERT_TRUE(waitFor(g.gate().dropSpots[to]));
-    g.platform.key(vk::kKeyEnter);
+    g.platform.keyPressed(vk::kKeyEnter);
     g.platform.wait(2.1);
     EXPECT_EQ(g.screenName(), "GrownUpsCorner");
 }
@@ -250,7 +250,7 @@ TEST(GrownUpsGate, RandomKeysNeverOpenIt) {
             else if (roll < 12)
                 g.platform.wait(double(rng() % 50) / 100.0);
             else
-                g.platform.key(keys[rng() % std::size(keys)]);
+                g.platform.keyPressed(keys[rng() % std::size(keys)]);
             ASSERT_NE(g.screenName(), "GrownUpsCorner") << "seed " << seed << ", event " << event;
         }
     }
