@@ -3,7 +3,9 @@
 alphabet's first word, one memory game and one deck of flash cards to its last card, from a
 fresh settings file. The corner is reached from the menu's settings panel through the gate,
 passed the written way (a finger on each of the two shapes the instruction names, in its
-order, both held for two seconds). A second start on the same settings file shows the same figures.
+order, both held for two seconds). A second start on the same settings file shows the same
+figures, and so does the gate passed with keys alone (the first named shape picked up and put
+on the second).
 
     corner_player.py DRIVER
 """
@@ -88,6 +90,36 @@ def through_the_gate(game):
     return d
 
 
+def focus_on(game, wanted):
+    """Presses Tab until the focus is on the node `wanted(node)` picks; the dump after."""
+    for _ in range(20):
+        d = game.dump()
+        focused = find(d, focused=True)
+        if focused and wanted(focused[0]):
+            return d
+        game.send("key tab")
+    raise AssertionError("the focus never came to the node wanted")
+
+
+def through_the_gate_by_keys(game):
+    """The gate the keys' way: the first named shape picked up and put on the second."""
+    game.send("open GrownUpsGate")
+    game.send("wait 1.2")
+    d = game.dump()
+    words = find_one(d, name="keys_hint")["text"]
+    first, second = re.search(r"pick up the (\w+), put it on the (\w+) ", words).groups()
+    target = centre(find_one(d, name=second))
+    focus_on(game, lambda n: n.get("name") == first)
+    game.send("key enter")
+    focus_on(game, lambda n: n.get("focusRole") == "place" and centre(n) == target)
+    game.send("key enter")
+    game.send("wait 2.1")
+    game.send("wait 1.2")
+    d = game.dump()
+    game.check(d["screen"] == "GrownUpsCorner", f"keys alone open the corner: {d['screen']}")
+    return d
+
+
 def figures(d):
     return {name: find_one(d, name=name)["text"] for name in FIGURES}
 
@@ -124,9 +156,13 @@ def main(driver):
         with LiveDriver(driver, seed=6, extra=("--settings", settings)) as game:
             game.send("wait 5")
             again = figures(through_the_gate(game))
-        if again != shown:
-            raise AssertionError(f"after a restart the corner shows {again}, not {shown}")
-        print("the same figures after a restart on the same settings file")
+            if again != shown:
+                raise AssertionError(f"after a restart the corner shows {again}, not {shown}")
+            print("the same figures after a restart on the same settings file")
+            by_keys = figures(through_the_gate_by_keys(game))
+            if by_keys != shown:
+                raise AssertionError(f"through the keys' way the corner shows {by_keys}")
+            print("keys alone pass the gate")
 
 
 if __name__ == "__main__":
