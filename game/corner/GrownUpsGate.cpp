@@ -17,8 +17,8 @@ using namespace vk;
 
 namespace {
 constexpr std::array<Vec2, GrownUpsGate::kShapes + 1> kPlaces = {
-    Vec2{0, 0},     Vec2{144, 540}, Vec2{384, 540}, Vec2{624, 540},
-    Vec2{144, 280}, Vec2{384, 280}, Vec2{624, 280}};
+    Vec2{0, 0},     Vec2{144, 520}, Vec2{384, 520}, Vec2{624, 520},
+    Vec2{144, 265}, Vec2{384, 265}, Vec2{624, 265}};
 constexpr float kHeldScale = 1.15f;
 constexpr float kWrongHold = 1.0f;
 } // namespace
@@ -58,13 +58,13 @@ bool GrownUpsGate::init() {
 
     for (int p = 1; p <= kShapes; ++p) {
         const Vec2 at = designPoint(kPlaces[p].x, kPlaces[p].y);
-        places[p] = addPicture(*this, "GC_Shape_1.png", at, fx, fy * Scale_XY);
+        places[p] = addPicture(*this, "GC_Shape_1.png", at, fx, roundY());
         places[p]->setFocusRole(FocusRole::Piece);
         auto spot = std::make_unique<Node>();
         spot->setContentSize(places[p]->contentSize());
         spot->setAnchor({0.5f, 0.5f});
         spot->setPosition(at);
-        spot->setScale(fx, fy * Scale_XY);
+        spot->setScale(fx, roundY());
         spot->setFocusRole(FocusRole::Place);
         dropSpots[p] = addChild(std::move(spot));
     }
@@ -180,9 +180,15 @@ bool GrownUpsGate::holdsShape(int shape) const {
     return false;
 }
 
+float GrownUpsGate::roundY() {
+    // The canvas is stretched over the frame in each direction on its own: this y-scale undoes
+    // the difference, so the round tiles are round on every device.
+    return ratio > 0 ? layoutFx() * (1024.0f / 768.0f) / ratio : layoutFy();
+}
+
 void GrownUpsGate::judgeHold() {
     ++m_holdGeneration; // any change starts the count again, or stops it
-    const float fx = layoutFx(), fy = layoutFy() * Scale_XY;
+    const float fx = layoutFx(), fy = roundY();
     bool held[kShapes + 1] = {};
     for (const auto& [finger, place] : m_fingerPlace)
         if (place != 0) held[place] = true;

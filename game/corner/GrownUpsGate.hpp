@@ -66,6 +66,7 @@ private:
     bool named(int shape) const { return shape == m_named[0] || shape == m_named[1]; }
     bool holdsShape(int shape) const;
     void noteHeld(int finger, int place);
+    static float roundY();
     // Starts or stops the two-second count from what the fingers hold now.
     void judgeHold();
     void wrongTry();
