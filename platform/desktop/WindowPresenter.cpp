@@ -1,0 +1,35 @@
+#include "platform/desktop/WindowPresenter.hpp"
+
+#include "engine/render/gl/GlRenderer.hpp"
+#include "platform/desktop/GlSurface.hpp"
+
+#include <SDL.h>
+
+namespace vk {
+
+WindowPresenter::WindowPresenter(GlSurface& surface, GlRenderer& renderer,
+                                 std::function<void()> firstPicture)
+    : m_surface(surface), m_renderer(renderer), m_firstPicture(std::move(firstPicture)) {}
+
+bool WindowPresenter::visible() const {
+    const Uint32 flags = SDL_GetWindowFlags(m_surface.window());
+    return (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
+bool WindowPresenter::prepare(const Stage& stage) {
+    const Size drawable = m_surface.drawableSize();
+    return m_renderer.prepareStage(stage, int(drawable.width), int(drawable.height));
+}
+
+void WindowPresenter::present(const Stage& stage) {
+    const Size drawable = m_surface.drawableSize();
+    m_renderer.drawStage(stage, int(drawable.width), int(drawable.height));
+    m_surface.swap();
+    if (m_firstPicture) {
+        auto first = std::move(m_firstPicture);
+        m_firstPicture = nullptr;
+        first();
+    }
+}
+
+} // namespace vk

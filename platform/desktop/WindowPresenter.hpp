@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/host/Presenter.hpp"
+
+#include <functional>
+
+namespace vk {
+
+class GlRenderer;
+class GlSurface;
+
+// The desktop window as the host's frame policy sees it: shown unless minimised or hidden,
+// pictures readied and drawn by the GL renderer at the drawable's size, then swapped.
+class WindowPresenter final : public Presenter {
+public:
+    // `firstPicture` runs once, right after the first picture is on screen.
+    WindowPresenter(GlSurface& surface, GlRenderer& renderer, std::function<void()> firstPicture);
+
+    bool visible() const override;
+    bool prepare(const Stage& stage) override;
+    void present(const Stage& stage) override;
+
+private:
+    GlSurface& m_surface;
+    GlRenderer& m_renderer;
+    std::function<void()> m_firstPicture;
+};
+
+} // namespace vk
