@@ -68,7 +68,7 @@ build-aarch64 build-armv7: build-%: arm-deps
 test-arm: build-debug build-aarch64 build-armv7
 	@set -e; for preset in debug $(ARM_PRESETS); do \
 	  rm -rf build/$$preset/e2e-dumps; \
-	  if [ $$preset = debug ]; then ctest --preset debug -j$$(nproc) -L e2e; \
+	  if [ $$preset = debug ]; then ctest --preset debug -j$$(nproc) -L dumps; \
 	  else ctest --preset $$preset -j$$(nproc); fi; \
 	done
 	python3 tests/e2e/compare_dumps.py build/debug/e2e-dumps $(patsubst %,build/%/e2e-dumps,$(ARM_PRESETS))
