@@ -52,7 +52,7 @@ test: format-check build-debug build-asan
 # under qemu-user (CTest calls it with the sysroot; binfmt is not needed). GoogleTest is built
 # from Debian's sources with each cross compiler. Then the dumps of every e2e test are compared
 # byte for byte with those of the x86-64 debug build.
-ARM_PACKAGES := g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user googletest
+ARM_PACKAGES := g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user googletest file
 ARM_PRESETS := aarch64 armv7
 
 arm-deps: deps
@@ -66,6 +66,8 @@ build-aarch64 build-armv7: build-%: arm-deps
 	cmake --preset $* >/dev/null && cmake --build --preset $*
 
 test-arm: build-debug build-aarch64 build-armv7
+	@for preset in $(ARM_PRESETS); do file -L build/$$preset/tests/*_tests | sed 's/, BuildID.*//'; done | \
+	  tee /dev/stderr | grep -qv ' ARM' && { echo "a test program of an ARM build is not ARM"; exit 1; } || true
 	@set -e; for preset in debug $(ARM_PRESETS); do \
 	  rm -rf build/$$preset/e2e-dumps; \
 	  if [ $$preset = debug ]; then ctest --preset debug -j$$(nproc) -L dumps; \
