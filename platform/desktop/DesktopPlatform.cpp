@@ -7,7 +7,6 @@
 #include "engine/render/gl/ImageData.hpp"
 #include "engine/scene/ScreenCatalog.hpp"
 #include "engine/scene/Stage.hpp"
-#include "engine/store/FileStore.hpp"
 #include "platform/desktop/GlSurface.hpp"
 #include "platform/desktop/InputTranslator.hpp"
 #include "platform/desktop/MixerAudio.hpp"
@@ -162,7 +161,7 @@ int DesktopPlatform::run() {
     const std::string settingsFile =
         m_options.settingsFile.empty() ? defaultSettingsPath() : m_options.settingsFile;
     Log::debug(kTag, "assets: " + services.assetsRoot + ", settings: " + settingsFile);
-    services.settings = std::make_unique<FileStore>(settingsFile);
+    services.settings = openSettings(settingsFile);
     // The sound device opens once the first frame is on screen: the game keeps its music
     // and volumes until then.
     services.openSound = []() -> std::unique_ptr<AudioEngine> {

@@ -40,14 +40,17 @@ export function launchProfile(dir, options = {}) {
 }
 
 // A copy of the staged site in a folder of its own (a test may change it), served on
-// 127.0.0.1 on a free port.
+// 127.0.0.1 on a free port (on a machine whose ports are shared out, VANTORIK_TEST_PORT is the
+// first of those the servers of a test file take, one after another).
+let serversMade = 0;
 export async function siteServer() {
   if (!existsSync(path.join(SITE, 'index.html'))) {
     throw new Error(`no site in ${SITE}: \`make web\` builds it`);
   }
   const dir = await fs.mkdtemp(path.join(os.tmpdir(), 'vantorik-site-'));
   await fs.cp(SITE, dir, { recursive: true });
-  const server = await serve(dir);
+  const first = Number(process.env.VANTORIK_TEST_PORT || 0);
+  const server = await serve(dir, { port: first ? first + serversMade++ : 0 });
   return {
     dir,
     url: server.url,
