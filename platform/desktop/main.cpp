@@ -22,12 +22,7 @@ int main(int argc, char** argv) {
         {"--help", "--fullscreen", "--script", "--screen", "--assets", "--settings", "--frame",
          "--seed"});
     vk::LaunchOptions launch;
-    std::string why;
-    if (!commandLine.parse(argc, argv, launch, why)) return commandLine.refuse(why);
-    if (launch.help) {
-        std::cout << commandLine.usage();
-        return 0;
-    }
+    if (const auto code = commandLine.read(argc, argv, launch)) return *code;
 
     if (!launch.script) {
         vk::DesktopPlatform::Options window;

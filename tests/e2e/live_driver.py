@@ -84,11 +84,13 @@ def open_activity(game, number):
 
 
 class LiveDriver:
-    def __init__(self, driver, seed=7, extra=()):
+    def __init__(self, driver, seed=7, extra=(), errors=None):
+        """`errors`: a file for the driver's stderr (a long run logs more than a pipe holds);
+        by default a pipe, read when the driver stops."""
         self.transcript = []
         self.proc = subprocess.Popen([driver, "--script", "-", "--seed", str(seed), *extra],
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE, text=True, bufsize=1)
+                                     stderr=errors or subprocess.PIPE, text=True, bufsize=1)
         path = record_path()
         self.record = open(path, "w", encoding="utf-8") if path else None
 
@@ -107,7 +109,7 @@ class LiveDriver:
         self.send("dump")
         line = self.proc.stdout.readline()
         if not line:
-            err = self.proc.stderr.read()
+            err = self.proc.stderr.read() if self.proc.stderr else ""
             raise RuntimeError(f"the driver stopped: {err[-2000:]}")
         if self.record:
             self.record.write(line)

@@ -122,10 +122,14 @@ export function waitScreen(page, screen, timeout = 15000) {
   return waitFor(page, (name) => window.vantorik.state().screen === name, screen, timeout);
 }
 
-// Waits until the game has run `count` more frames (the game's own clock, not a sleep).
+// Waits until the game's own clock (not a sleep) has run `count` more frames of 1/60 s, or
+// until the game rests with nothing due: a still screen asks for no frames until an event.
 export async function frames(page, count) {
-  const now = (await state(page)).frames;
-  await waitFor(page, (n) => window.vantorik.state().frames >= n, now + count);
+  const now = (await state(page)).time;
+  await waitFor(page, (t) => {
+    const s = window.vantorik.state();
+    return s.time >= t - 1e-9 || s.sleeping;
+  }, now + count / 60);
 }
 
 // Waits until input is on again after a screen change: the game takes no taps for its first
