@@ -22,7 +22,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tests/e2e"))
-from live_driver import walk  # noqa: E402
+from live_driver import record_path, walk  # noqa: E402
 
 STUCK_SECONDS = 3.0
 ANSWER_SECONDS = 60.0  # a dump that takes longer than this is a hang
@@ -65,6 +65,9 @@ class Game:
         self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE, text=True, bufsize=1)
         self.stderr_tail = ""
+        # With VANTORIK_DUMP_RECORD set, the dumps go to a file as the e2e players' do.
+        path = record_path()
+        self.record = open(path, "w", encoding="utf-8") if path else None
 
     def send(self, line):
         try:
@@ -82,6 +85,8 @@ class Game:
         text = self.proc.stdout.readline()
         if not text:
             raise self.died()
+        if self.record:
+            self.record.write(text)
         return json.loads(text)
 
     def died(self):
@@ -95,6 +100,9 @@ class Game:
                                 + (report[0] if report else err.strip()[-300:]))
 
     def close(self):
+        if self.record:
+            self.record.close()
+            self.record = None
         if self.proc.poll() is None:
             self.send("quit")
             self.proc.stdin.close()
