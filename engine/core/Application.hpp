@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace vk {
 
 // What the game asks of the drawing surface.
@@ -28,6 +30,13 @@ public:
     // The shell class whose "exitpopup" method asks the child whether to leave (the game
     // looks it up in the PlatformBridge); null when the game asks for none.
     virtual const char* exitActivityClass() const { return nullptr; }
+    // The platform has brought in a settings file while the game runs (accepted: its values
+    // are the store's now, flushed) or refused one (nothing changed); `message` says which,
+    // in words for the user.
+    virtual void onSettingsImported(bool accepted, const std::string& message) {
+        (void)accepted;
+        (void)message;
+    }
 
     static void setContextAttributes(const ContextAttributes& attributes);
     static ContextAttributes contextAttributes();

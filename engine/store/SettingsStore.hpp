@@ -30,6 +30,12 @@ public:
     virtual void flush() = 0;
 
     const std::map<std::string, Value>& entries() const { return m_values; }
+    // Every value replaced by these (settings brought from another device); kept in memory
+    // until the next flush, like any write.
+    void replaceWith(std::map<std::string, Value> values) {
+        m_values = std::move(values);
+        m_dirty = true;
+    }
 
 protected:
     void replaceAll(std::map<std::string, Value> values) { m_values = std::move(values); }

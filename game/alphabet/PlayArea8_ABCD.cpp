@@ -8,6 +8,7 @@
 #include "game/alphabet/AlphabetLevels.hpp"
 #include "game/alphabet/PA8_WellDone_Popup.hpp"
 #include "game/app/Layout.hpp"
+#include "game/corner/ActivityProgress.hpp"
 #include "game/feedback/Hand_Indication.hpp"
 #include "game/menus/LevelScreen.hpp"
 
@@ -128,6 +129,7 @@ bool PlayArea8_ABCD::init() {
 bool PlayArea8_ABCD::onTouchesBegan(const Touch& touch) {
     storeTouch(touch, contentLayer);
     if (touched(*backButton)) {
+        ActivityProgress(store()).activityEnded(3, false);
         press(*backButton, &LevelScreen::createScene);
     } else if (touched(*resetButton)) {
         store().setInt(SettingsKey::PA8_Open_Level, 1);
@@ -212,7 +214,8 @@ void PlayArea8_ABCD::CheckLevelComplete() {
                                 playEffect(Alphabet::wordSound(SelectedPart));
                                 ++SelectedPart;
                                 store().setInt(SettingsKey::PA8_Open_Level, SelectedPart);
-                                store().flush();
+                                // One flush for the level and the figures.
+                                ActivityProgress(store()).activityEnded(3, true);
                             })));
     afterDelay(d + 2.0f, &PlayArea8_ABCD::CallLevelComplete);
 }

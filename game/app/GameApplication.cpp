@@ -6,6 +6,8 @@
 #include "engine/store/SettingsStore.hpp"
 #include "game/app/AccessOptions.hpp"
 #include "game/app/Globals.hpp"
+#include "game/corner/GrownUpsCorner.hpp"
+#include "game/corner/SoundLevels.hpp"
 #include "game/menus/MainScreen.hpp"
 
 #include <memory>
@@ -62,11 +64,25 @@ bool GameApplication::onLaunch() {
         access = loadAccessOptions();
     }
     applyAccessOptions(access);
+    // The grown-ups' sound levels scale what the switches set; at 100 % nothing changes.
+    if (access.musicPercent != 100) stage.audio().setMusicVolume(SoundLevels::music());
+    if (access.voicePercent != 100) stage.audio().setEffectsVolume(SoundLevels::effects());
 
     stage.setDisplayStats(false);
     stage.setAnimationInterval(1.0 / 60.0);
     stage.runWithScene(MainScreen::createScene());
     return true;
+}
+
+void GameApplication::onSettingsImported(bool accepted, const std::string& message) {
+    // The options that came with the file take effect at once.
+    if (accepted) {
+        applyAccessOptions(loadAccessOptions());
+        SoundLevels::apply();
+    }
+    // Accepted or not, a new corner reads every figure again and says what happened; the
+    // loader is only ever reached from the corner.
+    vk::Stage::current()->replaceScene(GrownUpsCorner::createSceneWithMessage(message));
 }
 
 void GameApplication::onEnterBackground() {

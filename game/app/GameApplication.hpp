@@ -17,6 +17,9 @@ public:
     void requestDrawingContext() override;
     // AppActivityClassName: the shell's activity offers the exit confirmation.
     const char* exitActivityClass() const override;
+    // A settings file brought in from another device: the corner shows it at once, with
+    // what happened.
+    void onSettingsImported(bool accepted, const std::string& message) override;
 
     // The screen profile from a device frame in pixels: ratio, Scale_XY and isIphon5.
     static void applyScreenProfile(float frameWidth, float frameHeight);

@@ -1,4 +1,5 @@
 #include "game/app/Globals.hpp"
+#include "game/corner/ActivityProgress.hpp"
 
 #include <initializer_list>
 
@@ -42,4 +43,5 @@ void resetGameGlobals() {
     _hnd15 = _hndL4 = _hndL5 = _hndL6 = nullptr;
     for (auto& h : hnd_Level8MatchCrad)
         h = nullptr;
+    ActivityProgress::forgetLoggedValues();
 }

@@ -8,6 +8,8 @@
 #include "game/bodygames/PlayArea_5.hpp"
 #include "game/bodygames/PlayArea_6.hpp"
 #include "game/bodygames/PlayArea_7.hpp"
+#include "game/corner/GrownUpsCorner.hpp"
+#include "game/corner/GrownUpsGate.hpp"
 #include "game/feedback/WellDone_Popup.hpp"
 #include "game/learning/PlayArea_1.hpp"
 #include "game/learning/PlayArea_1_LevelScreen.hpp"
@@ -34,6 +36,8 @@ constexpr auto kScreens = std::to_array<ScreenEntry>({
     {"PlayArea_7", &PlayArea_7::createScene, 7},
     {"WellDone_Popup", &WellDone_Popup::createScene},
     {"PA8_WellDone_Popup", &PA8_WellDone_Popup::createScene},
+    {"GrownUpsGate", &GrownUpsGate::createScene},
+    {"GrownUpsCorner", &GrownUpsCorner::createScene},
 });
 } // namespace
 

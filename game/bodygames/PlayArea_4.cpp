@@ -7,6 +7,7 @@
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
 #include "game/app/Numbered.hpp"
+#include "game/corner/ActivityProgress.hpp"
 #include "game/feedback/Hand_Indication.hpp"
 #include "game/feedback/WellDone_Popup.hpp"
 #include "game/menus/LevelScreen.hpp"
@@ -89,6 +90,7 @@ void PlayArea_4::onTouchesEnded(const Touch& touch) {
         // Whichever finger it is, and whatever is held: the screen goes.
         leaving = true;
         playEffect(SharedSound::Tap20);
+        ActivityProgress::current().activityEnded(6, false);
         leaveThrough(*backButton, &LevelScreen::createScene, TransitionKind::None);
         return;
     }
@@ -142,5 +144,6 @@ void PlayArea_4::PanelObjChange(int n) {
 void PlayArea_4::LevelComplete() {
     if (leaving) return;
     leaving = true;
+    ActivityProgress::current().activityEnded(6, true);
     Stage::current()->replaceScene(WellDone_Popup::createScene(), TransitionKind::Fade, 0.5f);
 }

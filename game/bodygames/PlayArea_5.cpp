@@ -9,6 +9,7 @@
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
 #include "game/app/Numbered.hpp"
+#include "game/corner/ActivityProgress.hpp"
 #include "game/feedback/Hand_Indication.hpp"
 #include "game/feedback/WellDone_Popup.hpp"
 #include "game/menus/LevelScreen.hpp"
@@ -104,6 +105,7 @@ bool PlayArea_5::onTouchesBegan(const Touch& touch) {
         leaving = true;
         audio().stopAllEffects();
         playEffect(SharedSound::Tap20);
+        ActivityProgress::current().activityEnded(5, false);
         leaveThrough(*backButton, &LevelScreen::createScene, TransitionKind::None);
     }
     return true;
@@ -151,5 +153,6 @@ void PlayArea_5::NextTurn() {
 void PlayArea_5::LevelComplete() {
     if (leaving) return;
     leaving = true;
+    ActivityProgress::current().activityEnded(5, true);
     Stage::current()->replaceScene(WellDone_Popup::createScene(), TransitionKind::Fade, 0.5f);
 }

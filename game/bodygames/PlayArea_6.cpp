@@ -12,6 +12,7 @@
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
 #include "game/app/Numbered.hpp"
+#include "game/corner/ActivityProgress.hpp"
 #include "game/feedback/Hand_Indication.hpp"
 #include "game/feedback/WellDone_Popup.hpp"
 #include "game/learning/CardSets.hpp"
@@ -175,6 +176,7 @@ bool PlayArea_6::onTouchesBegan(const Touch& touch) {
     storeTouch(touch, contentLayer);
     if (backButton->boundingBox().contains(convertToNodeSpace(touch.location))) {
         playEffect(SharedSound::Tap20);
+        ActivityProgress::current().activityEnded(4, false);
         leaveThrough(*backButton, &LevelScreen::createScene, TransitionKind::Fade);
     }
     if (isDragging()) return true;
@@ -243,5 +245,6 @@ void PlayArea_6::sendHome() {
 }
 
 void PlayArea_6::LevelComplete() {
+    ActivityProgress::current().activityEnded(4, true);
     Stage::current()->replaceScene(WellDone_Popup::createScene(), TransitionKind::Fade, 0.5f);
 }

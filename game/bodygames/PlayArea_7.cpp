@@ -7,6 +7,7 @@
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
 #include "game/app/Numbered.hpp"
+#include "game/corner/ActivityProgress.hpp"
 #include "game/feedback/Hand_Indication.hpp"
 #include "game/feedback/WellDone_Popup.hpp"
 #include "game/menus/LevelScreen.hpp"
@@ -115,6 +116,7 @@ bool PlayArea_7::onTouchesBegan(const Touch& touch) {
     storeTouch(touch);
     if (touched(*backButton)) {
         playEffect(SharedSound::Tap20);
+        ActivityProgress::current().activityEnded(7, false);
         leaveThrough(*backButton, &LevelScreen::createScene, TransitionKind::Fade);
         return true;
     }
@@ -171,5 +173,6 @@ void PlayArea_7::Check_Same() {
 }
 
 void PlayArea_7::ReplaceScreen() {
+    ActivityProgress::current().activityEnded(7, true);
     Stage::current()->replaceScene(WellDone_Popup::createScene());
 }

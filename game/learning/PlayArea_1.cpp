@@ -7,6 +7,7 @@
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
 #include "game/app/Numbered.hpp"
+#include "game/corner/ActivityProgress.hpp"
 #include "game/learning/PlayArea_1_LevelScreen.hpp"
 
 using namespace vk;
@@ -35,6 +36,7 @@ bool PlayArea_1::init() {
     const int category = SelectedPlayarea;
     currentIndex = 1;
     cardCount = CardSets::cardCount(category);
+    ActivityProgress::current().categoryOpened(category);
 
     background = addPicture(*this, "PA1_LS_BG.png", windowCentre(), fx, fy);
 
@@ -109,6 +111,7 @@ bool PlayArea_1::onTouchesBegan(const Touch& touch) {
     storeTouch(touch);
     if (touched(*backButton)) {
         playEffect(SharedSound::Tap20);
+        ActivityProgress::current().activityEnded(1, false);
         leaveThrough(*backButton, &PlayArea_1_LevelScreen::createScene,
                      TransitionKind::TilesDownLeft);
     }
@@ -150,7 +153,12 @@ void PlayArea_1::step(int delta) {
 
     if (delta > 0) {
         previousButton->setOpacity(kEnabled);
-        if (currentIndex == cardCount) nextButton->setOpacity(kDimmed);
+        if (currentIndex == cardCount) {
+            nextButton->setOpacity(kDimmed);
+            // The deck is done once its last card shows, counted once however often it does.
+            if (!deckFinished) ActivityProgress::current().activityEnded(1, true);
+            deckFinished = true;
+        }
     } else {
         nextButton->setOpacity(kEnabled);
         if (currentIndex == 1) previousButton->setOpacity(kDimmed);

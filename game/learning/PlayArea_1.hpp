@@ -39,6 +39,7 @@ public:
 
     int currentIndex = 1;
     int cardCount = 0;
+    bool deckFinished = false; // its last card has shown
     vk::Sprite* background = nullptr;
     vk::Sprite* backButton = nullptr;
     vk::Sprite* backdrop = nullptr;

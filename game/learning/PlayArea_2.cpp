@@ -6,6 +6,7 @@
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
 #include "game/app/Numbered.hpp"
+#include "game/corner/ActivityProgress.hpp"
 #include "game/menus/LevelScreen.hpp"
 
 using namespace vk;
@@ -104,6 +105,7 @@ bool PlayArea_2::onTouchesBegan(const Touch& touch) {
     storeTouch(touch);
     if (touched(*backButton)) {
         playEffect(SharedSound::Tap20);
+        ActivityProgress::current().activityEnded(2, false);
         leaveThrough(*backButton, &LevelScreen::createScene, TransitionKind::TilesDownLeft);
     }
     return true;
@@ -141,7 +143,12 @@ void PlayArea_2::slide(int delta) {
     ChangeName(currentIndex);
 
     if (delta > 0) {
-        if (currentIndex > CardSets::kSenses - 1) nextButton->setOpacity(kDimmed);
+        if (currentIndex > CardSets::kSenses - 1) {
+            nextButton->setOpacity(kDimmed);
+            // Done once the last card shows, counted once however often it does.
+            if (!cardsFinished) ActivityProgress::current().activityEnded(2, true);
+            cardsFinished = true;
+        }
         previousButton->setOpacity(kEnabled);
     } else {
         nextButton->setOpacity(kEnabled);

@@ -40,6 +40,7 @@ public:
     // The card whose sentence the pending voice plays, read when the wait ends.
     int spokenIndex = 1;
     int currentIndex = 1;
+    bool cardsFinished = false; // the last card has shown
     vk::Label* sentenceLabel = nullptr;
     vk::Layer* contentLayer = nullptr;
     vk::Sprite* background = nullptr;

@@ -9,6 +9,8 @@
 #include "game/app/Layout.hpp"
 #include "game/app/Numbered.hpp"
 #include "game/app/ScreenTable.hpp"
+#include "game/corner/GrownUpsGate.hpp"
+#include "game/corner/SoundLevels.hpp"
 #include "game/menus/Cheracter_Selection.hpp"
 #include "game/menus/ObjClass.hpp"
 
@@ -19,6 +21,8 @@ constexpr float kPanelY = 960;
 constexpr float kSwitchHomeX = 70;
 constexpr float kMusicOpenX = 310;
 constexpr float kVoiceOpenX = 390;
+// The way to the grown-ups' corner, in the open panel's empty left half.
+constexpr float kGateOpenX = 196;
 
 } // namespace
 
@@ -68,12 +72,14 @@ bool LevelScreen::init() {
 
     musicSwitch = addChild(Sprite::create("LS_Button_3.png"));
     voiceSwitch = addChild(Sprite::create("LS_Button_4.png"));
-    for (Sprite* s : {musicSwitch, voiceSwitch}) {
+    gateButton = addChild(Sprite::create("GC_Gate_Btn.png"));
+    gateButton->setName("grown_ups");
+    for (Sprite* s : {musicSwitch, voiceSwitch, gateButton}) {
         s->setPosition(designPoint(kSwitchHomeX, kPanelY));
         s->setScale(fx, fy * Scale_XY);
         s->setVisible(false);
     }
-    for (Sprite* s : {settingsButton, musicSwitch, voiceSwitch})
+    for (Sprite* s : {settingsButton, musicSwitch, voiceSwitch, gateButton})
         s->setFocusRole(FocusRole::Press);
     if (isVocal == 0) voiceSwitch->setTexture("LS_Button_6.png");
     if (isMusic == 0) musicSwitch->setTexture("LS_Button_5.png");
@@ -123,11 +129,11 @@ void LevelScreen::onTouchesEnded(const Touch& touch) {
         if (isMusic == 1) {
             isMusic = 0;
             musicSwitch->setTexture("LS_Button_5.png");
-            audio().setMusicVolume(0.0f); // the music keeps playing, silent
+            audio().setMusicVolume(SoundLevels::music()); // the music keeps playing, silent
         } else {
             isMusic = 1;
             musicSwitch->setTexture("LS_Button_3.png");
-            audio().setMusicVolume(0.1f);
+            audio().setMusicVolume(SoundLevels::music());
         }
         playEffect(SharedSound::Tap20);
         return;
@@ -136,13 +142,19 @@ void LevelScreen::onTouchesEnded(const Touch& touch) {
         if (isVocal == 1) {
             isVocal = 0;
             voiceSwitch->setTexture("LS_Button_6.png");
-            audio().setEffectsVolume(0.00001f);
+            audio().setEffectsVolume(SoundLevels::effects());
         } else {
             isVocal = 1;
             voiceSwitch->setTexture("LS_Button_4.png");
-            audio().setEffectsVolume(1.0f);
+            audio().setEffectsVolume(SoundLevels::effects());
         }
         playEffect(SharedSound::Tap20); // heard at the new volume
+        return;
+    }
+    if (switchesShown() && touched(*gateButton)) {
+        pressFeedback(*gateButton, [] {
+            Stage::current()->replaceScene(GrownUpsGate::createScene(), TransitionKind::Fade, 0.5f);
+        });
     }
 }
 
@@ -158,10 +170,12 @@ void LevelScreen::toggleSettingsPanel() {
                                              act::moveTo(0.1f, designPoint(kMusicOpenX, kPanelY))));
         voiceSwitch->runAction(act::sequence(act::delay(0.1f), act::show(),
                                              act::moveTo(0.1f, designPoint(kVoiceOpenX, kPanelY))));
+        gateButton->runAction(act::sequence(act::delay(0.1f), act::show(),
+                                            act::moveTo(0.1f, designPoint(kGateOpenX, kPanelY))));
     } else {
         settingsButton->setTag(1);
         panelBackground->runAction(act::scaleTo(0.4f, 0, fy));
-        for (Sprite* s : {musicSwitch, voiceSwitch})
+        for (Sprite* s : {musicSwitch, voiceSwitch, gateButton})
             s->runAction(act::sequence(act::delay(0.1f),
                                        act::moveTo(0.1f, designPoint(kSwitchHomeX, kPanelY)),
                                        act::hide()));

@@ -34,6 +34,7 @@ public:
     vk::Sprite* settingsButton = nullptr; // tag 1: panel closed, 2: open
     vk::Sprite* musicSwitch = nullptr;
     vk::Sprite* voiceSwitch = nullptr;
+    vk::Sprite* gateButton = nullptr; // to the grown-ups' gate; shown with the switches
     vk::Sprite* panelBackground = nullptr;
     int entryCount = 0;
     vk::ScrollView* scrollList = nullptr;

@@ -1,5 +1,8 @@
 // vantorik: the game in a desktop window, or played from a script with screenshots.
+#include "engine/store/FileStore.hpp"
+#include "engine/store/SettingsImport.hpp"
 #include "platform/desktop/DesktopPlatform.hpp"
+#include "platform/desktop/SettingsPath.hpp"
 #include "platform/driver/CommandLine.hpp"
 
 #include <SDL.h>
@@ -12,7 +15,7 @@ int main(int argc, char** argv) {
     const vk::CommandLine commandLine(
         "vantorik",
         "usage: vantorik [--frame WxH] [--fullscreen] [--settings FILE] [--assets DIR] [--screen "
-        "CLASS]\n"
+        "CLASS] [--import-settings FILE]\n"
         "       vantorik --script FILE|- [--frame WxH] [--settings FILE] [--assets DIR] [--seed "
         "N]\n"
         "  --frame WxH   device frame in pixels (default 1080x2340, a phone; 1536x2048 a tablet)\n"
@@ -20,14 +23,30 @@ int main(int argc, char** argv) {
         "  --screen CLASS start on that screen of the screen table (for trying one out)\n"
         "  --scan SECONDS the focus steps by itself (one switch: Space, Enter or a click acts)\n"
         "  --two-switches Space steps the focus, Enter or a click acts\n"
+        "  --import-settings FILE  take the progress from another device's settings file into\n"
+        "                the settings (a damaged file is refused and nothing changes), then play\n"
         "  F11 switches fullscreen, Escape is the back key; arrows, Tab, Enter and Space play\n",
         {"--help", "--fullscreen", "--script", "--screen", "--assets", "--settings", "--frame",
-         "--seed", "--scan", "--two-switches"});
+         "--seed", "--scan", "--two-switches", "--import-settings"});
 
     vk::LaunchOptions launch;
     if (const auto code = commandLine.read(argc, argv, launch)) return *code;
     // Two switches alone (no pace) still ask for switch control.
     if (launch.twoSwitches && launch.scanMillis < 0) launch.scanMillis = 0;
+
+    if (!launch.importSettings.empty()) {
+        const std::string target =
+            launch.settingsFile.empty() ? vk::defaultSettingsPath() : launch.settingsFile;
+        vk::FileStore store(target);
+        const vk::SettingsImport::Result result =
+            vk::SettingsImport::applyFile(store, launch.importSettings);
+        if (!result.accepted || !store.usable()) {
+            std::cerr << "vantorik: " << launch.importSettings << ": " << result.message << "\n";
+            return 1;
+        }
+        std::cerr << "vantorik: the progress of " << launch.importSettings << " is now in "
+                  << target << "\n";
+    }
 
     if (!launch.script) {
         vk::DesktopPlatform::Options window;

@@ -40,6 +40,11 @@ constexpr std::array kOptions{
                o.settingsFile = v;
                return true;
            }},
+    Option{"--import-settings", nullptr, true,
+           [](LaunchOptions& o, const std::string& v, std::string&) {
+               o.importSettings = v;
+               return true;
+           }},
     Option{"--frame", nullptr, true,
            [](LaunchOptions& o, const std::string& v, std::string& error) {
                if (CommandLine::parseFrameSize(v, o.frame)) return true;

@@ -21,6 +21,7 @@ struct LaunchOptions {
     bool fullscreen = false;           // --fullscreen
     std::string startScreen;           // --screen CLASS, a class of the screen catalog
     bool help = false;                 // --help or -h
+    std::string importSettings;        // --import-settings FILE, another device's settings
     int scanMillis = -1;               // --scan SECONDS, in ms (0 off); -1: as the settings say
     bool twoSwitches = false;          // --two-switches: Space steps the focus, Enter acts
 };

@@ -1,5 +1,6 @@
 #include "platform/driver/HeadlessPlatform.hpp"
 
+#include "engine/core/WallClock.hpp"
 #include "engine/scene/ScreenCatalog.hpp"
 #include "engine/store/FileStore.hpp"
 
@@ -18,6 +19,8 @@ std::string defaultAssetsDir() {
 
 HeadlessPlatform::HeadlessPlatform(Options options) : m_options(std::move(options)) {
     Log::setEcho(m_options.echoLog);
+    WallClock::setSource({[this] { return m_options.wallClockStart + std::int64_t(m_time); },
+                          [](std::int64_t) { return 0; }});
     Log::setSink([this](LogLevel level, std::string_view tag, std::string_view message) {
         m_log.push_back({m_time, level, std::string(tag), std::string(message)});
     });
@@ -35,6 +38,7 @@ HeadlessPlatform::~HeadlessPlatform() {
     m_host.stop(); // every node goes while audio and settings still exist
     Log::setSink({});
     Log::setEcho(true);
+    WallClock::useSystem();
 }
 
 static_assert(Player<HeadlessPlatform>);

@@ -17,6 +17,10 @@ void vk_web_log(int level, const char* tag, const char* message);
 void vk_web_first_frame();
 void vk_web_settings_write(const char* text);
 void vk_web_settings_keep_aside(const char* text);
+// Moving progress: the settings file's text offered as a download, and the page's own dialog
+// that lets the user pick a file (its text comes back through vk_web_import_settings).
+void vk_web_settings_download(const char* text);
+void vk_web_settings_choose();
 void vk_web_confirm_exit();
 void vk_web_close_exit();
 void vk_web_stopped();

@@ -1,10 +1,14 @@
 #include "platform/web/WebPlatform.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/core/PlatformBridge.hpp"
 #include "engine/input/Keys.hpp"
 #include "engine/render/gl/GlRenderer.hpp"
+#include "engine/scene/Label.hpp"
 #include "engine/scene/ScreenCatalog.hpp"
 #include "engine/scene/Stage.hpp"
+#include "engine/store/FileStore.hpp"
+#include "engine/store/SettingsImport.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "platform/driver/JsonWriter.hpp"
 #include "platform/web/WebAudio.hpp"
@@ -17,6 +21,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <set>
 
 namespace vk {
 namespace {
@@ -78,6 +84,7 @@ bool WebPlatform::start(const Options& options) {
         return false;
     }
     m_settings = &m_host.settings();
+    offerSettingsTransfer();
     installCallbacks();
     m_host.setPresenter(presenter());
     // The title is drawn at once (the browser shows it with its next frame), so its pictures
@@ -389,6 +396,24 @@ void WebPlatform::askToLeave() {
     vk_web_confirm_exit();
 }
 
+void WebPlatform::offerSettingsTransfer() {
+    const char* shell = m_host.application() ? m_host.application()->exitActivityClass() : nullptr;
+    if (!shell) return;
+    // The shell methods the game's corner looks up to move its progress.
+    PlatformBridge::registerStaticMethod(shell, "saveSettingsFile", "()V", [this] {
+        vk_web_settings_download(FileStore::serialize(m_host.settings().entries()).c_str());
+    });
+    PlatformBridge::registerStaticMethod(shell, "loadSettingsFile", "()V",
+                                         [] { vk_web_settings_choose(); });
+}
+
+void WebPlatform::importSettings(const std::string& text) {
+    if (m_stopped || !m_host.running()) return;
+    const SettingsImport::Result result = SettingsImport::apply(m_host.settings(), text);
+    if (Application* app = m_host.application())
+        app->onSettingsImported(result.accepted, result.message);
+}
+
 void WebPlatform::back() {
     if (m_stopped) return;
     if (m_asking) {
@@ -499,6 +524,29 @@ std::string WebPlatform::state() const {
             .value(stage.frameSize().width)
             .value(stage.frameSize().height)
             .endArray();
+        // Every node shown with a name (or else a picture), where its middle is on the canvas:
+        // what a browser test needs to touch or read.
+        j.key("nodes").beginObject();
+        std::set<std::string> listed;
+        const std::function<void(const Node&)> list = [&](const Node& node) {
+            if (!node.isVisible()) return;
+            const std::string* picture = node.picture();
+            const std::string key = !node.name().empty() ? node.name() : picture ? *picture : "";
+            if (!key.empty() && listed.insert(key).second) {
+                const Size size = node.contentSize();
+                const Vec2 mid = node.convertToWorldSpace({size.width / 2, size.height / 2});
+                j.key(key).beginObject();
+                j.key("x").value(mid.x);
+                j.key("y").value(mid.y);
+                if (const auto* label = dynamic_cast<const Label*>(&node))
+                    j.key("text").value(label->text());
+                j.endObject();
+            }
+            for (const auto& child : node.children())
+                list(*child);
+        };
+        if (stage.runningScene()) list(*stage.runningScene());
+        j.endObject();
         j.key("settings").beginObject();
         for (const auto& [key, value] : m_settings->entries()) {
             j.key(key);

@@ -52,6 +52,9 @@ public:
 
     // The browser's back gesture: the back key, or No while the exit question is open.
     void back();
+    // A settings file the user brought from another device: taken whole or refused, and the
+    // game told either way.
+    void importSettings(const std::string& text);
     // The answer to the exit question: leaving stops the game for good (a page cannot close
     // itself); the page then shows its "play again" screen.
     void answerExit(bool leave);
@@ -83,6 +86,7 @@ private:
     void enterBackground();
     void enterForeground();
     void askToLeave();
+    void offerSettingsTransfer();
     void stopGame();
     bool openContext(const ContextAttributes& attributes);
     void installCallbacks();

@@ -28,6 +28,12 @@ mergeInto(LibraryManager.library, {
   vk_web_settings_keep_aside: function (text) {
     Module['page'].keepSettingsAside(UTF8ToString(text));
   },
+  vk_web_settings_download: function (text) {
+    Module['page'].downloadSettings(UTF8ToString(text));
+  },
+  vk_web_settings_choose: function () {
+    Module['page'].chooseSettingsFile();
+  },
   vk_web_confirm_exit: function () {
     Module['page'].askToLeave();
   },

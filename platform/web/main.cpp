@@ -54,6 +54,14 @@ EMSCRIPTEN_KEEPALIVE void vk_web_exit_answer(int leave) {
     if (g_platform) g_platform->answerExit(leave != 0);
 }
 
+// The text of a settings file the user picked on the page's dialog, `length` bytes on the
+// heap (a file can be larger than the stack that a string argument would be copied to).
+EMSCRIPTEN_KEEPALIVE void vk_web_import_settings(const char* text, int length) {
+    if (!g_platform) return;
+    g_platform->importSettings(text && length > 0 ? std::string(text, std::size_t(length))
+                                                  : std::string());
+}
+
 EMSCRIPTEN_KEEPALIVE const char* vk_web_state() {
     g_state = g_platform ? g_platform->state() : std::string("{}");
     return g_state.c_str();

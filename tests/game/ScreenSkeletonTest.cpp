@@ -45,7 +45,18 @@ TEST_P(EveryScreen, IsLockedForItsFirstSecondThenOpen) {
 TEST_P(EveryScreen, TheBackKeyFollowsTheScreensRuleAndKeysReturnAtTwoSeconds) {
     Opened s(GetParam());
     ASSERT_NE(s.layer, nullptr);
-    const bool isMenu = std::string(GetParam().className) == "LevelScreen";
+    const std::string cls = GetParam().className;
+    const bool isMenu = cls == "LevelScreen";
+    // The grown-ups' screens are no part of the child's play: back leaves them for the menu.
+    if (cls == "GrownUpsGate" || cls == "GrownUpsCorner") {
+        s.platform.wait(1.5);
+        s.platform.keyBack();
+        s.platform.keyBack();
+        s.platform.wait(1.0);
+        EXPECT_EQ(s.platform.exitRequests(), 0);
+        EXPECT_EQ(s.platform.screenName(), "LevelScreen");
+        return;
+    }
     s.platform.wait(1.5);
     s.platform.keyBack();
     EXPECT_EQ(s.platform.exitRequests(), isMenu ? 1 : 0);

@@ -196,6 +196,23 @@
       $('question').hidden = false;
       $('no').focus();
     },
+    // Moving progress (the grown-ups' corner): the settings file's text as a download, and a
+    // dialog of the page to pick one, whose click is the user's own (browsers open a file
+    // picker only from one).
+    downloadSettings(text) {
+      const url = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+      const link = document.createElement('a');
+      link.href = url;
+      link.download = 'vantorik-progress.txt';
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(url), 60000);
+    },
+    chooseSettingsFile() {
+      $('loader').hidden = false;
+      $('loader-cancel').focus();
+    },
     closeQuestion() {
       $('question').hidden = true;
       canvas.focus();
@@ -320,6 +337,32 @@
   $('yes').addEventListener('click', () => module._vk_web_exit_answer(1));
   $('no').addEventListener('click', () => module._vk_web_exit_answer(0));
   $('again').addEventListener('click', () => location.reload());
+  const closeLoader = () => {
+    $('loader').hidden = true;
+    canvas.focus();
+  };
+  $('loader-cancel').addEventListener('click', closeLoader);
+  $('loader-choose').addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' || event.key === ' ') $('loader-file').click();
+  });
+  $('loader-file').addEventListener('change', async () => {
+    const input = $('loader-file');
+    const file = input.files && input.files[0];
+    closeLoader();
+    if (!file || !module) return;
+    // The game refuses anything that is not a whole settings file; a huge one is not read.
+    const text = file.size > 1048576 ? '' : await file.text();
+    input.value = '';
+    // Through the heap, as the stored settings at the start.
+    const size = module.lengthBytesUTF8(text);
+    const bytes = module._malloc(size + 1);
+    try {
+      module.stringToUTF8(text, bytes, size + 1);
+      module._vk_web_import_settings(bytes, size);
+    } finally {
+      module._free(bytes);
+    }
+  });
 
   // --- start -----------------------------------------------------------------------------
 

@@ -19,6 +19,7 @@ from concurrent.futures import ThreadPoolExecutor
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import characters as C  # noqa: E402
+import corner  # noqa: E402
 import pngio  # noqa: E402
 import subjects as S  # noqa: E402
 from style import *  # noqa: E402,F401,F403
@@ -609,6 +610,7 @@ def makers():
         "WD_Popup": popup, "WD_Continue": continue_button,
         "arrow": dot,
     }
+    m.update(corner.makers())
     for k in range(1, 8):
         m["LS_Level_%d" % k] = level_button(k)
     for k in range(1, 6):

@@ -1,0 +1,52 @@
+#include "engine/store/SettingsImport.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/store/FileStore.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace vk {
+
+SettingsImport::Result SettingsImport::apply(SettingsStore& store, const std::string& text) {
+    Result result;
+    std::map<std::string, SettingsStore::Value> values;
+    const FileStore::ReadReport report =
+        text.size() > kMaxBytes ? FileStore::ReadReport{} : FileStore::read(text, values);
+    if (!report.ours) {
+        result.message = "That file is not a Vantorik progress file; nothing was changed.";
+    } else if (!report.clean()) {
+        result.message = "That progress file is damaged (" +
+                         (report.skipped.empty() ? std::string("cut short") : report.skipped[0]) +
+                         "); nothing was changed.";
+    } else {
+        store.replaceWith(std::move(values));
+        store.flush();
+        result.accepted = true;
+        result.message = "The progress from the file is loaded.";
+    }
+    Log::write(result.accepted ? LogLevel::Info : LogLevel::Warn, "SettingsImport", result.message);
+    return result;
+}
+
+SettingsImport::Result SettingsImport::applyFile(SettingsStore& store, const std::string& path) {
+    std::error_code error;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, error)) in.open(path, std::ios::binary);
+    if (!in.is_open()) {
+        Result refused{false, "Cannot read " + path + "; nothing was changed."};
+        Log::warn("SettingsImport", refused.message);
+        return refused;
+    }
+    std::string text;
+    text.reserve(4096);
+    char chunk[4096];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, std::size_t(in.gcount()));
+        if (text.size() > kMaxBytes) break; // refused by apply, without reading it all
+    }
+    return apply(store, text);
+}
+
+} // namespace vk

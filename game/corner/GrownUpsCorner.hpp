@@ -1,0 +1,66 @@
+#pragma once
+
+#include "game/app/ScreenLayer.hpp"
+#include "game/corner/ActivityProgress.hpp"
+#include "game/corner/CornerOptions.hpp"
+
+#include <string>
+#include <vector>
+
+namespace vk {
+class Label;
+class Sprite;
+} // namespace vk
+
+// The grown-ups' corner, behind the gate: what the child has done (per activity how often it
+// was finished and when it was last played, the flash-card categories opened), the alphabet's
+// level with a reset behind a confirmation, the options for play without touch and the sound
+// levels, and where the progress is kept and how it moves to another device. Every figure is an
+// ordinary label. The back button and the back key return to the menu.
+class GrownUpsCorner : public ScreenLayer {
+public:
+    GrownUpsCorner() : ScreenLayer("GrownUpsCorner") {}
+    static std::unique_ptr<vk::Scene> createScene();
+    // A corner that shows a message first (an import refused, say).
+    static std::unique_ptr<vk::Scene> createSceneWithMessage(const std::string& message);
+    bool init() override;
+    void onKeyReleased(int keyCode) override;
+    bool onTouchesBegan(const vk::Touch& touch) override;
+    void onTouchesEnded(const vk::Touch& touch) override;
+
+    // Every figure read again from the settings store.
+    void refresh();
+    // The line of one activity (1 to 7) and of the categories, as the labels show them.
+    static std::string activityLine(const ActivityProgress& progress, int activity);
+    static std::string categoriesLine(const ActivityProgress& progress);
+    static std::string alphabetLevelLine(int storedLevel);
+    void showMessage(const std::string& text);
+
+    vk::Sprite* background = nullptr;
+    vk::Sprite* backButton = nullptr;
+    vk::Label* title = nullptr;
+    vk::Label* activityLines[ActivityProgress::kActivities + 1] = {}; // by activity, 1 to 7
+    vk::Label* categoriesLabel = nullptr;
+    vk::Label* alphabetLevel = nullptr;
+    vk::Sprite* alphabetReset = nullptr;
+    vk::Label* settingsPlace = nullptr; // where the settings file is, or how to move it
+    vk::Sprite* saveButton = nullptr;   // null where the platform cannot save to a file
+    vk::Sprite* loadButton = nullptr;   // null where it cannot load one
+    vk::Label* message = nullptr;
+    CornerOptions options;
+    // The confirmation of the alphabet's reset; hidden until asked for.
+    vk::Node* confirmLayer = nullptr;
+    vk::Sprite* confirmYes = nullptr;
+    vk::Sprite* confirmNo = nullptr;
+
+private:
+    vk::Label* addLine(const std::string& name, vk::Vec2 at, float size, vk::Size box);
+    vk::Sprite* addTextButton(vk::Node& parent, const std::string& name, const std::string& text,
+                              vk::Vec2 at, const std::string& picture = "GC_Button.png");
+    void buildConfirmation();
+    void askReset(bool shown);
+    void leaveToMenu();
+
+    std::string m_pendingMessage;
+    bool m_leaving = false;
+};

@@ -1,0 +1,296 @@
+#include "game/corner/GrownUpsCorner.hpp"
+#include "GameFixture.hpp"
+#include "engine/core/WallClock.hpp"
+#include "engine/scene/Label.hpp"
+#include "engine/store/FileStore.hpp"
+#include "engine/store/SettingsImport.hpp"
+#include "game/corner/ActivityProgress.hpp"
+#include "game/corner/CalendarText.hpp"
+#include "game/corner/CornerOptions.hpp"
+#include "game/corner/SoundLevels.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+// The corner's figures: kept under keys of their own, read forgivingly, shown as labels.
+namespace {
+struct Corner : GameFixture {
+    explicit Corner(std::string settingsFile = {}) : GameFixture({1080, 2340}, settingsFile) {
+        platform.wait(0.5);
+    }
+    GrownUpsCorner& open() {
+        platform.stage().replaceScene(GrownUpsCorner::createScene());
+        platform.stage().applyFrameBoundary();
+        platform.wait(1.1);
+        return *screen<GrownUpsCorner>();
+    }
+    vk::SettingsStore& store() { return platform.settings(); }
+};
+} // namespace
+
+TEST(ActivityProgress, AnActivityEndWritesItsFiguresInOneFlush) {
+    vk::MemoryStore store;
+    ActivityProgress progress(store);
+    vk::WallClock::setSource({[] { return std::int64_t(1798102800 + 75); }, {}});
+    progress.categoryOpened(2);
+    EXPECT_EQ(store.flushCount(), 0) << "opening a deck waits for its end";
+    progress.activityEnded(1, true);
+    progress.activityEnded(1, false);
+    progress.activityEnded(8, true); // no such activity
+    vk::WallClock::useSystem();
+    EXPECT_EQ(store.flushCount(), 2);
+    EXPECT_EQ(progress.figures(1).finished, 1);
+    EXPECT_EQ(progress.figures(1).lastPlayed, 1798102800 + 60) << "whole minutes";
+    EXPECT_EQ(progress.categoryOpens(2), 1);
+    EXPECT_EQ(progress.figures(2).lastPlayed, 0);
+    EXPECT_EQ(store.entries().size(), 3u);
+}
+
+TEST(ActivityProgress, OddStoredValuesReadSensiblyAndAreLoggedOnce) {
+    struct Case {
+        const char* key;
+        vk::SettingsStore::Value stored;
+        int finished;
+        std::int64_t lastPlayed;
+    };
+    using T = vk::SettingsStore::Type;
+    const Case cases[] = {
+        {"GC_Finished_4", {T::Int, -3}, 0, 0},
+        {"GC_Finished_4", {T::Bool, 1}, 0, 0},
+        {"GC_Finished_4", {T::Int, 2147483647}, 2147483647, 0},
+        {"GC_Last_Played_4", {T::Int, 5}, 0, 0}, // before 2020
+        {"GC_Last_Played_4", {T::Int, -40}, 0, 0},
+        {"GC_Last_Played_4", {T::Bool, 1}, 0, 0},
+        {"GC_Last_Played_4", {T::Int, 29968380}, 0, 29968380LL * 60}, // 2026-12-24 09:00
+    };
+    for (const Case& c : cases) {
+        Corner s;
+        ActivityProgress::forgetLoggedValues();
+        std::map<std::string, vk::SettingsStore::Value> values{{c.key, c.stored}};
+        s.store().replaceWith(values);
+        const ActivityProgress progress(s.store());
+        for (int read = 0; read < 3; ++read) {
+            EXPECT_EQ(progress.figures(4).finished, c.finished) << c.key << " " << c.stored.value;
+            EXPECT_EQ(progress.figures(4).lastPlayed, c.lastPlayed) << c.key;
+        }
+        const bool odd = c.finished == 0 && c.lastPlayed == 0;
+        int lines = 0;
+        for (const auto& l : s.platform.logLines())
+            lines += l.tag == "ActivityProgress";
+        EXPECT_EQ(lines, odd ? 1 : 0) << c.key << " " << c.stored.value;
+        // The next finish starts the count over from what reads.
+        ActivityProgress(s.store()).activityEnded(4, true);
+        EXPECT_EQ(progress.figures(4).finished,
+                  c.finished == 2147483647 ? c.finished : c.finished + 1);
+    }
+}
+
+TEST(CalendarText, ReadsAsAGrownUpWritesIt) {
+    struct Case {
+        std::int64_t at;
+        int offset;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1798102800, 0, "24 Dec 2026, 09:00"},          {1798102800, 3600, "24 Dec 2026, 10:00"},
+        {1798102800, -10 * 3600, "23 Dec 2026, 23:00"}, {951782400, 0, "29 Feb 2000, 00:00"},
+        {1577836799, 0, "31 Dec 2019, 23:59"},
+    };
+    for (const Case& c : cases) {
+        vk::WallClock::setSource({{}, [&](std::int64_t) { return c.offset; }});
+        EXPECT_EQ(calendarText(c.at), c.text);
+    }
+    vk::WallClock::useSystem();
+}
+
+TEST(GrownUpsCorner, ShowsTheFiguresAsLabels) {
+    Corner s;
+    s.store().setInt(SettingsKey::PA8_Open_Level, 5);
+    ActivityProgress progress(s.store());
+    progress.activityEnded(3, true);
+    progress.activityEnded(3, true);
+    progress.activityEnded(6, false);
+    progress.categoryOpened(4);
+    GrownUpsCorner& corner = s.open();
+    EXPECT_EQ(corner.activityLines[3]->text(),
+              "Alphabet: 2 words finished, last played 24 Dec 2026, 09:00");
+    EXPECT_EQ(corner.activityLines[6]->text(),
+              "Body Puzzle: not finished yet, last played 24 Dec 2026, 09:00");
+    EXPECT_EQ(corner.activityLines[7]->text(), "Memory: not played yet");
+    EXPECT_EQ(corner.categoriesLabel->text(),
+              "Flash-card decks opened: Face 0, Leg & Foot 0, Arm & Hand 0, Body 1, Fingers 0");
+    EXPECT_EQ(corner.alphabetLevel->text(), "Alphabet: next word 5 of 26, \"Ear\"");
+    EXPECT_EQ(corner.saveButton, nullptr) << "no file to save to in memory";
+    EXPECT_EQ(GrownUpsCorner::alphabetLevelLine(27), "Alphabet: next word 1 of 26, \"Arms\"");
+}
+
+TEST(GrownUpsCorner, TheAlphabetResetAsksFirst) {
+    Corner s;
+    s.store().setInt(SettingsKey::PA8_Open_Level, 9);
+    GrownUpsCorner& corner = s.open();
+    const vk::Vec2 reset = corner.alphabetReset->position();
+    s.platform.tap(reset);
+    EXPECT_TRUE(corner.confirmLayer->isVisible());
+    s.platform.wait(0.4);
+    s.platform.tap(corner.backButton->position()); // the question covers the screen
+    EXPECT_EQ(s.platform.screenName(), "GrownUpsCorner");
+    s.platform.tap(corner.confirmNo->position());
+    EXPECT_FALSE(corner.confirmLayer->isVisible());
+    EXPECT_EQ(s.store().getInt(SettingsKey::PA8_Open_Level), 9) << "no keeps the level";
+
+    s.platform.wait(0.4);
+    s.platform.tap(reset);
+    s.platform.wait(0.4);
+    s.platform.keyBack(); // back answers no
+    EXPECT_FALSE(corner.confirmLayer->isVisible());
+    EXPECT_EQ(s.store().getInt(SettingsKey::PA8_Open_Level), 9);
+
+    s.platform.wait(0.4);
+    s.platform.tap(reset);
+    s.platform.wait(0.4);
+    s.platform.tap(corner.confirmYes->position());
+    EXPECT_EQ(s.store().getInt(SettingsKey::PA8_Open_Level), 1);
+    EXPECT_EQ(corner.alphabetLevel->text(), "Alphabet: next word 1 of 26, \"Arms\"");
+}
+
+TEST(GrownUpsCorner, ShowsWhereTheSettingsFileIs) {
+    const auto dir = std::filesystem::temp_directory_path() / "vantorik-corner-place";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "settings").string();
+    {
+        Corner s(file);
+        GrownUpsCorner& corner = s.open();
+        EXPECT_NE(corner.settingsPlace->text().find(file), std::string::npos)
+            << corner.settingsPlace->text();
+        EXPECT_NE(corner.settingsPlace->text().find("--import-settings"), std::string::npos);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A file brought from another device: a whole one replaces everything, anything else
+// changes nothing.
+TEST(SettingsImport, TakesOnlyAWholeSettingsFile) {
+    const std::string whole =
+        vk::FileStore::serialize({{"PA8_Open_Level", {vk::SettingsStore::Type::Int, 7}},
+                                  {"GC_Finished_7", {vk::SettingsStore::Type::Int, 3}}});
+    struct Case {
+        const char* what;
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a whole file", whole, true},
+        {"cut short", whole.substr(0, whole.size() - 5), false},
+        {"a bad line",
+         whole.substr(0, whole.find('\n') + 1) + "int PA8_Open_Level x\n" +
+             whole.substr(whole.find('\n') + 1),
+         false},
+        {"not ours", "hello\n", false},
+        {"empty", "", false},
+        {"too big", whole + std::string(vk::SettingsImport::kMaxBytes, ' '), false},
+    };
+    for (const Case& c : cases) {
+        vk::MemoryStore store;
+        store.setInt("PA8_Open_Level", 2);
+        store.setBool("PG_FirstTimeLaunch", true);
+        store.flush();
+        const auto before = store.entries();
+        const vk::SettingsImport::Result r = vk::SettingsImport::apply(store, c.text);
+        EXPECT_EQ(r.accepted, c.accepted) << c.what << ": " << r.message;
+        EXPECT_FALSE(r.message.empty());
+        if (c.accepted) {
+            EXPECT_EQ(store.getInt("PA8_Open_Level"), 7);
+            EXPECT_EQ(store.getInt("GC_Finished_7"), 3);
+            EXPECT_FALSE(store.has("PG_FirstTimeLaunch")) << "replaced, not merged";
+            EXPECT_EQ(store.flushCount(), 2);
+        } else {
+            EXPECT_EQ(store.entries(), before) << c.what;
+            EXPECT_EQ(store.flushCount(), 1) << c.what;
+        }
+    }
+}
+
+TEST(CornerOptions, EachRowStepsThroughItsChoicesAndRoundAgain) {
+    struct Case {
+        CornerOptions::Row row;
+        std::vector<std::string> texts; // from the usual options on
+    };
+    const Case cases[] = {
+        {CornerOptions::Scanning,
+         {"Scanning: off", "Scanning: on, a step every 1.0 s", "Scanning: on, a step every 1.5 s",
+          "Scanning: on, a step every 2.5 s", "Scanning: off"}},
+        {CornerOptions::Switches,
+         {"Switches: one (the scan moves, any switch chooses)",
+          "Switches: two (Space moves, Enter chooses)",
+          "Switches: one (the scan moves, any switch chooses)"}},
+        {CornerOptions::Ring,
+         {"Focus ring: 100 % wide", "Focus ring: 150 % wide", "Focus ring: 200 % wide",
+          "Focus ring: 300 % wide", "Focus ring: 50 % wide", "Focus ring: 100 % wide"}},
+        {CornerOptions::Music,
+         {"Music: 100 % loud", "Music: 75 % loud", "Music: 50 % loud", "Music: 25 % loud",
+          "Music: 0 % loud", "Music: 100 % loud"}},
+    };
+    for (const Case& c : cases) {
+        AccessOptions o;
+        for (const std::string& text : c.texts) {
+            EXPECT_EQ(CornerOptions::rowText(c.row, o), text);
+            o = CornerOptions::stepped(c.row, o);
+        }
+    }
+    AccessOptions odd;
+    odd.ringPercent = 120; // set by hand in the file: the next step is the first choice
+    EXPECT_EQ(CornerOptions::stepped(CornerOptions::Ring, odd).ringPercent, 100);
+}
+
+TEST(CornerOptions, AStepIsSavedAndTakesEffectAtOnce) {
+    Corner s;
+    GrownUpsCorner& corner = s.open();
+    auto press = [&](CornerOptions::Row row) {
+        s.platform.tap(corner.options.buttons[row]->position());
+        s.platform.wait(0.4);
+    };
+    press(CornerOptions::Music);
+    press(CornerOptions::Voice);
+    press(CornerOptions::Voice);
+    press(CornerOptions::Ring);
+    press(CornerOptions::Scanning); // from here a tap is the switch
+    EXPECT_EQ(s.store().getInt(SettingsKey::Access_Music_Percent), 75);
+    EXPECT_EQ(s.store().getInt(SettingsKey::Access_Voice_Percent), 50);
+    EXPECT_EQ(s.store().getInt(SettingsKey::Access_Scan_Millis), 1000);
+    EXPECT_EQ(s.store().getInt(SettingsKey::Access_Ring_Percent), 150);
+    EXPECT_FLOAT_EQ(s.platform.audio().musicVolume(), 0.075f);
+    EXPECT_FLOAT_EQ(s.platform.audio().effectsVolume(), 0.5f);
+    EXPECT_EQ(s.platform.stage().focus().scanMillis(), 1000);
+    EXPECT_EQ(corner.options.labels[CornerOptions::Music]->text(), "Music: 75 % loud");
+
+    // The menu's switches keep their meaning, scaled: off is still silent, on is the level.
+    isMusic = 0;
+    EXPECT_FLOAT_EQ(SoundLevels::music(), 0.0f);
+    isMusic = 1;
+    isVocal = 0;
+    EXPECT_FLOAT_EQ(SoundLevels::effects(), 0.00001f);
+    isVocal = 1;
+}
+
+TEST(CornerOptions, LastAcrossStarts) {
+    const auto dir = std::filesystem::temp_directory_path() / "vantorik-corner-options";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "settings").string();
+    {
+        Corner s(file);
+        GrownUpsCorner& corner = s.open();
+        s.platform.tap(corner.options.buttons[CornerOptions::Music]->position());
+        s.platform.wait(0.4);
+        s.platform.tap(corner.options.buttons[CornerOptions::Music]->position());
+    }
+    {
+        Corner s(file);
+        EXPECT_FLOAT_EQ(s.platform.audio().musicVolume(), 0.05f) << "the music starts at its level";
+        EXPECT_EQ(s.open().options.labels[CornerOptions::Music]->text(), "Music: 50 % loud");
+    }
+    std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,137 @@
+// Moving progress in a browser: the grown-ups' corner saves the settings as a file in one
+// profile and loads it in a fresh one, which then shows the same figures; a damaged file is
+// refused with a message and changes nothing.
+import assert from 'node:assert/strict';
+import { readFile, rm } from 'node:fs/promises';
+import { test } from 'node:test';
+import {
+  assertQuiet, click, launchProfile, openGame, pagePoint, settle, siteServer, state, tempDir,
+  waitFor, waitScreen, watchConsole,
+} from './support.mjs';
+
+const FIGURES = ['figures_1', 'figures_2', 'figures_3', 'figures_7', 'figures_categories',
+                 'alphabet_level'];
+
+async function node(page, name) {
+  const found = (await state(page)).nodes[name];
+  assert.ok(found, `no ${name} on ${(await state(page)).screen}`);
+  return found;
+}
+
+async function clickNode(page, name) {
+  const { x, y } = await node(page, name);
+  await click(page, x, y);
+}
+
+// Two fingers on the shapes the gate's instruction names, in its order, held two seconds.
+async function throughTheGate(page) {
+  await clickNode(page, 'LS_Setting_Btn.png');
+  await settle(page, 0.6);
+  await clickNode(page, 'grown_ups');
+  await waitScreen(page, 'GrownUpsGate');
+  await settle(page, 1.2);
+  const words = (await node(page, 'instruction')).text;
+  const [, first, second] = words.match(/finger on the (\w+), then another on the (\w+),/);
+  const at = [];
+  for (const name of [first, second]) {
+    const { x, y } = await node(page, name);
+    at.push(await pagePoint(page, x, y));
+  }
+  const cdp = await page.context().newCDPSession(page);
+  const point = (p, id) => ({ x: p.x, y: p.y, id });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point(at[0], 0)] });
+  await cdp.send('Input.dispatchTouchEvent',
+                 { type: 'touchStart', touchPoints: [point(at[0], 0), point(at[1], 1)] });
+  await settle(page, 2.2);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await waitScreen(page, 'GrownUpsCorner');
+  await settle(page, 1.2);
+}
+
+async function figures(page) {
+  const out = {};
+  for (const name of FIGURES) out[name] = (await node(page, name)).text;
+  return out;
+}
+
+test('progress saved in one profile loads in a fresh one; a damaged file changes nothing',
+     { timeout: 120000 }, async () => {
+  const server = await siteServer();
+  const profiles = [await tempDir('vantorik-corner-a-'), await tempDir('vantorik-corner-b-')];
+  let context;
+  try {
+    // The first browser: the five senses to their last card, then the corner saves.
+    context = await launchProfile(profiles[0], { hasTouch: true, acceptDownloads: true });
+    let page = context.pages()[0] || (await context.newPage());
+    let seen = watchConsole(page);
+    await openGame(page, server.url);
+    await waitScreen(page, 'LevelScreen');
+    await settle(page);
+    await clickNode(page, 'LS_Level_2.png');
+    await waitScreen(page, 'PlayArea_2');
+    await settle(page, 1.5);
+    for (let card = 2; card <= 5; ++card) {
+      await clickNode(page, 'PA2_Nextbtn.png');
+      await settle(page, 1.6);
+    }
+    assert.equal((await state(page)).settings.GC_Finished_2, 1, 'the last card counts');
+    await clickNode(page, 'PA1_Backbtn.png');
+    await waitScreen(page, 'LevelScreen');
+    await settle(page);
+    await throughTheGate(page);
+    const saved = await figures(page);
+    assert.match(saved.figures_2, /^Five Senses: 1 time seen to the end, last played /);
+    const [download] = await Promise.all([page.waitForEvent('download'),
+                                          clickNode(page, 'save_progress')]);
+    assert.equal(download.suggestedFilename(), 'vantorik-progress.txt');
+    const file = await readFile(await download.path(), 'utf8');
+    assert.match(file, /^vantorik-settings 1\n/);
+    const before = (await state(page)).settings;
+    assertQuiet(seen);
+    await context.close();
+    context = null;
+
+    // A fresh browser: nothing played; a damaged file is refused; the saved one loads.
+    context = await launchProfile(profiles[1], { hasTouch: true });
+    page = context.pages()[0] || (await context.newPage());
+    seen = watchConsole(page);
+    await openGame(page, server.url);
+    await waitScreen(page, 'LevelScreen');
+    await settle(page);
+    await throughTheGate(page);
+    assert.equal((await figures(page)).figures_2, 'Five Senses: not played yet');
+    const fresh = (await state(page)).settings;
+
+    await clickNode(page, 'load_progress');
+    await waitFor(page, () => !document.getElementById('loader').hidden);
+    const damaged = file.replace(/^int GC_Finished_2 1$/m, 'int GC_Finished_2 lots');
+    assert.notEqual(damaged, file);
+    await page.setInputFiles('#loader-file', { name: 'vantorik-progress.txt',
+                                               mimeType: 'text/plain',
+                                               buffer: Buffer.from(damaged) });
+    await waitFor(page, () => (window.vantorik.state().nodes.message || {}).text
+      ?.includes('damaged'));
+    assert.deepEqual((await state(page)).settings, fresh, 'a damaged file changes nothing');
+    assert.equal((await figures(page)).figures_2, 'Five Senses: not played yet');
+
+    await settle(page, 1.2);
+    await clickNode(page, 'load_progress');
+    await waitFor(page, () => !document.getElementById('loader').hidden);
+    await page.setInputFiles('#loader-file', { name: 'vantorik-progress.txt',
+                                               mimeType: 'text/plain', buffer: Buffer.from(file) });
+    await waitFor(page, () => (window.vantorik.state().nodes.message || {}).text
+      ?.includes('loaded'));
+    await settle(page, 0.2);
+    assert.deepEqual(await figures(page), saved, 'the same figures in the fresh browser');
+    assert.deepEqual((await state(page)).settings, before);
+    await waitFor(page, () => !window.vantorik.settingsUnsaved());
+    await page.reload();
+    await page.waitForFunction(() => window.vantorik && window.vantorik.firstFrameAt());
+    assert.deepEqual((await state(page)).settings, before, 'kept in the fresh profile');
+    assertQuiet(seen);
+  } finally {
+    await context?.close();
+    await server.close();
+    for (const dir of profiles) await rm(dir, { recursive: true, force: true });
+  }
+});
