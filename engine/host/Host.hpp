@@ -35,7 +35,7 @@ struct HostServices {
 
 // One thing that happened on the platform since the last frame.
 struct HostEvent {
-    enum class Kind { Touch, KeyReleased, EnterBackground, EnterForeground };
+    enum class Kind { Touch, KeyReleased, EnterBackground, EnterForeground, Wheel };
     Kind kind = Kind::Touch;
     TouchInput touch; // Kind::Touch: began, moved, ended or cancelled, in view pixels
     int key = 0;      // Kind::KeyReleased: the key code (kKeyBack)
@@ -44,6 +44,14 @@ struct HostEvent {
     static HostEvent keyReleased(int key) { return {Kind::KeyReleased, {}, key}; }
     static HostEvent background() { return {Kind::EnterBackground, {}, 0}; }
     static HostEvent foreground() { return {Kind::EnterForeground, {}, 0}; }
+
+    WheelInput wheel{}; // Kind::Wheel: where the pointer is and how many notches
+    static HostEvent wheelEvent(WheelInput wheel) {
+        HostEvent e;
+        e.kind = Kind::Wheel;
+        e.wheel = wheel;
+        return e;
+    }
 };
 
 // Starts, steps and ends the game the same way on every platform. The platform owns its
@@ -69,7 +77,7 @@ public:
     bool start(HostServices services);
 
     // One frame: the events in order, then dt seconds of the game (capped at kMaxStep).
-    // Touches and keys are handed over as the frame's first step; entering the background
+    // Touches, keys and wheels are handed over as the frame's first step; entering the background
     // first hands over what came before it, then cancels every touch still held, then tells
     // the application; entering the foreground tells the application.
     void frame(double dt, std::span<const HostEvent> events = {});

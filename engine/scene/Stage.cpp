@@ -200,6 +200,11 @@ void Stage::dispatchInput() {
     m_keyQueue.clear();
     for (int code : keys)
         if (Scene* root = runningScene()) m_events.dispatchKeyReleased(*root, code);
+    auto wheels = std::move(m_wheelQueue);
+    m_wheelQueue.clear();
+    for (const WheelInput& in : wheels)
+        if (Scene* root = runningScene())
+            m_events.dispatchWheel(*root, {viewToCanvas(in.viewPoint), in.notches});
 }
 
 void Stage::cancelHeldTouches() {
@@ -239,7 +244,7 @@ std::optional<double> Stage::nextChange() const {
 void Stage::frame(float dt) {
     m_lastFrameChanged = false;
     if (!m_animating) return;
-    bool changed = !m_touchQueue.empty() || !m_keyQueue.empty();
+    bool changed = !m_touchQueue.empty() || !m_keyQueue.empty() || !m_wheelQueue.empty();
     {
         BusyScope busy(m_busy);
         m_time += dt;

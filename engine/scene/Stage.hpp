@@ -105,6 +105,7 @@ public:
     // --- input ----------------------------------------------------------------------------
     void queueTouch(const TouchInput& input) { m_touchQueue.push_back(input); }
     void queueKeyReleased(int keyCode) { m_keyQueue.push_back(keyCode); }
+    void queueWheel(const WheelInput& input) { m_wheelQueue.push_back(input); }
     // Hands queued input to the running scene now (also the first step of every frame).
     void dispatchInput();
     // Every touch still held is cancelled for whoever holds it (the game going into the
@@ -156,6 +157,7 @@ private:
 
     std::vector<TouchInput> m_touchQueue;
     std::vector<int> m_keyQueue;
+    std::vector<WheelInput> m_wheelQueue;
     std::map<int, Touch> m_touches;
     int m_busy = 0;
     bool m_stepping = false;

@@ -9,10 +9,12 @@
 #include "engine/scene/Stage.hpp"
 #include "engine/store/FileStore.hpp"
 #include "game/app/ScreenTable.hpp"
+#include "platform/desktop/FrameBox.hpp"
 #include "platform/desktop/GlSurface.hpp"
 #include "platform/desktop/InputTranslator.hpp"
 #include "platform/desktop/MixerAudio.hpp"
 #include "platform/desktop/SettingsPath.hpp"
+#include "platform/desktop/WindowIcon.hpp"
 #include "platform/headless/HeadlessPlatform.hpp"
 #include "platform/headless/ScriptRunner.hpp"
 
@@ -44,11 +46,14 @@ void returnLargeBlocks() {
 #endif
 }
 
-// The shell's answer to the game's exit request: a native Yes/No box.
+// The shell's answer to the game's exit request: a native Yes/No box. No is the default of
+// both Return and Escape, so a child banging the keyboard stays in the game; only a click on
+// Yes leaves.
 bool confirmLeaving(SDL_Window* window) {
     const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
+         "No"},
+        {0, 1, "Yes"},
     };
     SDL_MessageBoxData box{};
     box.flags = SDL_MESSAGEBOX_INFORMATION;
@@ -161,6 +166,12 @@ int DesktopPlatform::run() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // The window's class (X11) and app id (Wayland) are the desktop entry's name, so that a
+    // dock puts the window with its launcher and icon. SDL reads them from the environment;
+    // one set there already wins.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", VANTORIK_APP_ID, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", VANTORIK_APP_ID, 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, "Vantorik");
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         std::cerr << "vantorik: " << SDL_GetError() << "\n";
         return 1;
@@ -169,6 +180,7 @@ int DesktopPlatform::run() {
     services.seed = std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
     services.frame = m_options.frame;
     services.assetsRoot = m_options.assetsDir.empty() ? findAssetsDir() : m_options.assetsDir;
+    const std::string assetsRoot = services.assetsRoot;
     const std::string settingsFile =
         m_options.settingsFile.empty() ? defaultSettingsPath() : m_options.settingsFile;
     Log::debug(kTag, "assets: " + services.assetsRoot + ", settings: " + settingsFile);
@@ -223,6 +235,10 @@ int DesktopPlatform::run() {
             return false;
         }
         window = surface->window();
+        if (const std::string icon = findWindowIcon(assetsRoot); !icon.empty())
+            setWindowIcon(window, icon);
+        else
+            Log::debug(kTag, "no window icon beside " + assetsRoot);
         Log::debug(kTag, "GL: " + GlRenderer::describeContext() + " on " + surface->videoDriver());
         renderer = std::make_unique<GlRenderer>();
         if (!renderer->valid()) {
@@ -270,13 +286,14 @@ int DesktopPlatform::run() {
                 for (const TouchInput& t : fx.touches)
                     events.push_back(HostEvent::touchEvent(t));
                 if (fx.backKey) events.push_back(HostEvent::keyReleased(kKeyBack));
+                if (fx.wheel) events.push_back(HostEvent::wheelEvent(*fx.wheel));
                 if (fx.life == InputEffects::Life::Background)
                     events.push_back(HostEvent::background());
                 if (fx.life == InputEffects::Life::Foreground)
                     events.push_back(HostEvent::foreground());
                 if (fx.toggleFullscreen) {
                     fullscreen = !fullscreen;
-                    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    surface->setFullscreen(fullscreen);
                     redraw = true;
                 }
                 redraw = redraw || needsRedraw(e);
@@ -298,9 +315,12 @@ int DesktopPlatform::run() {
                 waitForEvent(next.sleepAtMost);
                 continue;
             }
+            // The game in the largest box of its frame's shape, the rest in its surround.
             const Size drawable = surface->drawableSize();
             const int dw = int(drawable.width), dh = int(drawable.height);
-            if (!renderer->prepareStage(stage, dw, dh) && shown && unready < kMaxUnready) {
+            const Rect box = frameBox(m_options.frame, drawable);
+            const int bw = int(box.w), bh = int(box.h);
+            if (!renderer->prepareStage(stage, bw, bh) && shown && unready < kMaxUnready) {
                 // A new screen whose pictures are still decoding: the last picture stays up
                 // for a frame or two rather than this frame waiting for them.
                 ++unready;
@@ -309,7 +329,9 @@ int DesktopPlatform::run() {
                 continue;
             }
             unready = 0;
-            renderer->drawStage(stage, dw, dh);
+            // GL counts rows from the bottom.
+            renderer->drawStage(stage, int(box.x), dh - int(box.y) - bh, bw, bh, dw, dh,
+                                kSurroundColor);
             surface->swap();
             redraw = false;
             if (!shown) {
