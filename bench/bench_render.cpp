@@ -3,7 +3,7 @@
 // renderer does. The draw-call counter is what the GPU would be asked for per frame.
 #include "engine/render/DrawList.hpp"
 #include "engine/render/gl/Batcher.hpp"
-#include "platform/headless/HeadlessPlatform.hpp"
+#include "platform/driver/HeadlessPlatform.hpp"
 
 #include <benchmark/benchmark.h>
 

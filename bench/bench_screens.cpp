@@ -21,10 +21,10 @@
 #include "engine/fx/ParticleSystem.hpp"
 #include "engine/render/gl/GlApi.hpp"
 #include "engine/render/gl/GlRenderer.hpp"
-#include "game/app/ScreenTable.hpp"
+#include "engine/scene/ScreenCatalog.hpp"
 #include "platform/desktop/GlSurface.hpp"
-#include "platform/headless/CommandLine.hpp"
-#include "platform/headless/HeadlessPlatform.hpp"
+#include "platform/driver/CommandLine.hpp"
+#include "platform/driver/HeadlessPlatform.hpp"
 
 #include <SDL.h>
 
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     std::string json;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i], value = argv[i + 1];
-        if (arg == "--frame" && !vk::parseFrameSize(value, frame)) return 2;
+        if (arg == "--frame" && !vk::CommandLine::parseFrameSize(value, frame)) return 2;
         if (arg == "--frames") frames = std::max(10, std::atoi(value.c_str()));
         if (arg == "--json") json = value;
     }
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     {
         vk::GlRenderer renderer;
         Target target(w, h);
-        for (const ScreenEntry& entry : ScreenTable::all()) {
+        for (const vk::ScreenCatalog::Entry& entry : vk::ScreenCatalog::all()) {
             Row row;
             row.screen = entry.className;
             // In through the fade the game uses; every frame drawn, as the player does.
@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
         // Changed to at once, without a transition, as the title and the popups are: the
         // player keeps the last picture up until the new screen's pictures are ready.
         for (Row& row : rows) {
-            stage.replaceScene(ScreenTable::find(row.screen)->createScene());
+            stage.replaceScene(vk::ScreenCatalog::find(row.screen)->createScene());
             platform.stepFrame();
             for (;;) {
                 const double start = threadSeconds();

@@ -16,8 +16,22 @@ void StateFields::add(const std::string& name, Getter getter) {
     table().push_back({name, std::move(getter)});
 }
 
+std::function<void()>& StateFields::resetter() {
+    static std::function<void()> reset;
+    return reset;
+}
+
 void StateFields::clear() {
     table().clear();
+    resetter() = nullptr;
+}
+
+void StateFields::setReset(std::function<void()> reset) {
+    resetter() = std::move(reset);
+}
+
+void StateFields::reset() {
+    if (resetter()) resetter()();
 }
 
 const std::vector<StateFields::Field>& StateFields::fields() {

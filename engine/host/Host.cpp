@@ -1,9 +1,12 @@
 #include "engine/host/Host.hpp"
 
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/audio/DeferredAudio.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/PlatformBridge.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/core/StateFields.hpp"
+#include "engine/host/Presenter.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/SettingsStore.hpp"
 
@@ -27,7 +30,14 @@ bool Host::start(HostServices services) {
     Assets::setRoot(std::move(services.assetsRoot));
     Assets::setReader(std::move(services.readAsset));
 
-    m_audio = services.audio ? std::move(services.audio) : std::make_unique<AudioState>();
+    if (services.openSound) {
+        auto deferred = std::make_unique<DeferredAudio>();
+        m_deferredAudio = deferred.get();
+        m_openSound = std::move(services.openSound);
+        m_audio = std::move(deferred);
+    } else {
+        m_audio = services.audio ? std::move(services.audio) : std::make_unique<AudioState>();
+    }
     m_settings = services.settings ? std::move(services.settings) : std::make_unique<MemoryStore>();
     m_stage = std::make_unique<Stage>();
     m_stage->setFrameSize(services.frame);
@@ -41,6 +51,8 @@ bool Host::start(HostServices services) {
         stop();
         return false;
     }
+    // The game registered its state at app init: it starts from its values at process start.
+    StateFields::reset();
     if (const char* activity = m_app->exitActivityClass(); activity && services.confirmExit)
         PlatformBridge::registerStaticMethod(activity, "exitpopup", "()V",
                                              std::move(services.confirmExit));
@@ -80,11 +92,34 @@ void Host::apply(const HostEvent& event, bool now) {
     if (now) m_stage->dispatchInput();
 }
 
-void Host::frame(double dt, std::span<const HostEvent> events) {
-    if (!running()) return;
+FrameResult Host::frame(double dt, std::span<const HostEvent> events) {
+    if (!running()) return {};
     for (const HostEvent& e : events)
         apply(e, false);
     m_stage->frame(float(dt > 0 ? std::min(dt, kMaxStep) : 0.0));
+    if (!m_presenter || !running()) return {};
+    const FrameResult result = m_policy.run(*m_stage, *m_presenter);
+    afterPicture();
+    return result;
+}
+
+void Host::setPresenter(Presenter* presenter) {
+    m_presenter = presenter;
+}
+
+void Host::presentNow() {
+    if (!running() || !m_presenter) return;
+    m_policy.presentNow(*m_stage, *m_presenter);
+    afterPicture();
+}
+
+void Host::afterPicture() {
+    if (!m_policy.takeFirstShown() || !m_deferredAudio) return;
+    // The first picture is on screen: now the sound device may take its time to open.
+    std::unique_ptr<AudioEngine> device = m_openSound ? m_openSound() : nullptr;
+    m_deferredAudio->attach(std::move(device));
+    m_deferredAudio = nullptr;
+    m_openSound = nullptr;
 }
 
 void Host::deliver(std::span<const HostEvent> events) {
@@ -98,9 +133,13 @@ void Host::stop() {
     m_stage.reset(); // every node goes while audio and settings still exist
     if (m_settings) m_settings->flush();
     PlatformBridge::clear();
+    m_deferredAudio = nullptr;
+    m_openSound = nullptr;
     m_audio.reset();
     m_settings.reset();
     m_app = nullptr;
+    m_presenter = nullptr;
+    m_policy = FramePolicy();
 }
 
 } // namespace vk

@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Geometry.hpp"
+#include "engine/host/FramePolicy.hpp"
 #include "engine/input/Touch.hpp"
 
 #include <cstdint>
@@ -14,13 +15,18 @@
 namespace vk {
 
 class AudioEngine;
+class DeferredAudio;
+class Presenter;
 class SettingsStore;
 class Stage;
 
 // What a platform hands the host when the game starts: its sound, its settings file, its
 // screen and how it reads packaged files and asks the child before leaving.
 struct HostServices {
-    std::unique_ptr<AudioEngine> audio;      // null: silent
+    std::unique_ptr<AudioEngine> audio; // null: silent (or openSound)
+    // A sound device that opens once the first picture is on screen (opening one can take a
+    // while): the game's music and volumes are kept until then. Null from it: silent.
+    std::function<std::unique_ptr<AudioEngine>()> openSound;
     std::unique_ptr<SettingsStore> settings; // null: kept in memory
     Size frame{1080, 2340};                  // the device frame in pixels
     std::uint32_t seed = 0;                  // seeds both random sources
@@ -70,17 +76,30 @@ public:
     Host& operator=(const Host&) = delete;
 
     // Seeds both random sources, sets up the assets, creates the stage with the audio,
-    // settings and frame size, creates the application (vantorik_app_init), registers the
-    // exit confirmation under the application's exit activity class ("exitpopup", "()V"),
-    // asks for the drawing context, calls prepareDrawing, launches the game and applies the
-    // first frame boundary. False (and everything undone) when prepareDrawing refuses.
+    // settings and frame size, creates the application (vantorik_app_init, where the game
+    // registers its state fields, their reset and its screens: StateFields, ScreenCatalog),
+    // puts the game's state back as at process start, registers the exit confirmation under
+    // the application's exit activity class ("exitpopup", "()V"), asks for the drawing
+    // context, calls prepareDrawing, launches the game and applies the first frame boundary.
+    // False (and everything undone) when prepareDrawing refuses.
     bool start(HostServices services);
 
-    // One frame: the events in order, then dt seconds of the game (capped at kMaxStep).
-    // Touches, keys and wheels are handed over as the frame's first step; entering the background
-    // first hands over what came before it, then cancels every touch still held, then tells
-    // the application; entering the foreground tells the application.
-    void frame(double dt, std::span<const HostEvent> events = {});
+    // One frame: the events in order, then dt seconds of the game (capped at kMaxStep),
+    // then the picture as the frame policy decides (with a presenter). Touches, keys and wheels
+    // are handed over as the frame's first step; entering the background first hands over what
+    // came before it, then cancels every touch still held, then tells the application;
+    // entering the foreground tells the application. After the first picture is on screen
+    // the sound device opens (openSound).
+    FrameResult frame(double dt, std::span<const HostEvent> events = {});
+
+    // Where pictures go; null (the default, a player without pictures): frames draw nothing.
+    // The presenter outlives the game or is set to null before it goes.
+    void setPresenter(Presenter* presenter);
+    // The picture is needed again at the next frame, changed or not (a window uncovered or
+    // resized, a drawing context restored).
+    void requestRedraw() { m_policy.requestRedraw(); }
+    // Draws the picture now, before any frame (a player's first picture).
+    void presentNow();
 
     // Hands the events over now, between frames (a platform on a virtual clock).
     void deliver(std::span<const HostEvent> events);
@@ -99,11 +118,16 @@ public:
 
 private:
     void apply(const HostEvent& event, bool now);
+    void afterPicture();
 
     std::unique_ptr<AudioEngine> m_audio;
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<Stage> m_stage;
     Application* m_app = nullptr;
+    Presenter* m_presenter = nullptr;
+    FramePolicy m_policy;
+    DeferredAudio* m_deferredAudio = nullptr; // m_audio, while openSound waits
+    std::function<std::unique_ptr<AudioEngine>()> m_openSound;
 };
 
 } // namespace vk

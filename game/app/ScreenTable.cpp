@@ -1,6 +1,7 @@
 #include "game/app/ScreenTable.hpp"
 
 #include "engine/scene/Node.hpp"
+#include "engine/scene/ScreenCatalog.hpp"
 #include "game/alphabet/PA8_WellDone_Popup.hpp"
 #include "game/alphabet/PlayArea8_ABCD.hpp"
 #include "game/bodygames/PlayArea_4.hpp"
@@ -60,6 +61,13 @@ std::vector<std::string> names() {
     for (const ScreenEntry& e : kScreens)
         out.emplace_back(e.className);
     return out;
+}
+
+void registerAll() {
+    std::vector<vk::ScreenCatalog::Entry> entries;
+    for (const ScreenEntry& e : kScreens)
+        entries.push_back({e.className, e.createScene, e.activity, e.throughCharacterSelection});
+    vk::ScreenCatalog::set(std::move(entries));
 }
 
 } // namespace ScreenTable

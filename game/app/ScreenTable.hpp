@@ -30,4 +30,6 @@ const ScreenEntry* find(std::string_view className);
 // null for a number without one.
 const ScreenEntry* forActivity(int activity);
 std::vector<std::string> names();
+// Hands the table to the engine's screen catalog, for players and tools.
+void registerAll();
 } // namespace ScreenTable

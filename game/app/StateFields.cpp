@@ -16,4 +16,5 @@ void registerGameStateFields() {
     StateFields::add("Scale_XY", [] { return Scale_XY; });
     StateFields::add("ratio", [] { return ratio; });
     StateFields::add("isIphon5", [] { return isIphon5; });
+    StateFields::setReset(&resetGameGlobals);
 }

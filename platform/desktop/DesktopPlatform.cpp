@@ -1,22 +1,21 @@
 #include "platform/desktop/DesktopPlatform.hpp"
 
 #include "engine/audio/AudioEngine.hpp"
-#include "engine/audio/DeferredAudio.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/host/Host.hpp"
 #include "engine/render/gl/GlRenderer.hpp"
 #include "engine/render/gl/ImageData.hpp"
+#include "engine/scene/ScreenCatalog.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/FileStore.hpp"
-#include "game/app/ScreenTable.hpp"
-#include "platform/desktop/FrameBox.hpp"
 #include "platform/desktop/GlSurface.hpp"
 #include "platform/desktop/InputTranslator.hpp"
 #include "platform/desktop/MixerAudio.hpp"
 #include "platform/desktop/SettingsPath.hpp"
 #include "platform/desktop/WindowIcon.hpp"
-#include "platform/headless/HeadlessPlatform.hpp"
-#include "platform/headless/ScriptRunner.hpp"
+#include "platform/desktop/WindowPresenter.hpp"
+#include "platform/driver/HeadlessPlatform.hpp"
+#include "platform/driver/ScriptRunner.hpp"
 
 #include <SDL.h>
 
@@ -124,16 +123,6 @@ bool writeShot(GlRenderer& renderer, const Stage& stage, int width, int height,
 
 DesktopPlatform::DesktopPlatform(Options options) : m_options(std::move(options)) {}
 
-AfterFrame afterFrame(bool visible, bool redraw, bool changed, std::optional<double> nextChange,
-                      double interval) {
-    AfterFrame out;
-    out.draw = visible && (redraw || changed);
-    if (out.draw) return out;
-    if (nextChange)
-        out.sleepAtMost = std::max(*nextChange, visible ? interval : double(Host::kMaxStep));
-    return out;
-}
-
 namespace {
 // Window events after which the picture has to be drawn again even if nothing changed.
 bool needsRedraw(const SDL_Event& e) {
@@ -187,9 +176,12 @@ int DesktopPlatform::run() {
     services.settings = std::make_unique<FileStore>(settingsFile);
     // The sound device opens once the first frame is on screen: the game keeps its music
     // and volumes until then.
-    auto deferredAudio = std::make_unique<DeferredAudio>();
-    DeferredAudio* audio = deferredAudio.get();
-    services.audio = std::move(deferredAudio);
+    services.openSound = []() -> std::unique_ptr<AudioEngine> {
+        std::string why;
+        std::unique_ptr<MixerAudio> device = MixerAudio::open(why);
+        if (!device) Log::warn(kTag, "playing without sound (" + why + ")");
+        return device;
+    };
 
     bool leaving = false;
     SDL_Window* window = nullptr;
@@ -253,7 +245,7 @@ int DesktopPlatform::run() {
     if (started) {
         Stage& stage = host.stage();
         if (!m_options.startScreen.empty()) {
-            if (const ScreenEntry* entry = ScreenTable::find(m_options.startScreen)) {
+            if (const ScreenCatalog::Entry* entry = ScreenCatalog::find(m_options.startScreen)) {
                 stage.replaceScene(entry->createScene());
                 stage.applyFrameBoundary();
             } else {
@@ -267,16 +259,18 @@ int DesktopPlatform::run() {
         if (started) renderer->adopt(std::move(ahead));
     }
     if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    std::unique_ptr<WindowPresenter> presenter;
     if (started) {
-        Stage& stage = host.stage();
+        presenter = std::make_unique<WindowPresenter>(*surface, *renderer, m_options.frame, [] {
+            Log::debug(kTag, "first frame");
+            returnLargeBlocks();
+        });
+        host.setPresenter(presenter.get());
+        const Stage& stage = host.stage();
         InputTranslator input(m_options.frame);
         bool fullscreen = m_options.fullscreen;
         std::vector<HostEvent> events;
         auto last = std::chrono::steady_clock::now();
-        bool shown = false;             // the first frame is on screen
-        bool redraw = true;             // the window needs the picture again, changed or not
-        int unready = 0;                // frames not drawn while a new screen's pictures decode
-        constexpr int kMaxUnready = 15; // then a frame waits for them
         while (!leaving) {
             events.clear();
             SDL_Event e;
@@ -294,53 +288,25 @@ int DesktopPlatform::run() {
                 if (fx.toggleFullscreen) {
                     fullscreen = !fullscreen;
                     surface->setFullscreen(fullscreen);
-                    redraw = true;
+                    host.requestRedraw();
                 }
-                redraw = redraw || needsRedraw(e);
+                if (needsRedraw(e)) host.requestRedraw();
                 quit = quit || fx.quit;
             }
             if (quit) break;
 
             const auto now = std::chrono::steady_clock::now();
-            host.frame(std::chrono::duration<double>(now - last).count(), events);
+            const FrameResult result =
+                host.frame(std::chrono::duration<double>(now - last).count(), events);
             last = now;
             if (leaving) break;
-
-            const Uint32 flags = SDL_GetWindowFlags(window);
-            const bool visible = (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
-            const AfterFrame next = afterFrame(visible, redraw, stage.lastFrameChanged(),
-                                               stage.nextChange(), stage.animationInterval());
-            if (!next.draw) {
-                // The frames in between would show the same picture as the last one drawn.
-                waitForEvent(next.sleepAtMost);
+            if (result.idle) {
+                waitForEvent(result.waitAtMost);
                 continue;
             }
-            // The game in the largest box of its frame's shape, the rest in its surround.
-            const Size drawable = surface->drawableSize();
-            const int dw = int(drawable.width), dh = int(drawable.height);
-            const Rect box = frameBox(m_options.frame, drawable);
-            const int bw = int(box.w), bh = int(box.h);
-            if (!renderer->prepareStage(stage, bw, bh) && shown && unready < kMaxUnready) {
-                // A new screen whose pictures are still decoding: the last picture stays up
-                // for a frame or two rather than this frame waiting for them.
-                ++unready;
-                redraw = true;
+            if (result.held) {
                 SDL_Delay(Uint32(stage.animationInterval() * 1000.0));
                 continue;
-            }
-            unready = 0;
-            // GL counts rows from the bottom.
-            renderer->drawStage(stage, int(box.x), dh - int(box.y) - bh, bw, bh, dw, dh,
-                                kSurroundColor);
-            surface->swap();
-            redraw = false;
-            if (!shown) {
-                shown = true;
-                Log::debug(kTag, "first frame");
-                returnLargeBlocks();
-                std::unique_ptr<MixerAudio> device = MixerAudio::open(why);
-                if (!device) Log::warn(kTag, "playing without sound (" + why + ")");
-                audio->attach(std::move(device));
             }
             // The game runs at its animation interval (60 fps). With vsync on a faster
             // screen, rest until just before the blank that keeps to it; without vsync,
@@ -356,6 +322,8 @@ int DesktopPlatform::run() {
     }
     // GL goes while its context is current, then the game (stage, settings, sound).
     window = nullptr;
+    host.setPresenter(nullptr);
+    presenter.reset();
     renderer.reset();
     surface.reset();
     host.stop();
@@ -392,18 +360,18 @@ int runScript(const ScriptOptions& options, std::istream& script) {
 
     platform.launch();
     const int w = int(options.frame.width), h = int(options.frame.height);
-    ScriptRunner runner(platform, std::cout, std::cerr,
-                        [&](const std::string& word, const std::string& rest, std::string& error) {
-                            if (word != "shot") return false;
-                            if (rest.empty() || rest.find_first_of(" \t") != std::string::npos) {
-                                error = "shot takes one file name, e.g. shot title.png";
-                            } else if (!renderer) {
-                                error = "shot needs OpenGL ES 2: " + why;
-                            } else {
-                                writeShot(*renderer, platform.stage(), w, h, rest, error);
-                            }
-                            return true;
-                        });
+    ScriptRunner runner(platform, std::cout, std::cerr);
+    runner.add("shot", [&](ScriptRunner::Call& call) {
+        if (call.rest.empty() || call.rest.find_first_of(" \t") != std::string::npos) {
+            call.error = "shot takes one file name, e.g. shot title.png";
+            return false;
+        }
+        if (!renderer) {
+            call.error = "shot needs OpenGL ES 2: " + why;
+            return false;
+        }
+        return writeShot(*renderer, platform.stage(), w, h, call.rest, call.error);
+    });
     const int code = runner.run(script);
     renderer.reset();
     surface.reset();

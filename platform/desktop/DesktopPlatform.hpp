@@ -15,7 +15,7 @@ class Stage;
 // The game in a window: SDL2 for window, input and sound, the GL ES 2 renderer for
 // pictures. The host starts the game (the window opens when it asks for its drawing
 // surface); this loop turns SDL's events into the host's and runs a host frame on the real
-// clock once per vertical blank. It draws only frames that changed something: when a frame
+// clock once per vertical blank. The host's frame policy decides what is drawn: when a frame
 // leaves the stage as it was, the loop sleeps until the next event or until the stage's next
 // delay or scheduled call falls due, so a screen that stands still costs nothing.
 class DesktopPlatform {
@@ -40,18 +40,6 @@ private:
 // The window size in points for a frame on a screen of `usable` points: the frame scaled
 // down (never up) to fit with a margin, keeping its shape.
 Size fitWindow(Size frame, Size usable);
-
-// What the loop does after a host frame: draw it, or, when it changed nothing the window
-// shows, sleep until the next event or at most until the stage's next change is due (never
-// less than a frame interval; a hidden window waits at least the longest step, and draws
-// nothing). The sleep is further capped at the host's longest step by the loop, so that a
-// due change is stepped with its real time.
-struct AfterFrame {
-    bool draw = true;
-    std::optional<double> sleepAtMost; // none: until the next event
-};
-AfterFrame afterFrame(bool visible, bool redraw, bool changed, std::optional<double> nextChange,
-                      double interval);
 
 // The assets folder to use when none is given.
 std::string findAssetsDir();

@@ -14,7 +14,9 @@
 namespace vk {
 namespace {
 constexpr const char* kTag = "desktop";
-constexpr const char* kAppId = VANTORIK_APP_ID;
+// The install rules' names: the theme icon's and the checkout's file of that size.
+constexpr const char* kThemeIcon = VANTORIK_THEME_ICON;
+constexpr const char* kCheckoutIcon = VANTORIK_CHECKOUT_ICON;
 } // namespace
 
 std::string findWindowIcon(const std::string& assetsDir) {
@@ -22,10 +24,9 @@ std::string findWindowIcon(const std::string& assetsDir) {
     const fs::path assets(assetsDir);
     const fs::path candidates[] = {
         // Installed: <prefix>/share/vantorik/assets and <prefix>/share/icons/hicolor.
-        assets / ".." / ".." / "icons" / "hicolor" / "128x128" / "apps" /
-            (std::string(kAppId) + ".png"),
+        assets / ".." / ".." / "icons" / "hicolor" / kThemeIcon,
         // A checkout: assets/ and platform/desktop/packaging/icons/.
-        assets / ".." / "platform" / "desktop" / "packaging" / "icons" / "128x128.png",
+        assets / ".." / "platform" / "desktop" / "packaging" / "icons" / kCheckoutIcon,
     };
     for (const fs::path& p : candidates) {
         std::error_code ec;

@@ -1,64 +1,40 @@
 // vantorik-driver: the game without a window, played from a script.
-#include "platform/headless/CommandLine.hpp"
-#include "platform/headless/HeadlessPlatform.hpp"
-#include "platform/headless/ScriptRunner.hpp"
+#include "platform/driver/CommandLine.hpp"
+#include "platform/driver/HeadlessPlatform.hpp"
+#include "platform/driver/ScriptRunner.hpp"
 
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
 
-namespace {
-const char* kUsage =
-    "usage: vantorik-driver [--script FILE|-] [--assets DIR] [--settings FILE] [--frame WxH] "
-    "[--seed N]\n";
-
-int usage(const std::string& why) {
-    std::cerr << "vantorik-driver: " << why << "\n" << kUsage;
-    return 2;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
-    vk::HeadlessPlatform::Options options;
-    std::string script = "-";
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            return 0;
-        }
-        if (i + 1 >= argc) return usage("missing value after " + arg);
-        const std::string value = argv[++i];
-        if (arg == "--script") {
-            script = value;
-        } else if (arg == "--assets") {
-            options.assetsDir = value;
-        } else if (arg == "--settings") {
-            options.settingsFile = value;
-        } else if (arg == "--frame") {
-            if (!vk::parseFrameSize(value, options.frame))
-                return usage("--frame takes WxH, e.g. 1080x2340");
-        } else if (arg == "--seed") {
-            std::uint32_t seed = 0;
-            if (!vk::parseSeed(value, seed))
-                return usage("--seed takes a number from 0 to 4294967295");
-            options.seed = seed;
-        } else {
-            return usage("unknown option " + arg);
-        }
+    const vk::CommandLine commandLine(
+        "vantorik-driver",
+        "usage: vantorik-driver [--script FILE|-] [--assets DIR] [--settings FILE] [--frame WxH] "
+        "[--seed N]\n",
+        {"--help", "--script", "--assets", "--settings", "--frame", "--seed"});
+    vk::LaunchOptions launch;
+    std::string why;
+    if (!commandLine.parse(argc, argv, launch, why)) return commandLine.refuse(why);
+    if (launch.help) {
+        std::cout << commandLine.usage();
+        return 0;
     }
 
+    const std::string script = launch.script.value_or("-");
     std::ifstream file;
     std::istream* in = &std::cin;
     if (script != "-") {
         file.open(script);
-        if (!file) return usage("cannot read script " + script);
+        if (!file) return commandLine.refuse("cannot read script " + script);
         in = &file;
     }
 
+    vk::HeadlessPlatform::Options options;
+    options.frame = launch.frame;
+    options.settingsFile = launch.settingsFile;
+    options.assetsDir = launch.assetsDir;
+    options.seed = launch.seed;
     vk::HeadlessPlatform platform(options);
     platform.launch();
     vk::ScriptRunner runner(platform, std::cout, std::cerr);

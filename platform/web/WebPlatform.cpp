@@ -2,9 +2,10 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/render/gl/GlRenderer.hpp"
+#include "engine/scene/ScreenCatalog.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/SettingsStore.hpp"
-#include "platform/headless/Json.hpp"
+#include "platform/driver/JsonWriter.hpp"
 #include "platform/web/WebAudio.hpp"
 #include "platform/web/WebBridge.hpp"
 #include "platform/web/WebStore.hpp"
@@ -40,14 +41,6 @@ std::vector<BrowserTouch> pointsOf(const EmscriptenTouchEvent& e) {
         out.push_back({t.identifier, double(t.clientX), double(t.clientY), t.isChanged != 0});
     }
     return out;
-}
-
-std::string screenOf(const Stage& stage) {
-    const Scene* scene = stage.runningScene();
-    if (!scene) return {};
-    for (const auto& child : scene->children())
-        if (!child->className().empty()) return child->className();
-    return {};
 }
 
 float percentile(std::vector<float> values, double p) {
@@ -98,9 +91,10 @@ bool WebPlatform::start(const Options& options) {
     }
     m_settings = &m_host.settings();
     installCallbacks();
+    m_host.setPresenter(this);
     // The title is drawn at once (the browser shows it with its next frame), so its pictures
     // are decoded while the first animation frame is still to come.
-    draw();
+    m_host.presentNow();
     emscripten_request_animation_frame_loop(&WebPlatform::onAnimationFrame, this);
     return true;
 }
@@ -217,6 +211,7 @@ void WebPlatform::installCallbacks() {
             p.m_renderer = std::make_unique<GlRenderer>();
             p.m_contextLost = !p.m_renderer->valid();
             p.m_width = p.m_height = 0; // set the drawing buffer again
+            p.m_host.requestRedraw();
             ++p.m_restores;
             Log::debug(kTag, "the WebGL context is back: pictures are uploaded again");
             return EM_FALSE;
@@ -238,28 +233,44 @@ bool WebPlatform::frame(double now) {
     const double dt = m_lastFrameMs < 0 ? 0.0 : (now - m_lastFrameMs) / 1000.0;
     m_lastFrameMs = now;
     const double began = emscripten_get_now();
-    m_host.frame(dt, m_events);
+    if (fitCanvas()) m_host.requestRedraw(); // a new size shows nothing until drawn again
+    const FrameResult result = m_host.frame(dt, m_events);
     m_events.clear();
     if (m_stopped) return false;
-    draw();
-    m_frameMs.push_back(float(emscripten_get_now() - began));
-    if (m_frameMs.size() > kFramesTimed) m_frameMs.erase(m_frameMs.begin());
     ++m_frames;
+    if (result.drawn) {
+        m_frameMs.push_back(float(emscripten_get_now() - began));
+        if (m_frameMs.size() > kFramesTimed) m_frameMs.erase(m_frameMs.begin());
+    }
     return true;
 }
 
-void WebPlatform::draw() {
-    if (!m_renderer || m_contextLost) return;
+bool WebPlatform::fitCanvas() {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
     const Size pixels = frameFor(cssWidth, cssHeight, emscripten_get_device_pixel_ratio());
-    if (int(pixels.width) != m_width || int(pixels.height) != m_height) {
-        m_width = int(pixels.width);
-        m_height = int(pixels.height);
-        emscripten_set_canvas_element_size(kCanvas, m_width, m_height);
-    }
-    m_renderer->drawStage(m_host.stage(), m_width, m_height);
-    if (!m_shownFirstFrame && m_host.stage().runningScene()) {
+    if (int(pixels.width) == m_width && int(pixels.height) == m_height) return false;
+    m_width = int(pixels.width);
+    m_height = int(pixels.height);
+    emscripten_set_canvas_element_size(kCanvas, m_width, m_height);
+    return true;
+}
+
+bool WebPlatform::visible() const {
+    return m_renderer && !m_contextLost && !m_hidden && !m_stopped;
+}
+
+bool WebPlatform::prepare(const Stage& stage) {
+    fitCanvas();
+    return m_renderer->prepareStage(stage, m_width, m_height);
+}
+
+void WebPlatform::present(const Stage& stage) {
+    if (!m_renderer || m_contextLost) return;
+    fitCanvas();
+    m_renderer->drawStage(stage, m_width, m_height);
+    ++m_drawn;
+    if (!m_shownFirstFrame && stage.runningScene()) {
         m_shownFirstFrame = true;
         vk_web_first_frame();
     }
@@ -282,6 +293,7 @@ void WebPlatform::enterForeground() {
     m_hidden = false;
     const HostEvent shown = HostEvent::foreground();
     m_host.deliver(std::span(&shown, 1));
+    m_host.requestRedraw();
     m_lastFrameMs = -1; // the time away is no step of the game
 }
 
@@ -323,8 +335,10 @@ std::string WebPlatform::state() const {
     JsonWriter j;
     j.beginObject();
     j.key("running").value(m_host.running());
-    j.key("screen").value(m_host.running() ? screenOf(m_host.stage()) : std::string());
+    j.key("screen").value(m_host.running() ? ScreenCatalog::screenOf(m_host.stage().runningScene())
+                                           : std::string());
     j.key("frames").value(double(m_frames));
+    j.key("drawnFrames").value(double(m_drawn));
     j.key("asking").value(m_asking);
     j.key("hidden").value(m_hidden);
     j.key("contextLost").value(m_contextLost);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/host/Host.hpp"
+#include "engine/host/Presenter.hpp"
 #include "platform/web/WebInput.hpp"
 
 #include <cstdint>
@@ -19,11 +20,12 @@ class SettingsStore;
 // lifecycle, Web Audio and IndexedDB through the page (WebAudio, WebStore).
 //
 // The browser drives it: one host frame per animation frame (the host caps the step), input
-// queued between frames and handed over as the next frame's first step. A hidden page is the
-// background and is handed over at once, since no frame comes while it is hidden; the
+// queued between frames and handed over as the next frame's first step. The host's frame
+// policy decides what is drawn: an animation frame that changes nothing makes no GL call. A hidden
+// page is the background and is handed over at once, since no frame comes while it is hidden; the
 // settings are flushed then as well. A lost WebGL context stops drawing until the browser
 // restores it; a new renderer then uploads every picture again.
-class WebPlatform {
+class WebPlatform final : public Presenter {
 public:
     struct Options {
         Size frame{1080, 2340};   // the device frame: the canvas in device pixels
@@ -33,7 +35,7 @@ public:
     };
 
     WebPlatform();
-    ~WebPlatform();
+    ~WebPlatform() override;
     WebPlatform(const WebPlatform&) = delete;
     WebPlatform& operator=(const WebPlatform&) = delete;
 
@@ -50,10 +52,16 @@ public:
     // screen, the frames run, the settings, the frame times.
     std::string state() const;
 
+    // The canvas as the host's frame policy sees it.
+    bool visible() const override;
+    bool prepare(const Stage& stage) override;
+    void present(const Stage& stage) override;
+
 private:
     static int onAnimationFrame(double now, void* self);
     bool frame(double nowMs);
-    void draw();
+    // The drawing buffer for the canvas's size now; true when it changed.
+    bool fitCanvas();
     void enterBackground();
     void enterForeground();
     void askToLeave();
@@ -77,8 +85,9 @@ private:
     bool m_stopped = false;
     bool m_shownFirstFrame = false;
     std::uint64_t m_frames = 0;
+    std::uint64_t m_drawn = 0; // frames that drew a picture
     int m_restores = 0;
-    std::vector<float> m_frameMs; // the CPU time of the latest frames, oldest first
+    std::vector<float> m_frameMs; // the CPU time of the latest drawn frames, oldest first
 };
 
 } // namespace vk

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/core/PlatformBridge.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/core/StateFields.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/SettingsStore.hpp"
 
@@ -119,11 +120,13 @@ extern "C" void vantorik_app_init() {
     journal().push_back("init");
     app.reset();
     app = std::make_unique<TestApp>();
+    StateFields::setReset([] { journal().push_back("reset"); });
 }
 
 TEST_F(HostFixture, StartRunsTheLaunchSequenceInOrder) {
     ASSERT_TRUE(host.start(services()));
-    EXPECT_EQ(journal(), (std::vector<std::string>{"init", "request", "prepare 565 16", "launch"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"init", "reset", "request", "prepare 565 16", "launch"}));
     ASSERT_TRUE(host.running());
     Stage& stage = host.stage();
     EXPECT_EQ(Stage::current(), &stage);
@@ -157,9 +160,10 @@ TEST_F(HostFixture, ARefusedDrawingSurfaceUndoesTheStart) {
     EXPECT_FALSE(host.running());
     EXPECT_EQ(Stage::current(), nullptr);
     EXPECT_FALSE(PlatformBridge::findStaticMethod("test/Activity", "exitpopup", "()V"));
-    EXPECT_EQ(journal(), (std::vector<std::string>{"init", "request", "flush", "audio gone",
-                                                   "settings gone"})); // never launched
-    host.frame(1.0 / 60, touch(TouchPhase::Began));                    // and nothing to step
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"init", "reset", "request", "flush", "audio gone",
+                                        "settings gone"})); // never launched
+    host.frame(1.0 / 60, touch(TouchPhase::Began));         // and nothing to step
 }
 
 TEST_F(HostFixture, AFrameHandsItsEventsOverThenStepsAtMostATenthOfASecond) {
@@ -225,6 +229,35 @@ TEST_F(HostFixture, StopReleasesTheStageBeforeSettingsAndSound) {
         Host another;
         ASSERT_TRUE(another.start(services()));
     }
-    EXPECT_EQ(journal(), (std::vector<std::string>{"init", "request", "prepare 565 16", "launch",
-                                                   "flush", "audio gone", "settings gone"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"init", "reset", "request", "prepare 565 16", "launch",
+                                        "flush", "audio gone", "settings gone"}));
+}
+
+// The sound device opens once the first picture is on screen, not before (opening it may
+// stall), and the game's music waits for it; a player without pictures never draws.
+TEST_F(HostFixture, TheSoundOpensAfterTheFirstPicture) {
+    auto s = services();
+    s.audio = nullptr;
+    AudioState* device = nullptr;
+    s.openSound = [&]() -> std::unique_ptr<AudioEngine> {
+        journal().push_back("sound opens");
+        auto opened = std::make_unique<NotingAudio>();
+        device = opened.get();
+        return opened;
+    };
+    ASSERT_TRUE(host.start(std::move(s)));
+    host.audio().playMusic("music.mp3", true);
+    EXPECT_EQ(host.frame(1.0 / 60).drawn, false); // no presenter yet: nothing is drawn
+    test::CountingPresenter screen;
+    host.setPresenter(&screen);
+    journal().clear();
+    EXPECT_TRUE(host.frame(1.0 / 60).drawn);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"sound opens"}));
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->music(), "music.mp3");
+    host.requestRedraw();
+    EXPECT_TRUE(host.frame(1.0 / 60).drawn);
+    EXPECT_EQ(journal().size(), 1u); // once
+    EXPECT_EQ(screen.presented, 2);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/host/Presenter.hpp"
 #include "engine/scene/Stage.hpp"
 
 #include <cstdint>
@@ -69,6 +70,19 @@ struct StageFixture {
         stage.queueTouch({phase, id, stage.canvasToView(p)});
         stage.dispatchInput();
     }
+};
+
+// A presenter that counts what the frame policy asks of it.
+struct CountingPresenter : Presenter {
+    bool shown = true; // what visible() answers
+    bool ready = true; // what prepare() answers
+    int prepared = 0, presented = 0;
+    bool visible() const override { return shown; }
+    bool prepare(const Stage&) override {
+        ++prepared;
+        return ready;
+    }
+    void present(const Stage&) override { ++presented; }
 };
 
 } // namespace vk::test

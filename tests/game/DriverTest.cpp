@@ -1,6 +1,6 @@
 #include "GameFixture.hpp"
-#include "platform/headless/Json.hpp"
-#include "platform/headless/ScriptRunner.hpp"
+#include "platform/driver/JsonWriter.hpp"
+#include "platform/driver/ScriptRunner.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/Stage.hpp"
 #include "game/app/Globals.hpp"
-#include "platform/headless/HeadlessPlatform.hpp"
+#include "platform/driver/HeadlessPlatform.hpp"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/headless/HeadlessPlatform.hpp"
+#include "platform/driver/HeadlessPlatform.hpp"
 
 #include <fstream>
 #include <map>

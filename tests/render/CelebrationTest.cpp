@@ -7,7 +7,7 @@
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/Stage.hpp"
 #include "game/feedback/Hand_Indication.hpp"
-#include "platform/headless/HeadlessPlatform.hpp"
+#include "platform/driver/HeadlessPlatform.hpp"
 
 #include <cstdlib>
 

@@ -8,7 +8,7 @@
 #include "platform/desktop/InputTranslator.hpp"
 #include "platform/desktop/MixerAudio.hpp"
 #include "platform/desktop/SettingsPath.hpp"
-#include "platform/headless/HeadlessPlatform.hpp"
+#include "platform/driver/HeadlessPlatform.hpp"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -97,35 +97,6 @@ std::string touchesOf(InputTranslator& in, const std::vector<SDL_Event>& events)
             out << phases[int(t.phase)] << " " << t.id << " " << std::lround(t.viewPoint.x) << ","
                 << std::lround(t.viewPoint.y) << "; ";
     return out.str();
-}
-
-TEST(WindowTest, OnlyFramesThatChangedSomethingAreDrawn) {
-    struct Case {
-        const char* name;
-        bool visible, redraw, changed;
-        std::optional<double> next;
-        bool draw;
-        std::optional<double> sleep;
-    };
-    const double frame = 1.0 / 60;
-    const Case cases[] = {
-        {"something moved", true, false, true, 0.0, true, {}},
-        {"the window was uncovered", true, true, false, {}, true, {}},
-        {"nothing due: until an event", true, false, false, {}, false, {}},
-        {"a call due in 2 s", true, false, false, 2.0, false, 2.0},
-        {"a call due at once: a frame's rest", true, false, false, 0.0, false, frame},
-        {"minimised, animating", false, true, true, 0.0, false, 0.1},
-        {"minimised, paused", false, false, false, {}, false, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const AfterFrame a = afterFrame(c.visible, c.redraw, c.changed, c.next, frame);
-        EXPECT_EQ(a.draw, c.draw);
-        EXPECT_EQ(a.sleepAtMost.has_value(), c.sleep.has_value());
-        if (a.sleepAtMost && c.sleep) {
-            EXPECT_NEAR(*a.sleepAtMost, *c.sleep, 1e-9);
-        }
-    }
 }
 
 TEST(InputTranslatorTest, MouseAndFingersBecomeTouchesInFramePixels) {

@@ -6,7 +6,7 @@
 #include "engine/input/Touch.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/SettingsStore.hpp"
-#include "platform/headless/RecordingAudio.hpp"
+#include "platform/driver/RecordingAudio.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -60,6 +60,8 @@ public:
     // Down, moves along the line every frame for `seconds`, up.
     void drag(Vec2 from, Vec2 to, double seconds = 0.3);
     void keyBack();
+    // A key released (kKeyBack, ...), as a device hands it over.
+    void keyReleased(int code);
     void enterBackground();
     void enterForeground();
 

@@ -1,4 +1,4 @@
-#include "platform/headless/RecordingAudio.hpp"
+#include "platform/driver/RecordingAudio.hpp"
 
 #include "engine/assets/Assets.hpp"
 

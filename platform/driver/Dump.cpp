@@ -1,10 +1,10 @@
-#include "platform/headless/Dump.hpp"
+#include "platform/driver/Dump.hpp"
 
 #include "engine/core/StateFields.hpp"
 #include "engine/scene/Label.hpp"
 #include "engine/scene/Stage.hpp"
-#include "platform/headless/HeadlessPlatform.hpp"
-#include "platform/headless/Json.hpp"
+#include "platform/driver/HeadlessPlatform.hpp"
+#include "platform/driver/JsonWriter.hpp"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
-#include "platform/headless/HeadlessPlatform.hpp"
+#include "platform/driver/HeadlessPlatform.hpp"
 
+#include "engine/scene/ScreenCatalog.hpp"
 #include "engine/store/FileStore.hpp"
-#include "game/app/Globals.hpp"
 
 #include <chrono>
 #include <cmath>
@@ -17,8 +17,6 @@ std::string defaultAssetsDir() {
 }
 
 HeadlessPlatform::HeadlessPlatform(Options options) : m_options(std::move(options)) {
-    // A new platform is a new process as far as the game can tell.
-    resetGameGlobals();
     Log::setEcho(m_options.echoLog);
     Log::setSink([this](LogLevel level, std::string_view tag, std::string_view message) {
         m_log.push_back({m_time, level, std::string(tag), std::string(message)});
@@ -106,7 +104,11 @@ void HeadlessPlatform::drag(Vec2 from, Vec2 to, double seconds) {
 }
 
 void HeadlessPlatform::keyBack() {
-    deliver(HostEvent::keyReleased(kKeyBack));
+    keyReleased(kKeyBack);
+}
+
+void HeadlessPlatform::keyReleased(int code) {
+    deliver(HostEvent::keyReleased(code));
 }
 
 void HeadlessPlatform::enterBackground() {
@@ -125,11 +127,7 @@ std::vector<HeadlessPlatform::LogLine> HeadlessPlatform::takeNewLogLines() {
 
 std::string HeadlessPlatform::screenName() const {
     if (!m_host.running()) return {};
-    const Scene* scene = m_host.stage().runningScene();
-    if (!scene) return {};
-    for (const auto& child : scene->children())
-        if (!child->className().empty()) return child->className();
-    return {};
+    return ScreenCatalog::screenOf(m_host.stage().runningScene());
 }
 
 } // namespace vk
