@@ -11,21 +11,39 @@
 int main(int argc, char** argv) {
     const vk::CommandLine commandLine(
         "vantorik",
-        "usage: vantorik [--frame WxH] [--fullscreen] [--settings FILE] [--assets DIR] [--screen "
-        "CLASS]\n"
+        "usage: vantorik [--frame WxH] [--fullscreen] [--settings FILE] [--assets DIR]\n"
+        "                [--screen CLASS]\n"
         "       vantorik --script FILE|- [--frame WxH] [--settings FILE] [--assets DIR] [--seed "
         "N]\n"
-        "  --frame WxH   device frame in pixels (default 1080x2340, a phone; 1536x2048 a tablet)\n"
-        "  --script FILE play a driver script; `shot NAME.png` writes the current frame\n"
-        "  --screen CLASS start on that screen of the screen table (for trying one out)\n"
-        "  F11 switches fullscreen, Escape is the back key\n",
-        {"--help", "--fullscreen", "--script", "--screen", "--assets", "--settings", "--frame",
-         "--seed"});
+        "       vantorik --version | --help\n"
+        "A children's game about the human body, in a window; with --script, played from a\n"
+        "driver script without one.\n"
+        "  --frame WxH      the device frame in pixels the game lays itself out for\n"
+        "                   (default 1080x2340, a phone; 1536x2048 is a tablet)\n"
+        "  --fullscreen     start in fullscreen\n"
+        "  --settings FILE  keep the settings in FILE\n"
+        "  --assets DIR     play from another assets folder (default: share/vantorik/assets\n"
+        "                   beside the program)\n"
+        "  --screen CLASS   start on that screen of the game instead of the title\n"
+        "  --script FILE|-  play a driver script (- reads standard input) on a virtual clock;\n"
+        "                   `shot NAME.png` writes the current frame\n"
+        "  --seed N         with --script: seed the random sources\n"
+        "  --version        print the version and exit\n"
+        "  -h, --help       print this help and exit\n"
+        "Settings live in $XDG_DATA_HOME/vantorik/settings (~/.local/share/vantorik/settings\n"
+        "when XDG_DATA_HOME is not set). In the window Escape is the back key (on the menu it\n"
+        "asks whether to leave), F11 switches fullscreen and the wheel scrolls lists.\n",
+        {"--help", "--version", "--fullscreen", "--script", "--screen", "--assets", "--settings",
+         "--frame", "--seed"});
     vk::LaunchOptions launch;
     std::string why;
     if (!commandLine.parse(argc, argv, launch, why)) return commandLine.refuse(why);
     if (launch.help) {
         std::cout << commandLine.usage();
+        return 0;
+    }
+    if (launch.version) {
+        std::cout << "vantorik " << VANTORIK_VERSION << "\n";
         return 0;
     }
 

@@ -15,6 +15,11 @@ constexpr std::array kOptions{
                o.help = true;
                return true;
            }},
+    Option{"--version", nullptr, false,
+           [](LaunchOptions& o, const std::string&, std::string&) {
+               o.version = true;
+               return true;
+           }},
     Option{"--fullscreen", nullptr, false,
            [](LaunchOptions& o, const std::string&, std::string&) {
                o.fullscreen = true;
@@ -80,7 +85,7 @@ bool CommandLine::parse(int argc, const char* const* argv, LaunchOptions& out,
         const Option* option = find(arg);
         if (option && !option->takesValue) {
             if (!option->apply(out, {}, error)) return false;
-            if (out.help) return true; // the rest does not matter
+            if (out.help || out.version) return true; // the rest does not matter
             continue;
         }
         if (i + 1 >= argc) {

@@ -21,6 +21,7 @@ struct LaunchOptions {
     bool fullscreen = false;           // --fullscreen
     std::string startScreen;           // --screen CLASS, a class of the screen catalog
     bool help = false;                 // --help or -h
+    bool version = false;              // --version
 };
 
 // The players' one command-line reader. Every option is a row of one table (its names,

@@ -11,13 +11,18 @@ int main(int argc, char** argv) {
     const vk::CommandLine commandLine(
         "vantorik-driver",
         "usage: vantorik-driver [--script FILE|-] [--assets DIR] [--settings FILE] [--frame WxH] "
-        "[--seed N]\n",
-        {"--help", "--script", "--assets", "--settings", "--frame", "--seed"});
+        "[--seed N]\n"
+        "       vantorik-driver --version | --help\n",
+        {"--help", "--version", "--script", "--assets", "--settings", "--frame", "--seed"});
     vk::LaunchOptions launch;
     std::string why;
     if (!commandLine.parse(argc, argv, launch, why)) return commandLine.refuse(why);
     if (launch.help) {
         std::cout << commandLine.usage();
+        return 0;
+    }
+    if (launch.version) {
+        std::cout << "vantorik-driver " << VANTORIK_VERSION << "\n";
         return 0;
     }
 
