@@ -106,9 +106,14 @@ def check_leaving(x, program, scratch):
     with Game(x, program, scratch, "--screen", "LevelScreen") as game:
         time.sleep(3.0)  # the menu's entrance, and its first seconds without the back key
         for answer in ("Return", "Escape"):
-            game.key(game.window, "Escape")
-            windows = x.wait_for_windows(TITLE, 2, timeout=10)
-            boxes = [w for w, _ in windows if w != game.window]
+            # A slow start may still hold the back key: ask again a few times.
+            boxes = []
+            for _ in range(4):
+                game.key(game.window, "Escape")
+                windows = x.wait_for_windows(TITLE, 2, timeout=3)
+                boxes = [w for w, _ in windows if w != game.window]
+                if boxes:
+                    break
             if not boxes:
                 fail("Escape on the menu did not ask whether to leave")
             box = boxes[0]
@@ -146,31 +151,41 @@ def check_wheel(x, program, scratch):
           f"{len(start) * len(start[0])} sampled), three back brought it to its start")
 
 
+def measure_title(width, height, pixel):
+    """The box the phone's shape (1080 by 2340) takes at the screen's height, in the middle,
+    and the size of the title's eye ring in it (the only such blue in its lower left), or
+    None when the ring is not there."""
+    box_w = round(1080 * height / 2340)
+    box_x = (width - box_w) // 2
+    xs, ys = [], []
+    for py in range(int(height * 0.6), int(height * 0.9)):
+        for px in range(box_x, box_x + box_w // 3):
+            if near(pixel(px, py), EYE_RIM):
+                xs.append(px)
+                ys.append(py)
+    if len(xs) < 50:
+        return box_w, box_x, None
+    return box_w, box_x, (max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
+
+
 def check_fullscreen(x, program, scratch):
     with Game(x, program, scratch, "--fullscreen") as game:
-        time.sleep(1.5)  # the title, which stays four seconds
-        width, height, pixel = x.screen()
-        # The phone's shape (1080 by 2340) at the screen's height, in the middle.
-        box_w = round(1080 * height / 2340)
-        box_x = (width - box_w) // 2
+        # The title shows for its first four seconds: look until its circle is there.
+        end = time.time() + 8
+        while True:
+            width, height, pixel = x.screen()
+            box_w, box_x, ring = measure_title(width, height, pixel)
+            if ring and abs(ring[0] / ring[1] - 1) <= 0.15:
+                break
+            if time.time() > end:
+                fail(f"the title's eye circle is {ring and f'{ring[0]} by {ring[1]}'} pixels: "
+                     "not there, or stretched")
+            time.sleep(0.3)
+        ring_w, ring_h = ring
         for cx in (5, box_x - 5, box_x + box_w + 5, width - 5):
             for cy in (5, height // 2, height - 5):
                 if not near(pixel(cx, cy), SURROUND, 3):
                     fail(f"the screen at {cx},{cy} is {pixel(cx, cy)}, not the surround")
-        if near(pixel(width // 2, height // 2), SURROUND, 3):
-            fail("no game in the middle of the screen")
-        # The eye's ring, the only such blue in the lower left of the title.
-        xs, ys = [], []
-        for py in range(int(height * 0.6), int(height * 0.9)):
-            for px in range(box_x, box_x + box_w // 3):
-                if near(pixel(px, py), EYE_RIM):
-                    xs.append(px)
-                    ys.append(py)
-        if len(xs) < 50:
-            fail("the title's eye circle is not where it should be")
-        ring_w, ring_h = max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
-        if abs(ring_w / ring_h - 1) > 0.15:
-            fail(f"the title's circle is {ring_w} by {ring_h} pixels: stretched")
         if not game.alive():
             fail("the game stopped")
     print(f"fullscreen: the game in a {box_w} by {height} box in the middle of {width} by "
