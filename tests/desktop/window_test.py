@@ -6,6 +6,7 @@
 
 - identity: the window's class (WM_CLASS) is the desktop entry's StartupWMClass, and the
   window carries the game's icon (_NET_WM_ICON);
+- without a sound device: the game's one line says so, and none of the ALSA library's;
 - leaving: on the menu, Escape asks; Return, and Escape, on the question keep the game;
 - the wheel: notches over the menu move its list, and as many back bring it to the start;
 - fullscreen: the title in the largest box of the phone's shape in the middle, the game's
@@ -38,10 +39,11 @@ def near(colour, wanted, tolerance=30):
 class Game:
     """The program in a window on the Xvfb screen, ended on leaving the block."""
 
-    def __init__(self, x, program, scratch, *args):
+    def __init__(self, x, program, scratch, *args, env=None):
         self.x = x
         settings = os.path.join(scratch, f"settings-{time.monotonic_ns()}")
-        self.proc = subprocess.Popen([program, "--settings", settings, *args], env=x.env(),
+        self.proc = subprocess.Popen([program, "--settings", settings, *args],
+                                     env=dict(x.env(), **(env or {})),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                      text=True)
         found = x.wait_for_windows(TITLE, 1)
@@ -100,6 +102,21 @@ def check_identity(x, program, desktop, scratch):
             fail("the window carries no 128 by 128 icon: " + props[:300])
     print(f"identity: the window's class is {wm_class}, as its desktop entry says, and it "
           "carries the game's icon")
+
+
+def check_quiet_without_sound(x, program, scratch):
+    # ALSA with a device that is not there: the library would say so itself, in lines of
+    # its own, on any machine.
+    alsa = {"SDL_AUDIODRIVER": "alsa", "AUDIODEV": "vantorik-no-such-device"}
+    with Game(x, program, scratch, env=alsa) as game:
+        time.sleep(2.0)  # the sound device opens after the first picture
+        game.stop()
+        said = game.proc.stderr.read()
+    if "ALSA lib" in said:
+        fail("ALSA's own messages reach the terminal:\n" + said)
+    if said.count("playing without sound") != 1:
+        fail("the game did not say once that it plays without sound:\n" + said)
+    print("without a sound device: one line of the game's own, none of ALSA's")
 
 
 def check_leaving(x, program, scratch):
@@ -201,6 +218,7 @@ def main():
     try:
         with Xvfb("1920x1080") as x:
             check_identity(x, program, desktop, scratch)
+            check_quiet_without_sound(x, program, scratch)
             check_leaving(x, program, scratch)
             check_wheel(x, program, scratch)
             check_fullscreen(x, program, scratch)
