@@ -1,5 +1,6 @@
-"""A private X server for the window tests, and what they read off it: pictures of the
-screen (xwd), window properties (xprop), key presses and the wheel (xdotool)."""
+"""A private X server for the desktop player's window test and its benchmark, and what the
+test reads off it: pictures of the screen (xwd), windows by name (xwininfo), key presses
+and the wheel (xdotool)."""
 import os
 import re
 import struct
@@ -8,16 +9,17 @@ import time
 
 
 class Xvfb:
-    """An Xvfb server of its own on the first free display from VANTORIK_XVFB_FROM (77)."""
+    """An Xvfb server of its own on the first free display from `first` (by default
+    VANTORIK_XVFB_FROM, else 77)."""
 
-    def __init__(self, size="1920x1080"):
+    def __init__(self, size="1920x1080", first=None):
         self.size = size
+        self.first = first if first is not None else int(os.environ.get("VANTORIK_XVFB_FROM", "77"))
         self.proc = None
         self.display = None
 
     def __enter__(self):
-        first = int(os.environ.get("VANTORIK_XVFB_FROM", "77"))
-        for n in range(first, first + 60):
+        for n in range(self.first, self.first + 60):
             if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
                 continue
             self.proc = subprocess.Popen(
