@@ -212,7 +212,7 @@ def check_fullscreen(x, program, scratch):
 
 def main():
     program, desktop = sys.argv[1], sys.argv[2]
-    for tool in ("Xvfb", "xdotool", "xprop", "xwd"):
+    for tool in ("Xvfb", "xdotool", "xprop", "xwininfo", "xwd"):
         if not shutil.which(tool):
             fail(f"{tool} is not installed (make deps installs it)")
     scratch = tempfile.mkdtemp(prefix="vantorik-window-")

@@ -27,9 +27,14 @@ class Xvfb:
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             for _ in range(100):
                 if os.path.exists(f"/tmp/.X11-unix/X{n}"):
-                    self.display = f":{n}"
+                    # A server that lost the display to another (one still going away, say)
+                    # exits at once: only one that answers is ours.
                     time.sleep(0.2)
-                    return self
+                    self.display = f":{n}"
+                    if self.proc.poll() is None and self.run("xwininfo", "-root").returncode == 0:
+                        return self
+                    self.display = None
+                    break
                 if self.proc.poll() is not None:
                     break
                 time.sleep(0.05)
