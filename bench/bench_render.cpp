@@ -1,8 +1,11 @@
 // The CPU side of drawing a frame, without the GL driver: the frame's update, the draw list
 // built from the tree, and the batching into draw calls over the same atlas packing the GL
-// renderer does. The draw-call counter is what the GPU would be asked for per frame.
+// renderer does. The draw-call counter is what the GPU would be asked for per frame. Also what
+// a picture's decode costs, and what refusing one too large to decode costs.
+#include "engine/assets/Assets.hpp"
 #include "engine/render/DrawList.hpp"
 #include "engine/render/gl/Batcher.hpp"
+#include "engine/render/gl/ImageData.hpp"
 #include "platform/driver/HeadlessPlatform.hpp"
 
 #include <benchmark/benchmark.h>
@@ -50,6 +53,26 @@ void BM_MenuDrawOnly(benchmark::State& state) {
     frameOf(state, 5.0, true, false);
 }
 
+// A picture decoded for the atlas, against one whose header says 16384 by 16384 pixels:
+// refused from its header, it should cost next to nothing (a decode would take seconds).
+void BM_DecodeTitleBackground(benchmark::State& state) {
+    vk::HeadlessPlatform platform(phone()); // finds the packaged assets
+    const auto bytes = vk::Assets::readFile("MS_BG.png");
+    if (!bytes) return state.SkipWithError("no MS_BG.png");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vk::decodeForAtlas(bytes->data(), bytes->size(), 1));
+}
+void BM_RefuseHugePicture(benchmark::State& state) {
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0,
+                                     13,   'I', 'H', 'D', 'R',  0,    0,    0x40, 0, 0, 0,
+                                     0x40, 0,   1,   0,   0,    0,    0,    0,    0, 0, 0};
+    png.resize(png.size() + (1 << 18)); // and the size of its compressed pixels
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vk::decodeForAtlas(png.data(), png.size(), 1));
+}
+
+BENCHMARK(BM_DecodeTitleBackground)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefuseHugePicture);
 BENCHMARK(BM_TitleFrame)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_MenuFrame)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_MenuDrawOnly)->Repetitions(3)->ReportAggregatesOnly(true);

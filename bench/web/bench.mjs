@@ -71,8 +71,12 @@ async function main() {
       if (run === 0) {
         // The menu, once its first frames have gone by: four seconds of frames.
         await waitScreen(page, 'LevelScreen');
-        const from = (await page.evaluate(() => window.vantorik.state())).frames;
-        await waitFor(page, (n) => window.vantorik.state().frames >= n, from + 300, 30000);
+        // (A still menu rests: the frames drawn are those of its entrance.)
+        const from = (await page.evaluate(() => window.vantorik.state())).time;
+        await waitFor(page, (t) => {
+          const s = window.vantorik.state();
+          return s.time >= t || s.sleeping;
+        }, from + 5, 30000);
         const s = await page.evaluate(() => window.vantorik.state());
         result.menu = { ...s.frameMs, drawCalls: s.drawCalls, quads: s.quads };
       }

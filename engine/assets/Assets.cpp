@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -30,6 +31,9 @@ Cache& cache() {
 // The file under the root, read whole. With `limit`, only its first bytes.
 std::optional<std::vector<std::uint8_t>> readFromDisk(const std::string& path,
                                                       std::size_t limit = SIZE_MAX) {
+    // Never opened otherwise: a device would read without end, a pipe wait for a writer.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream f(path, std::ios::binary);
     if (!f) return std::nullopt;
     std::vector<std::uint8_t> bytes;
@@ -98,6 +102,18 @@ bool Assets::exists(const std::string& name) {
 std::optional<std::vector<std::uint8_t>> Assets::readFile(const std::string& name) {
     if (cache().reader) return cache().reader(name);
     return readFromDisk(pathOf(name));
+}
+
+std::optional<std::uintmax_t> Assets::fileSize(const std::string& name) {
+    if (cache().reader) {
+        const auto bytes = cache().reader(name);
+        return bytes ? std::optional<std::uintmax_t>(bytes->size()) : std::nullopt;
+    }
+    std::error_code ec;
+    const std::string path = pathOf(name);
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    return ec ? std::nullopt : std::optional<std::uintmax_t>(size);
 }
 
 void Assets::reportMissing(const std::string& what, const std::string& name) {

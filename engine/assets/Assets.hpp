@@ -32,6 +32,9 @@ public:
     // Whether the file is packaged; remembered per name until clearCaches().
     static bool exists(const std::string& name);
     static std::optional<std::vector<std::uint8_t>> readFile(const std::string& name);
+    // Its size in bytes without reading it (through a platform's own reader, it is read).
+    // Only regular files are packaged files: a folder, a device or a pipe reads as missing.
+    static std::optional<std::uintmax_t> fileSize(const std::string& name);
 
     // Width and height of a PNG picture in pixels.
     static std::optional<Size> pictureSize(const std::string& name);

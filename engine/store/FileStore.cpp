@@ -10,7 +10,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <signal.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -65,17 +64,41 @@ bool parseInt(const std::string& text, int& out) {
     return true;
 }
 
-bool writeAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
+// Makes every folder of `dir` that is missing. On failure, names the folder that could not
+// be made and why.
+std::string makeFolders(const std::filesystem::path& dir) {
+    const auto failed = [](const std::filesystem::path& folder, int why) {
+        return "cannot make the folder " + folder.string() + ": " + std::strerror(why);
+    };
+    std::filesystem::path sofar;
+    for (const auto& part : dir) {
+        sofar /= part;
+        struct stat st {};
+        if (::stat(sofar.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode)) continue;
+            return failed(sofar, ENOTDIR);
         }
-        done += std::size_t(n);
+        if (errno != ENOENT) return failed(sofar, errno);
+        // 0700, as the XDG rules ask of the folders they make for a user's data.
+        if (::mkdir(sofar.c_str(), 0700) != 0 && errno != EEXIST) return failed(sofar, errno);
     }
-    return true;
+    return {};
+}
+
+// A file-size limit kills with SIGXFSZ by default; ignored, the write fails with EFBIG and the
+// game goes on. A handler someone else put in is left alone.
+void surviveFileSizeLimits() {
+    static const bool done = [] {
+        struct sigaction now {};
+        if (::sigaction(SIGXFSZ, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) {
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            sigemptyset(&ignore.sa_mask);
+            ::sigaction(SIGXFSZ, &ignore, nullptr);
+        }
+        return true;
+    }();
+    (void)done;
 }
 
 void syncDirectory(const std::filesystem::path& dir) {
@@ -104,11 +127,21 @@ std::string FileStore::serialize(const std::map<std::string, Value>& values) {
 FileStore::ReadReport FileStore::read(const std::string& text, std::map<std::string, Value>& out) {
     ReadReport report;
     out.clear();
-    std::istringstream in(text);
+    // A byte-order mark, put in by some editors, is not part of the first line.
+    std::size_t at = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     std::string line;
+    // Lines end in LF, CRLF (written on Windows) or a lone CR (old Mac editors); a last line
+    // without an end counts when it holds anything.
     auto nextLine = [&] {
-        if (!std::getline(in, line)) return false;
-        if (!line.empty() && line.back() == '\r') line.pop_back(); // written on Windows
+        if (at >= text.size()) return false;
+        const std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos) {
+            line.assign(text, at, std::string::npos);
+            at = text.size();
+            return true;
+        }
+        line.assign(text, at, end - at);
+        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         return true;
     };
     if (!nextLine() || line != kHeader) return report;
@@ -231,23 +264,67 @@ void FileStore::removeStaleTemporaries() {
                              " temporary file(s) of interrupted writes beside " + m_path);
 }
 
+namespace {
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a regular file";
+}
+
+enum class Reading { Read, TooBig, Failed };
+
+// Reads at most FileStore::kMaxFileBytes of a regular file.
+Reading readCapped(int fd, std::string& text) {
+    char block[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Reading::Failed;
+        if (n == 0) return Reading::Read;
+        if (text.size() + std::size_t(n) > FileStore::kMaxFileBytes) return Reading::TooBig;
+        text.append(block, std::size_t(n));
+    }
+}
+} // namespace
+
+void FileStore::refuse(const std::string& why) {
+    m_usable = false;
+    Log::error(kTag, "settings path " + m_path + " is " + why +
+                         ", not a file: it is left alone, and this game keeps its settings in "
+                         "memory only");
+}
+
 void FileStore::load() {
-    std::error_code ec;
-    if (std::filesystem::is_directory(m_path, ec)) {
-        m_usable = false;
-        Log::error(kTag, "settings path " + m_path +
-                             " is a directory, not a file: it is left alone, and this game "
-                             "keeps its settings in memory only");
+    // Only regular files are opened: a device never ends, a pipe waits for a writer.
+    struct stat st {};
+    const bool found = ::stat(m_path.c_str(), &st) == 0;
+    if (found && !S_ISREG(st.st_mode)) return refuse(kindOf(st.st_mode));
+    removeStaleTemporaries();
+    if (!found) return; // a first launch (or a path we cannot see into: the flush will say)
+    // Without blocking, should a pipe have taken the file's place since.
+    const int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    std::string text;
+    Reading reading = Reading::Failed;
+    if (fd >= 0) {
+        if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return refuse(kindOf(st.st_mode));
+        }
+        reading = std::size_t(st.st_size) > kMaxFileBytes ? Reading::TooBig : readCapped(fd, text);
+        ::close(fd);
+    }
+    if (reading == Reading::TooBig) {
+        const std::string aside = keepCopyAside(true);
+        Log::warn(kTag, "settings file " + m_path + " is larger than a settings file can be (" +
+                            std::to_string(kMaxFileBytes) + " bytes): it reads as empty" +
+                            (aside.empty() ? " (could not keep a copy)" : "; kept as " + aside));
         return;
     }
-    removeStaleTemporaries();
-    if (!std::filesystem::exists(m_path, ec)) return;
-    std::ifstream file(m_path, std::ios::binary);
-    std::stringstream buffer;
-    if (file) buffer << file.rdbuf();
     std::map<std::string, Value> values;
-    const bool readable = file && !file.bad();
-    const ReadReport report = readable ? read(buffer.str(), values) : ReadReport{};
+    const bool readable = reading == Reading::Read;
+    const ReadReport report = readable ? read(text, values) : ReadReport{};
     if (report.clean()) {
         replaceAll(std::move(values));
         return;
@@ -273,32 +350,64 @@ void FileStore::load() {
     flush(); // the file on disk is clean again, so the next start does not copy it again
 }
 
+bool FileStore::writeAll(int fd, const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const long n = m_write ? m_write(fd, data.data() + done, data.size() - done)
+                               : long(::write(fd, data.data() + done, data.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = ENOSPC; // nothing taken and no error: the disk is as good as full
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+std::string FileStore::writeFile() {
+    surviveFileSizeLimits();
+    const std::filesystem::path target(m_path);
+    if (target.has_parent_path())
+        if (std::string why = makeFolders(target.parent_path()); !why.empty()) return why;
+
+    // A name of this process's own, so two copies of the game never write one temp file.
+    const std::string temp = m_path + kTempInfix + std::to_string(::getpid());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return "cannot write " + temp + ": " + std::strerror(errno);
+    std::string why;
+    if (!writeAll(fd, serialize(entries())) || ::fsync(fd) != 0)
+        why = "cannot write " + temp + ": " + std::strerror(errno);
+    if (::close(fd) != 0 && why.empty()) why = "cannot write " + temp + ": " + std::strerror(errno);
+    if (why.empty() && ::rename(temp.c_str(), m_path.c_str()) != 0)
+        why = "cannot replace " + m_path + ": " + std::strerror(errno);
+    if (!why.empty()) {
+        ::unlink(temp.c_str());
+        return why;
+    }
+    syncDirectory(target.parent_path());
+    return {};
+}
+
 void FileStore::flush() {
     if (!dirty()) return;
     if (!m_usable) {
         markClean();
         return;
     }
-    const std::filesystem::path target(m_path);
-    std::error_code ec;
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-
-    // A name of this process's own, so two copies of the game never write one temp file.
-    const std::string temp = m_path + kTempInfix + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        Log::error(kTag, "cannot write " + temp + ": " + std::strerror(errno));
+    const std::string failure = writeFile();
+    if (failure.empty()) {
+        if (!m_failure.empty())
+            Log::write(LogLevel::Info, kTag, "settings written again to " + m_path);
+        m_failure.clear();
+        markClean();
         return;
     }
-    const bool ok = writeAll(fd, serialize(entries())) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok || ::rename(temp.c_str(), m_path.c_str()) != 0) {
-        Log::error(kTag, "cannot replace " + m_path + ": " + std::strerror(errno));
-        ::unlink(temp.c_str());
-        return;
-    }
-    syncDirectory(target.parent_path());
-    markClean();
+    // Still dirty: the next flush tries again, and says nothing new until the cause changes.
+    if (failure != m_failure)
+        Log::error(kTag, failure + " (the settings are kept in memory until they can be written)");
+    m_failure = failure;
 }
 
 } // namespace vk

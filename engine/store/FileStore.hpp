@@ -2,6 +2,8 @@
 
 #include "engine/store/SettingsStore.hpp"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,14 +14,23 @@ namespace vk {
 // power loss leaves either the old or the new file, never a mix.
 //
 // Reading is forgiving: a line that does not parse (a bad escape, a number outside 32 bits,
-// a word that is not a value) is skipped, the rest is kept, and CRLF line ends are accepted.
+// a word that is not a value) is skipped, the rest is kept; LF, CRLF and CR-only line ends
+// and a UTF-8 byte-order mark at the start are accepted.
 // A file with such lines, or one cut short, is copied aside first and rewritten clean, with
 // one log line naming what was skipped. A file that is not ours at all, or cannot be read,
 // reads as empty and is moved aside. Copies are "<path>.damaged", then "<path>.damaged.N";
 // at most kDamagedCopies are kept, the oldest goes first.
 // A missing file is simply a first launch and is not logged. Temporary files that killed
-// flushes left behind are removed at start. A path that is a directory is refused: the game
-// plays with settings in memory and the directory is left alone.
+// flushes left behind are removed at start. Only a regular file (or a link to one) is read,
+// and never more than kMaxFileBytes of it: a bigger file is damaged (moved aside, defaults
+// used). A path that is a directory, a device, a pipe or a socket is refused without being
+// opened for long or waited on: the game plays with settings in memory and it is left alone.
+//
+// A flush that cannot write (no space, no permission, a file-size limit, a folder that cannot
+// be made) leaves no temporary file, keeps the settings in memory and tries again at the next
+// flush. It is logged once, naming the cause, for a run of the same failure, and once more
+// when writing works again. A file-size limit does not kill the process: the first flush
+// ignores SIGXFSZ where nobody else handles it, so the write fails with EFBIG instead.
 class FileStore final : public SettingsStore {
 public:
     explicit FileStore(std::string path);
@@ -27,6 +38,14 @@ public:
     const std::string& path() const { return m_path; }
 
     static constexpr int kDamagedCopies = 8;
+    // Far above any real settings file (a few hundred bytes).
+    static constexpr std::size_t kMaxFileBytes = 1 << 20;
+
+    // The call every write of a flush goes through: ::write by default. Tests put in one that
+    // fails (a full disk, say) to see the store through it. Returns what ::write returns and
+    // sets errno the same way.
+    using WriteCall = std::function<long(int fd, const void* data, std::size_t size)>;
+    void setWriteCall(WriteCall call) { m_write = std::move(call); }
 
     // The file format, exposed for tests and tools.
     static std::string serialize(const std::map<std::string, Value>& values);
@@ -42,15 +61,22 @@ public:
     static bool parse(const std::string& text, std::map<std::string, Value>& out) {
         return read(text, out).clean();
     }
-    // False when the path could not be used (a directory): nothing is ever written.
+    // False when the path could not be used (not a regular file): nothing is ever written.
     bool usable() const { return m_usable; }
+    // Why the last flush could not write; empty when it did.
+    const std::string& writeFailure() const { return m_failure; }
 
 private:
     void load();
+    void refuse(const std::string& why);
     void removeStaleTemporaries();
     std::string keepCopyAside(bool move);
+    std::string writeFile(); // the cause of a failure, empty when written
+    bool writeAll(int fd, const std::string& data);
     std::string m_path;
     bool m_usable = true;
+    WriteCall m_write;
+    std::string m_failure;
 };
 
 } // namespace vk

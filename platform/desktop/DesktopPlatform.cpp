@@ -7,7 +7,6 @@
 #include "engine/render/gl/ImageData.hpp"
 #include "engine/scene/ScreenCatalog.hpp"
 #include "engine/scene/Stage.hpp"
-#include "engine/store/FileStore.hpp"
 #include "platform/desktop/GlSurface.hpp"
 #include "platform/desktop/InputTranslator.hpp"
 #include "platform/desktop/MixerAudio.hpp"
@@ -123,6 +122,8 @@ bool writeShot(GlRenderer& renderer, const Stage& stage, int width, int height,
 
 DesktopPlatform::DesktopPlatform(Options options) : m_options(std::move(options)) {}
 
+DesktopPlatform::~DesktopPlatform() = default;
+
 namespace {
 // Window events after which the picture has to be drawn again even if nothing changed.
 bool needsRedraw(const SDL_Event& e) {
@@ -146,10 +147,131 @@ void waitForEvent(std::optional<double> seconds) {
         return;
     }
     // Whole milliseconds, rounded up: waking a hair early would only find nothing due yet.
-    const int ms = int(std::ceil(std::min(*seconds, Host::kMaxStep) * 1000.0));
+    const int ms = int(std::ceil(*seconds * 1000.0));
     if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
 }
 } // namespace
+
+static_assert(Player<DesktopPlatform>);
+
+HostServices DesktopPlatform::services() {
+    HostServices services;
+    services.seed = std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    services.frame = m_options.frame;
+    services.assetsRoot = m_options.assetsDir.empty() ? findAssetsDir() : m_options.assetsDir;
+    m_assetsRoot = services.assetsRoot;
+    const std::string settingsFile =
+        m_options.settingsFile.empty() ? defaultSettingsPath() : m_options.settingsFile;
+    Log::debug(kTag, "assets: " + services.assetsRoot + ", settings: " + settingsFile);
+    services.settings = openSettings(settingsFile);
+    // The sound device opens once the first frame is on screen: the game keeps its music
+    // and volumes until then.
+    services.openSound = []() -> std::unique_ptr<AudioEngine> {
+        std::string why;
+        std::unique_ptr<MixerAudio> device = MixerAudio::open(why);
+        if (!device) Log::warn(kTag, "playing without sound (" + why + ")");
+        return device;
+    };
+    services.confirmExit = [this] {
+        // Only a flag: the frame that asked finishes, then the loop ends.
+        if (confirmLeaving(m_surface ? m_surface->window() : nullptr)) m_leaving = true;
+    };
+    // The game says what drawing surface it needs before it launches; the window opens right
+    // after the launch, while the first screen's pictures decode on the loader's threads.
+    services.prepareDrawing = [this](const ContextAttributes& attributes) {
+        GlSurface::Options& surface = m_surfaceOptions;
+        surface.title = "Vantorik";
+        surface.attributes = attributes;
+        // The renderer draws in painter's order and clips with the scissor test: the depth
+        // and stencil buffers that the game's defaults ask for would never be used, and
+        // choosing a visual with them costs a sixth of the time to the first frame.
+        surface.attributes.depth = 0;
+        surface.attributes.stencil = 0;
+        surface.fullscreen = m_options.fullscreen;
+        // Video must be up to ask for the screen size; the surface keeps its own count.
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::cerr << "vantorik: no video: " << SDL_GetError() << "\n";
+            return false;
+        }
+        m_videoUp = true;
+        SDL_Rect usable{0, 0, 0, 0};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        const Size size = fitWindow(m_options.frame, {float(usable.w), float(usable.h)});
+        surface.width = int(size.width);
+        surface.height = int(size.height);
+        return true;
+    };
+    return services;
+}
+
+bool DesktopPlatform::openWindow() {
+    std::string why;
+    m_surface = GlSurface::create(m_surfaceOptions, why);
+    if (!m_surface) {
+        std::cerr << "vantorik: cannot open a window with OpenGL ES 2: " << why << "\n";
+        return false;
+    }
+    if (const std::string icon = findWindowIcon(m_assetsRoot); !icon.empty())
+        setWindowIcon(m_surface->window(), icon);
+    else
+        Log::debug(kTag, "no window icon beside " + m_assetsRoot);
+    Log::debug(kTag, "GL: " + GlRenderer::describeContext() + " on " + m_surface->videoDriver());
+    m_renderer = std::make_unique<GlRenderer>();
+    if (!m_renderer->valid()) {
+        std::cerr << "vantorik: " << m_renderer->error() << "\n";
+        return false;
+    }
+    m_presenter = std::make_unique<WindowPresenter>(*m_surface, *m_renderer, m_options.frame, [] {
+        Log::debug(kTag, "first frame");
+        returnLargeBlocks();
+    });
+    return true;
+}
+
+Presenter* DesktopPlatform::presenter() {
+    return m_presenter.get();
+}
+
+bool DesktopPlatform::pollEvents(std::vector<HostEvent>& events) {
+    SDL_Event e;
+    bool quit = false;
+    while (SDL_PollEvent(&e)) {
+        const InputEffects fx = m_input->translate(e, m_surface->windowSize());
+        for (const TouchInput& t : fx.touches)
+            events.push_back(HostEvent::touchEvent(t));
+        if (fx.backKey) events.push_back(HostEvent::keyReleased(kKeyBack));
+        if (fx.wheel) events.push_back(HostEvent::wheelEvent(*fx.wheel));
+        if (fx.life == InputEffects::Life::Background) events.push_back(HostEvent::background());
+        if (fx.life == InputEffects::Life::Foreground) events.push_back(HostEvent::foreground());
+        if (fx.toggleFullscreen) {
+            m_fullscreen = !m_fullscreen;
+            m_surface->setFullscreen(m_fullscreen);
+            m_host.requestRedraw();
+        }
+        if (needsRedraw(e)) m_host.requestRedraw();
+        quit = quit || fx.quit;
+    }
+    return !quit;
+}
+
+void DesktopPlatform::rest(const FrameResult& result) {
+    const double interval = m_host.stage().animationInterval();
+    if (result.idle) {
+        waitForEvent(result.waitAtMost);
+        return;
+    }
+    if (result.held) {
+        SDL_Delay(Uint32(interval * 1000.0));
+        return;
+    }
+    // The game runs at its animation interval (60 fps). With vsync on a faster screen, rest
+    // until just before the blank that keeps to it; without vsync, rest the whole interval.
+    const double spent =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - m_frameBegan).count();
+    const double slack = m_surface->hasVsync() ? 0.003 : 0.0;
+    const double rest = interval - slack - spent;
+    if (rest > 0.001) SDL_Delay(Uint32(rest * 1000.0));
+}
 
 int DesktopPlatform::run() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -165,85 +287,10 @@ int DesktopPlatform::run() {
         std::cerr << "vantorik: " << SDL_GetError() << "\n";
         return 1;
     }
-    HostServices services;
-    services.seed = std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
-    services.frame = m_options.frame;
-    services.assetsRoot = m_options.assetsDir.empty() ? findAssetsDir() : m_options.assetsDir;
-    const std::string assetsRoot = services.assetsRoot;
-    const std::string settingsFile =
-        m_options.settingsFile.empty() ? defaultSettingsPath() : m_options.settingsFile;
-    Log::debug(kTag, "assets: " + services.assetsRoot + ", settings: " + settingsFile);
-    services.settings = std::make_unique<FileStore>(settingsFile);
-    // The sound device opens once the first frame is on screen: the game keeps its music
-    // and volumes until then.
-    services.openSound = []() -> std::unique_ptr<AudioEngine> {
-        std::string why;
-        std::unique_ptr<MixerAudio> device = MixerAudio::open(why);
-        if (!device) Log::warn(kTag, "playing without sound (" + why + ")");
-        return device;
-    };
-
-    bool leaving = false;
-    SDL_Window* window = nullptr;
-    services.confirmExit = [&] {
-        // Only a flag: the frame that asked finishes, then the loop ends.
-        if (confirmLeaving(window)) leaving = true;
-    };
-
-    // The game says what drawing surface it needs before it launches; the window opens right
-    // after the launch, while the first screen's pictures decode on the loader's threads.
-    int code = 0;
-    std::string why;
-    std::unique_ptr<GlSurface> surface;
-    std::unique_ptr<GlRenderer> renderer;
-    GlSurface::Options surfaceOptions;
-    bool videoUp = false;
-    services.prepareDrawing = [&](const ContextAttributes& attributes) {
-        surfaceOptions.title = "Vantorik";
-        surfaceOptions.attributes = attributes;
-        // The renderer draws in painter's order and clips with the scissor test: the depth
-        // and stencil buffers that the game's defaults ask for would never be used, and
-        // choosing a visual with them costs a sixth of the time to the first frame.
-        surfaceOptions.attributes.depth = 0;
-        surfaceOptions.attributes.stencil = 0;
-        surfaceOptions.fullscreen = m_options.fullscreen;
-        // Video must be up to ask for the screen size; the surface keeps its own count.
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            std::cerr << "vantorik: no video: " << SDL_GetError() << "\n";
-            return false;
-        }
-        videoUp = true;
-        SDL_Rect usable{0, 0, 0, 0};
-        SDL_GetDisplayUsableBounds(0, &usable);
-        const Size size = fitWindow(m_options.frame, {float(usable.w), float(usable.h)});
-        surfaceOptions.width = int(size.width);
-        surfaceOptions.height = int(size.height);
-        return true;
-    };
-    auto openWindow = [&] {
-        surface = GlSurface::create(surfaceOptions, why);
-        if (!surface) {
-            std::cerr << "vantorik: cannot open a window with OpenGL ES 2: " << why << "\n";
-            return false;
-        }
-        window = surface->window();
-        if (const std::string icon = findWindowIcon(assetsRoot); !icon.empty())
-            setWindowIcon(window, icon);
-        else
-            Log::debug(kTag, "no window icon beside " + assetsRoot);
-        Log::debug(kTag, "GL: " + GlRenderer::describeContext() + " on " + surface->videoDriver());
-        renderer = std::make_unique<GlRenderer>();
-        if (!renderer->valid()) {
-            std::cerr << "vantorik: " << renderer->error() << "\n";
-            return false;
-        }
-        return true;
-    };
-
-    Host host;
-    bool started = host.start(std::move(services));
+    m_fullscreen = m_options.fullscreen;
+    bool started = m_host.start(services());
     if (started) {
-        Stage& stage = host.stage();
+        Stage& stage = m_host.stage();
         if (!m_options.startScreen.empty()) {
             if (const ScreenCatalog::Entry* entry = ScreenCatalog::find(m_options.startScreen)) {
                 stage.replaceScene(entry->createScene());
@@ -254,81 +301,35 @@ int DesktopPlatform::run() {
         }
         std::unique_ptr<GlRenderer::Prefetch> ahead;
         if (const Scene* first = stage.runningScene())
-            ahead = GlRenderer::prefetch(*first, surfaceOptions.width, surfaceOptions.height);
+            ahead = GlRenderer::prefetch(*first, m_surfaceOptions.width, m_surfaceOptions.height);
         started = openWindow();
-        if (started) renderer->adopt(std::move(ahead));
+        if (started) m_renderer->adopt(std::move(ahead));
     }
-    if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    std::unique_ptr<WindowPresenter> presenter;
+    if (m_videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (started) {
-        presenter = std::make_unique<WindowPresenter>(*surface, *renderer, m_options.frame, [] {
-            Log::debug(kTag, "first frame");
-            returnLargeBlocks();
-        });
-        host.setPresenter(presenter.get());
-        const Stage& stage = host.stage();
-        InputTranslator input(m_options.frame);
-        bool fullscreen = m_options.fullscreen;
+        m_host.setPresenter(presenter());
+        m_input.emplace(m_options.frame);
         std::vector<HostEvent> events;
         auto last = std::chrono::steady_clock::now();
-        while (!leaving) {
+        while (!m_leaving) {
             events.clear();
-            SDL_Event e;
-            bool quit = false;
-            while (SDL_PollEvent(&e)) {
-                const InputEffects fx = input.translate(e, surface->windowSize());
-                for (const TouchInput& t : fx.touches)
-                    events.push_back(HostEvent::touchEvent(t));
-                if (fx.backKey) events.push_back(HostEvent::keyReleased(kKeyBack));
-                if (fx.wheel) events.push_back(HostEvent::wheelEvent(*fx.wheel));
-                if (fx.life == InputEffects::Life::Background)
-                    events.push_back(HostEvent::background());
-                if (fx.life == InputEffects::Life::Foreground)
-                    events.push_back(HostEvent::foreground());
-                if (fx.toggleFullscreen) {
-                    fullscreen = !fullscreen;
-                    surface->setFullscreen(fullscreen);
-                    host.requestRedraw();
-                }
-                if (needsRedraw(e)) host.requestRedraw();
-                quit = quit || fx.quit;
-            }
-            if (quit) break;
-
-            const auto now = std::chrono::steady_clock::now();
+            if (!pollEvents(events)) break;
+            m_frameBegan = std::chrono::steady_clock::now();
             const FrameResult result =
-                host.frame(std::chrono::duration<double>(now - last).count(), events);
-            last = now;
-            if (leaving) break;
-            if (result.idle) {
-                waitForEvent(result.waitAtMost);
-                continue;
-            }
-            if (result.held) {
-                SDL_Delay(Uint32(stage.animationInterval() * 1000.0));
-                continue;
-            }
-            // The game runs at its animation interval (60 fps). With vsync on a faster
-            // screen, rest until just before the blank that keeps to it; without vsync,
-            // rest the whole interval.
-            const double spent =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
-            const double slack = surface->hasVsync() ? 0.003 : 0.0;
-            const double rest = stage.animationInterval() - slack - spent;
-            if (rest > 0.001) SDL_Delay(Uint32(rest * 1000.0));
+                m_host.frame(std::chrono::duration<double>(m_frameBegan - last).count(), events);
+            last = m_frameBegan;
+            if (m_leaving) break;
+            rest(result);
         }
-    } else {
-        code = 1;
     }
     // GL goes while its context is current, then the game (stage, settings, sound).
-    window = nullptr;
-    host.setPresenter(nullptr);
-    presenter.reset();
-    renderer.reset();
-    surface.reset();
-    host.stop();
+    m_host.setPresenter(nullptr);
+    m_presenter.reset();
+    m_renderer.reset();
+    m_surface.reset();
+    m_host.stop();
     SDL_Quit();
-    return code;
+    return started ? 0 : 1;
 }
 
 int runScript(const ScriptOptions& options, std::istream& script) {

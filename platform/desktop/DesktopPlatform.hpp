@@ -1,11 +1,20 @@
 #pragma once
 
 #include "engine/core/Geometry.hpp"
+#include "engine/host/Host.hpp"
+#include "engine/host/Player.hpp"
+#include "platform/desktop/GlSurface.hpp"
+#include "platform/desktop/InputTranslator.hpp"
+#include "platform/desktop/WindowPresenter.hpp"
+
+#include <chrono>
+#include <memory>
 
 #include <cstdint>
 #include <istream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vk {
 
@@ -29,12 +38,37 @@ public:
     };
 
     explicit DesktopPlatform(Options options);
+    ~DesktopPlatform();
+    DesktopPlatform(const DesktopPlatform&) = delete;
+    DesktopPlatform& operator=(const DesktopPlatform&) = delete;
     // Opens the window and plays until the window closes or the child confirms leaving.
     // Returns the process exit code.
     int run();
 
+    // The player's side of the host (Player.hpp): the window's services, the window as the
+    // presenter (once open), SDL's events as the host's (false: the window closes), and the
+    // rest after a frame: until the next event, a held frame's interval, or the rest of the
+    // animation interval after a drawn one.
+    HostServices services();
+    Presenter* presenter();
+    bool pollEvents(std::vector<HostEvent>& events);
+    void rest(const FrameResult& result);
+
 private:
+    bool openWindow();
+
     Options m_options;
+    std::string m_assetsRoot; // where the window's icon is looked for
+    Host m_host;
+    GlSurface::Options m_surfaceOptions;
+    std::unique_ptr<GlSurface> m_surface;
+    std::unique_ptr<GlRenderer> m_renderer;
+    std::unique_ptr<WindowPresenter> m_presenter;
+    std::optional<InputTranslator> m_input;
+    std::chrono::steady_clock::time_point m_frameBegan;
+    bool m_videoUp = false;
+    bool m_fullscreen = false;
+    bool m_leaving = false;
 };
 
 // The window size in points for a frame on a screen of `usable` points: the frame scaled

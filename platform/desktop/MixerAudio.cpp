@@ -28,6 +28,7 @@ struct Mixer {
     decltype(&Mix_Init) Init = nullptr;
     decltype(&Mix_LoadMUS_RW) LoadMUS_RW = nullptr;
     decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&Mix_MusicDuration) MusicDuration = nullptr; // SDL2_mixer 2.6 on; may be missing
     decltype(&Mix_OpenAudio) OpenAudio = nullptr;
     decltype(&Mix_Pause) Pause = nullptr;
     decltype(&Mix_PauseMusic) PauseMusic = nullptr;
@@ -103,6 +104,8 @@ bool loadMixer(std::string& why) {
     load(m.Volume, "Mix_Volume");
     load(m.VolumeMusic, "Mix_VolumeMusic");
     if (!all) return false;
+    m.MusicDuration =
+        reinterpret_cast<decltype(m.MusicDuration)>(SDL_LoadFunction(library, "Mix_MusicDuration"));
     m.loaded = true;
     g_mixer = m;
     return true;
@@ -198,12 +201,34 @@ bool MixerAudio::musicPaused() const {
 
 Mix_Chunk* MixerAudio::chunk(const std::string& file) {
     if (const auto it = m_chunks.find(file); it != m_chunks.end()) return it->second;
-    Mix_Chunk* c = nullptr;
-    const auto bytes = Assets::readFile(file); // decoded whole: the bytes can go after
-    if (bytes && !bytes->empty())
-        c = lib().LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1);
-    if (!c) Assets::reportMissing(bytes ? "unplayable sound" : "missing sound", file);
-    m_chunks[file] = c;
+    Mix_Chunk*& c = m_chunks[file];
+    // An effect is decoded whole, so one too big or too long for an effect is refused before:
+    // its file by its size, its sound by the length a streaming open reads from it.
+    const auto size = Assets::fileSize(file);
+    if (size && *size > kMaxEffectBytes) {
+        Assets::reportMissing("sound too large for an effect (" + std::to_string(*size) + " bytes)",
+                              file);
+        return c;
+    }
+    const auto bytes = size ? Assets::readFile(file) : std::nullopt;
+    if (!bytes || bytes->empty()) {
+        Assets::reportMissing(bytes ? "unplayable sound" : "missing sound", file);
+        return c;
+    }
+    if (lib().MusicDuration) {
+        if (Mix_Music* probe =
+                lib().LoadMUS_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1)) {
+            const double seconds = lib().MusicDuration(probe);
+            lib().FreeMusic(probe);
+            if (seconds > kMaxEffectSeconds) {
+                Assets::reportMissing(
+                    "sound too long for an effect (" + std::to_string(int(seconds)) + " s)", file);
+                return c;
+            }
+        }
+    }
+    c = lib().LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1);
+    if (!c) Assets::reportMissing("unplayable sound", file);
     return c;
 }
 

@@ -17,11 +17,16 @@ namespace vk {
 // Sound through SDL2_mixer: one streamed music track (MP3) and short effects decoded once
 // and kept, played on 32 channels under one shared effects volume. Files are packaged
 // assets, read through Assets::readFile; one that does not load is logged once
-// (Assets::reportMissing) and then skipped.
+// (Assets::reportMissing) and then skipped. An effect is decoded whole, so one whose file is
+// over kMaxEffectBytes, or whose sound is longer than kMaxEffectSeconds, is refused the same
+// way before it is decoded: no effect costs more than a sound of normal size.
 // Pitch is not supported by the mixer and is ignored; pan is.
 class MixerAudio final : public AudioEngine {
 public:
     static constexpr int kChannels = 32;
+    // Far above the game's effects (20 KB and a few seconds at most).
+    static constexpr std::uintmax_t kMaxEffectBytes = 2 << 20;
+    static constexpr double kMaxEffectSeconds = 30.0;
 
     // Opens the sound device; nothing when there is none (`why` says why).
     static std::unique_ptr<MixerAudio> open(std::string& why);

@@ -36,16 +36,7 @@ int main(int argc, char** argv) {
         {"--help", "--version", "--fullscreen", "--script", "--screen", "--assets", "--settings",
          "--frame", "--seed"});
     vk::LaunchOptions launch;
-    std::string why;
-    if (!commandLine.parse(argc, argv, launch, why)) return commandLine.refuse(why);
-    if (launch.help) {
-        std::cout << commandLine.usage();
-        return 0;
-    }
-    if (launch.version) {
-        std::cout << "vantorik " << VANTORIK_VERSION << "\n";
-        return 0;
-    }
+    if (const auto code = commandLine.read(argc, argv, launch)) return *code;
 
     if (!launch.script) {
         vk::DesktopPlatform::Options window;

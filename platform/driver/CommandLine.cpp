@@ -102,6 +102,20 @@ bool CommandLine::parse(int argc, const char* const* argv, LaunchOptions& out,
     return true;
 }
 
+std::optional<int> CommandLine::read(int argc, const char* const* argv, LaunchOptions& out) const {
+    std::string why;
+    if (!parse(argc, argv, out, why)) return refuse(why);
+    if (out.help) {
+        std::cout << m_usage;
+        return 0;
+    }
+    if (out.version) {
+        std::cout << m_program << " " << VANTORIK_VERSION << "\n";
+        return 0;
+    }
+    return std::nullopt;
+}
+
 int CommandLine::refuse(const std::string& why) const {
     std::cerr << m_program << ": " << why << "\n" << m_usage;
     return 2;

@@ -46,6 +46,12 @@ public:
     // first one that is not valid.
     bool parse(int argc, const char* const* argv, LaunchOptions& out, std::string& error) const;
 
+    // parse, then what every program does with the outcome: on --help the usage goes to
+    // stdout and the exit code is 0, on --version the program's name and the project's
+    // version; a refused command line says why on stderr (refuse).
+    // Nothing when the program goes on with `out`.
+    std::optional<int> read(int argc, const char* const* argv, LaunchOptions& out) const;
+
     const std::string& usage() const { return m_usage; }
     // Says why on stderr, then the usage; returns the exit code for a refused command line.
     int refuse(const std::string& why) const;

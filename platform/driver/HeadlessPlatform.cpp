@@ -37,8 +37,15 @@ HeadlessPlatform::~HeadlessPlatform() {
     Log::setEcho(true);
 }
 
+static_assert(Player<HeadlessPlatform>);
+
 void HeadlessPlatform::launch() {
     if (m_host.running()) return;
+    m_host.start(services());
+    m_host.setPresenter(presenter());
+}
+
+HostServices HeadlessPlatform::services() {
     HostServices services;
     services.audio = std::move(m_ownAudio);
     services.settings = std::move(m_ownSettings);
@@ -48,13 +55,14 @@ void HeadlessPlatform::launch() {
     services.assetsRoot = m_options.assetsDir.empty() ? defaultAssetsDir() : m_options.assetsDir;
     // The shell's exit confirmation: headless only counts the requests.
     services.confirmExit = [this] { ++m_exitRequests; };
-    m_host.start(std::move(services));
+    return services;
 }
 
 void HeadlessPlatform::stepFrame() {
     // Counted in frames, so that a minute of waits still reads as exact seconds.
     m_time = double(++m_frames) / 60.0;
-    m_host.frame(kFrame);
+    pollEvents(m_events);
+    rest(m_host.frame(kFrame, m_events));
 }
 
 void HeadlessPlatform::wait(double seconds) {
@@ -124,8 +132,8 @@ void HeadlessPlatform::enterForeground() {
 }
 
 std::vector<HeadlessPlatform::LogLine> HeadlessPlatform::takeNewLogLines() {
-    std::vector<LogLine> out(m_log.begin() + long(m_logReported), m_log.end());
-    m_logReported = m_log.size();
+    std::vector<LogLine> out;
+    out.swap(m_log);
     return out;
 }
 

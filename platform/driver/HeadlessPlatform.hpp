@@ -3,6 +3,7 @@
 #include "engine/core/Geometry.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/host/Host.hpp"
+#include "engine/host/Player.hpp"
 #include "engine/input/Touch.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/SettingsStore.hpp"
@@ -71,8 +72,17 @@ public:
     RecordingAudio& audio() { return *m_audio; }
     SettingsStore& settings() { return *m_settings; }
     int exitRequests() const { return m_exitRequests; }
+    // The log lines not reported yet, oldest first (all of them when nothing reports).
     const std::vector<LogLine>& logLines() const { return m_log; }
+    // Hands over the lines not reported yet and forgets them.
     std::vector<LogLine> takeNewLogLines();
+
+    // The player's side of the host (Player.hpp). Input is handed over as it comes, between
+    // frames, so a frame has no events of its own; the virtual clock never sleeps.
+    HostServices services();
+    Presenter* presenter() { return nullptr; }
+    bool pollEvents(std::vector<HostEvent>&) { return true; }
+    void rest(const FrameResult&) {}
 
     // The class name of the running screen (the first child of the running scene).
     std::string screenName() const;
@@ -91,9 +101,9 @@ private:
     RecordingAudio* m_audio = nullptr;
     SettingsStore* m_settings = nullptr;
     Host m_host;
+    std::vector<HostEvent> m_events; // always empty: see pollEvents
     int m_exitRequests = 0;
     std::vector<LogLine> m_log;
-    std::size_t m_logReported = 0;
 };
 
 // The repository's assets folder, as the build knows it.

@@ -23,8 +23,8 @@ unsigned RecordingAudio::playEffect(const std::string& file, bool loop, float pi
 }
 
 std::vector<RecordingAudio::Effect> RecordingAudio::takeNewEffects() {
-    std::vector<Effect> out(m_effects.begin() + long(m_reported), m_effects.end());
-    m_reported = m_effects.size();
+    std::vector<Effect> out;
+    out.swap(m_effects);
     return out;
 }
 

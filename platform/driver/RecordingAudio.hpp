@@ -9,8 +9,9 @@
 namespace vk {
 
 // Audio without a sound card: keeps what a real backend would be doing and records every
-// effect started, with the time it started. Files are checked like a real backend would:
-// one that is not packaged is logged once and not played.
+// effect started, with the time it started, until it is reported (a dump takes them), so a
+// driver that runs for hours holds only what came since its last dump. Files are checked
+// like a real backend would: one that is not packaged is logged once and not played.
 class RecordingAudio final : public AudioState {
 public:
     struct Effect {
@@ -26,15 +27,15 @@ public:
                         float gain) override;
     void stopAllEffects() override { ++m_stopAllCount; }
 
+    // The effects started and not reported yet, oldest first.
     const std::vector<Effect>& effects() const { return m_effects; }
-    // The effects started since the last call.
+    // Hands over the effects not reported yet and forgets them.
     std::vector<Effect> takeNewEffects();
     int stopAllCount() const { return m_stopAllCount; }
 
 private:
     std::function<double()> m_clock;
     std::vector<Effect> m_effects;
-    std::size_t m_reported = 0;
     int m_stopAllCount = 0;
 };
 

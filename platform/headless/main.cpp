@@ -15,16 +15,7 @@ int main(int argc, char** argv) {
         "       vantorik-driver --version | --help\n",
         {"--help", "--version", "--script", "--assets", "--settings", "--frame", "--seed"});
     vk::LaunchOptions launch;
-    std::string why;
-    if (!commandLine.parse(argc, argv, launch, why)) return commandLine.refuse(why);
-    if (launch.help) {
-        std::cout << commandLine.usage();
-        return 0;
-    }
-    if (launch.version) {
-        std::cout << "vantorik-driver " << VANTORIK_VERSION << "\n";
-        return 0;
-    }
+    if (const auto code = commandLine.read(argc, argv, launch)) return *code;
 
     const std::string script = launch.script.value_or("-");
     std::ifstream file;

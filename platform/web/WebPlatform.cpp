@@ -11,6 +11,7 @@
 #include "platform/web/WebStore.hpp"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -62,12 +63,31 @@ CanvasBox WebPlatform::canvasBox() const {
     return {box[0], box[1], box[2], box[3]};
 }
 
+static_assert(Player<WebPlatform>);
+
 bool WebPlatform::start(const Options& options) {
     Log::setEcho(false);
     Log::setSink([](LogLevel level, std::string_view tag, std::string_view message) {
         vk_web_log(int(level), std::string(tag).c_str(), std::string(message).c_str());
     });
+    m_options = options;
+    m_input.emplace(options.frame);
+    if (!m_host.start(services())) {
+        m_renderer.reset();
+        return false;
+    }
+    m_settings = &m_host.settings();
+    installCallbacks();
+    m_host.setPresenter(presenter());
+    // The title is drawn at once (the browser shows it with its next frame), so its pictures
+    // are decoded while the first animation frame is still to come.
+    m_host.presentNow();
+    emscripten_request_animation_frame_loop(&WebPlatform::onAnimationFrame, this);
+    return true;
+}
 
+HostServices WebPlatform::services() {
+    const Options& options = m_options;
     HostServices services;
     services.frame = options.frame;
     services.seed = options.seed;
@@ -84,19 +104,13 @@ bool WebPlatform::start(const Options& options) {
     services.prepareDrawing = [this](const ContextAttributes& attributes) {
         return openContext(attributes);
     };
-    m_input.emplace(options.frame);
-    if (!m_host.start(std::move(services))) {
-        m_renderer.reset();
-        return false;
-    }
-    m_settings = &m_host.settings();
-    installCallbacks();
-    m_host.setPresenter(this);
-    // The title is drawn at once (the browser shows it with its next frame), so its pictures
-    // are decoded while the first animation frame is still to come.
-    m_host.presentNow();
-    emscripten_request_animation_frame_loop(&WebPlatform::onAnimationFrame, this);
-    return true;
+    return services;
+}
+
+bool WebPlatform::pollEvents(std::vector<HostEvent>& events) {
+    events.insert(events.end(), m_events.begin(), m_events.end());
+    m_events.clear();
+    return !m_stopped;
 }
 
 bool WebPlatform::openContext(const ContextAttributes& attributes) {
@@ -198,6 +212,14 @@ void WebPlatform::installCallbacks() {
                 self(data)->enterForeground();
             return EM_FALSE;
         });
+    // A new size of the page shows nothing until the next picture.
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
+                                   [](int, const EmscriptenUiEvent*, void* data) -> EM_BOOL {
+                                       WebPlatform& p = *self(data);
+                                       p.m_host.requestRedraw();
+                                       p.wake();
+                                       return EM_FALSE;
+                                   });
     // Another window taking the focus may swallow a button's release: nothing stays held.
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
                                  [](int, const EmscriptenFocusEvent*, void* data) -> EM_BOOL {
@@ -222,6 +244,7 @@ void WebPlatform::installCallbacks() {
             p.m_contextLost = !p.m_renderer->valid();
             p.m_width = p.m_height = 0; // set the drawing buffer again
             p.m_host.requestRedraw();
+            p.wake();
             ++p.m_restores;
             Log::debug(kTag, "the WebGL context is back: pictures are uploaded again");
             return EM_FALSE;
@@ -231,10 +254,36 @@ void WebPlatform::installCallbacks() {
 void WebPlatform::queue(const std::vector<TouchInput>& touches) {
     for (const TouchInput& t : touches)
         m_events.push_back(HostEvent::touchEvent(t));
+    if (!touches.empty()) wake();
 }
 
 int WebPlatform::onAnimationFrame(double now, void* data) {
-    return self(data)->frame(now) ? EM_TRUE : EM_FALSE;
+    WebPlatform& p = *self(data);
+    // False ends the loop: the game stopped, or it rests until an event or a timer wakes it.
+    return p.frame(now) && !p.m_sleeping ? EM_TRUE : EM_FALSE;
+}
+
+void WebPlatform::rest(const FrameResult& result) {
+    if (!result.idle) return; // the browser calls again at its next animation frame
+    // Nothing changed: no more animation frames (each costs the browser some work even when
+    // nothing is drawn) until an event comes, or until what is due falls due.
+    m_sleeping = true;
+    if (result.waitAtMost)
+        m_wakeTimer = emscripten_set_timeout(
+            [](void* data) {
+                WebPlatform& p = *self(data);
+                p.m_wakeTimer = 0;
+                p.wake();
+            },
+            *result.waitAtMost * 1000.0, this);
+}
+
+void WebPlatform::wake() {
+    if (!m_sleeping || m_stopped) return;
+    m_sleeping = false;
+    if (m_wakeTimer) emscripten_clear_timeout(m_wakeTimer);
+    m_wakeTimer = 0;
+    emscripten_request_animation_frame_loop(&WebPlatform::onAnimationFrame, this);
 }
 
 bool WebPlatform::frame(double now) {
@@ -244,9 +293,11 @@ bool WebPlatform::frame(double now) {
     m_lastFrameMs = now;
     const double began = emscripten_get_now();
     if (fitCanvas()) m_host.requestRedraw(); // a new size shows nothing until drawn again
-    const FrameResult result = m_host.frame(dt, m_events);
-    m_events.clear();
+    m_frameEvents.clear();
+    if (!pollEvents(m_frameEvents)) return false;
+    const FrameResult result = m_host.frame(dt, m_frameEvents);
     if (m_stopped) return false;
+    rest(result);
     ++m_frames;
     if (result.drawn) {
         m_frameMs.push_back(float(emscripten_get_now() - began));
@@ -305,6 +356,7 @@ void WebPlatform::enterForeground() {
     m_host.deliver(std::span(&shown, 1));
     m_host.requestRedraw();
     m_lastFrameMs = -1; // the time away is no step of the game
+    wake();
 }
 
 void WebPlatform::askToLeave() {
@@ -320,6 +372,7 @@ void WebPlatform::back() {
         return;
     }
     m_events.push_back(HostEvent::keyReleased(kKeyBack));
+    wake();
 }
 
 void WebPlatform::answerExit(bool leave) {
@@ -331,6 +384,8 @@ void WebPlatform::answerExit(bool leave) {
 
 void WebPlatform::stopGame() {
     m_stopped = true;
+    if (m_wakeTimer) emscripten_clear_timeout(m_wakeTimer);
+    m_wakeTimer = 0;
     emscripten_html5_remove_all_event_listeners();
     if (m_renderer && m_contextLost) m_renderer->abandonContext();
     m_renderer.reset();
@@ -349,6 +404,10 @@ std::string WebPlatform::state() const {
                                            : std::string());
     j.key("frames").value(double(m_frames));
     j.key("drawnFrames").value(double(m_drawn));
+    // The game's clock, and whether the loop rests until an event with nothing due.
+    j.key("time").value(m_host.running() ? m_host.stage().time() : 0.0);
+    j.key("sleeping").value(m_sleeping && m_wakeTimer == 0);
+    j.key("resting").value(m_sleeping);
     j.key("asking").value(m_asking);
     j.key("hidden").value(m_hidden);
     j.key("contextLost").value(m_contextLost);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/host/Host.hpp"
+#include "engine/host/Player.hpp"
 #include "engine/host/Presenter.hpp"
 #include "platform/web/WebInput.hpp"
 
@@ -21,10 +22,12 @@ class SettingsStore;
 //
 // The browser drives it: one host frame per animation frame (the host caps the step), input
 // queued between frames and handed over as the next frame's first step. The host's frame
-// policy decides what is drawn: an animation frame that changes nothing makes no GL call. A hidden
-// page is the background and is handed over at once, since no frame comes while it is hidden; the
-// settings are flushed then as well. A lost WebGL context stops drawing until the browser
-// restores it; a new renderer then uploads every picture again.
+// policy decides what is drawn: an animation frame that changes nothing makes no GL call,
+// and after it the loop asks for no animation frame until an event comes (or a timer, when
+// something falls due), so a still page costs the browser what a page that drew once costs. A
+// hidden page is the background and is handed over at once, since no frame comes while it is
+// hidden; the settings are flushed then as well. A lost WebGL context stops drawing until the
+// browser restores it; a new renderer then uploads every picture again.
 class WebPlatform final : public Presenter {
 public:
     struct Options {
@@ -52,6 +55,15 @@ public:
     // screen, the frames run, the settings, the frame times.
     std::string state() const;
 
+    // The player's side of the host (Player.hpp): the page's services; the canvas as the
+    // presenter; the input queued since the last animation frame; the rest after a frame:
+    // the next animation frame, or, after a frame that changed nothing, none until an event
+    // (or a timer, when something falls due) wakes the loop.
+    HostServices services();
+    Presenter* presenter() { return this; }
+    bool pollEvents(std::vector<HostEvent>& events);
+    void rest(const FrameResult& result);
+
     // The canvas as the host's frame policy sees it.
     bool visible() const override;
     bool prepare(const Stage& stage) override;
@@ -60,6 +72,8 @@ public:
 private:
     static int onAnimationFrame(double now, void* self);
     bool frame(double nowMs);
+    // Starts the animation frames again after a rest.
+    void wake();
     // The drawing buffer for the canvas's size now; true when it changed.
     bool fitCanvas();
     void enterBackground();
@@ -76,7 +90,9 @@ private:
     std::optional<WebInput> m_input;
     std::unique_ptr<GlRenderer> m_renderer;
     std::intptr_t m_context = 0;
-    std::vector<HostEvent> m_events;
+    Options m_options;
+    std::vector<HostEvent> m_events;      // queued by the callbacks
+    std::vector<HostEvent> m_frameEvents; // handed to the frame
     double m_lastFrameMs = -1;
     int m_width = 0, m_height = 0; // the drawing buffer
     bool m_hidden = false;
@@ -84,6 +100,8 @@ private:
     bool m_asking = false;
     bool m_stopped = false;
     bool m_shownFirstFrame = false;
+    bool m_sleeping = false; // no animation frame asked for: waiting for an event or the timer
+    long m_wakeTimer = 0;
     std::uint64_t m_frames = 0;
     std::uint64_t m_drawn = 0; // frames that drew a picture
     int m_restores = 0;

@@ -11,6 +11,13 @@ constexpr const char* kTag = "settings";
 WebStore::WebStore(const std::string& text, Writer write, Writer keepAside)
     : m_write(std::move(write)) {
     if (text.empty()) return;
+    if (text.size() > FileStore::kMaxFileBytes) {
+        if (keepAside) keepAside(text);
+        Log::warn(kTag, "the stored settings are larger than settings can be (" +
+                            std::to_string(FileStore::kMaxFileBytes) +
+                            " bytes): they read as empty (the old text is kept aside)");
+        return;
+    }
     std::map<std::string, Value> values;
     const FileStore::ReadReport report = FileStore::read(text, values);
     if (report.clean()) {

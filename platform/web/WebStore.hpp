@@ -14,8 +14,8 @@ namespace vk {
 //
 // Reading is as forgiving as the file's: a text that is ours with some bad lines, or cut
 // short, keeps what reads and is written back clean at once; one that is not ours reads as
-// empty. Either way the old text is handed to `keepAside` first and one warning is logged.
-// An empty text is a first visit.
+// empty, and so does one over FileStore::kMaxFileBytes. Either way the old text is handed to
+// `keepAside` first and one warning is logged. An empty text is a first visit.
 class WebStore final : public SettingsStore {
 public:
     using Writer = std::function<void(const std::string& text)>;

@@ -16,14 +16,17 @@ std::string g_state;
 
 extern "C" {
 
-// Starts the game on the page's canvas; 1 when it runs.
-EMSCRIPTEN_KEEPALIVE int vk_web_start(const char* settingsText, int keepSettings, unsigned seed) {
+// Starts the game on the page's canvas; 1 when it runs. The settings text is `settingsLength`
+// bytes at `settingsText`, on the module's heap (the page frees it after the call).
+EMSCRIPTEN_KEEPALIVE int vk_web_start(const char* settingsText, int settingsLength,
+                                      int keepSettings, unsigned seed) {
     if (g_platform) return 0;
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
     vk::WebPlatform::Options options;
     options.frame = vk::frameFor(cssWidth, cssHeight, emscripten_get_device_pixel_ratio());
-    options.settingsText = settingsText ? settingsText : "";
+    if (settingsText && settingsLength > 0)
+        options.settingsText.assign(settingsText, std::size_t(settingsLength));
     options.keepSettings = keepSettings != 0;
     options.seed = seed;
     g_platform = new vk::WebPlatform();

@@ -67,11 +67,13 @@ def open_activity(game, number):
 
 
 class LiveDriver:
-    def __init__(self, driver, seed=7, extra=()):
+    def __init__(self, driver, seed=7, extra=(), errors=None):
+        """`errors`: a file for the driver's stderr (a long run logs more than a pipe holds);
+        by default a pipe, read when the driver stops."""
         self.transcript = []
         self.proc = subprocess.Popen([driver, "--script", "-", "--seed", str(seed), *extra],
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE, text=True, bufsize=1)
+                                     stderr=errors or subprocess.PIPE, text=True, bufsize=1)
 
     def send(self, line):
         self.transcript.append(line)
@@ -88,7 +90,7 @@ class LiveDriver:
         self.send("dump")
         line = self.proc.stdout.readline()
         if not line:
-            err = self.proc.stderr.read()
+            err = self.proc.stderr.read() if self.proc.stderr else ""
             raise RuntimeError(f"the driver stopped: {err[-2000:]}")
         return json.loads(line)
 

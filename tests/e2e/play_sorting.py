@@ -44,50 +44,55 @@ def plates(d):
     return out
 
 
+def play(game):
+    """From launch (or the title opened again) to the popup."""
+    game.send("wait 5")
+    open_activity(game, 4)
+    game.send("wait 0.2")
+    d = game.dump()
+    game.check(d["screen"] == "PlayArea_6" and d["transition"], "activity 4 did not fade in")
+    log = [line.split(": ", 1)[1] for line in d["log"] if line.startswith("D/PlayArea_6:")]
+    game.send("wait 0.5")
+    d = game.dump()
+    game.check(d["dispatch"], "input is not on after the fade")
+    game.check(len(log) == 16 and sorted(map(int, log)) == list(range(1, 17)),
+          f"the logged order is not the sixteen items: {log}")
+
+    seen, placed = [], {"single": [], "paired": []}
+    for step in range(16):
+        d = game.dump()
+        name = title(d)
+        game.check(name in PAIRED | SINGLE, f"unknown part {name!r}")
+        game.check(name not in seen, f"{name} came twice")
+        seen.append(name)
+        kind = "paired" if name in PAIRED else "single"
+        start = centre(picture(d))
+        to = targets(d)
+        if step == 0:
+            wrong = "single" if kind == "paired" else "paired"
+            game.send(f"drag {start[0]} {start[1]} {to[wrong][0]} {to[wrong][1]} 0.4")
+            d = game.dump()
+            game.check(title(d) == name and centre(picture(d)) == start,
+                  "a wrong drop did not send the picture back")
+            game.check(plates(d) == placed, "a wrong drop filled a plate")
+        game.send(f"drag {start[0]} {start[1]} {to[kind][0]} {to[kind][1]} 0.4")
+        placed[kind].append(name)
+        game.send("wait 0.1")
+        d = game.dump()
+        game.check(plates(d) == placed, f"plates {plates(d)}, expected {placed}")
+
+    game.check(picture(d) is None, "the picture still shows after the sixteenth part")
+    game.check(not d["dispatch"], "input is still on after the sixteenth part")
+    game.send("wait 0.5")
+    d = game.dump()
+    game.check(d["screen"] == "WellDone_Popup" and d["transition"],
+          "the popup did not fade in 0.5 s after the last part")
+    print(f"sorted {len(seen)} parts: {', '.join(seen)}")
+
+
 def main(driver, seed):
     with LiveDriver(driver, seed=seed) as game:
-        game.send("wait 5")
-        open_activity(game, 4)
-        game.send("wait 0.2")
-        d = game.dump()
-        game.check(d["screen"] == "PlayArea_6" and d["transition"], "activity 4 did not fade in")
-        log = [line.split(": ", 1)[1] for line in d["log"] if line.startswith("D/PlayArea_6:")]
-        game.send("wait 0.5")
-        d = game.dump()
-        game.check(d["dispatch"], "input is not on after the fade")
-        game.check(len(log) == 16 and sorted(map(int, log)) == list(range(1, 17)),
-              f"the logged order is not the sixteen items: {log}")
-
-        seen, placed = [], {"single": [], "paired": []}
-        for step in range(16):
-            d = game.dump()
-            name = title(d)
-            game.check(name in PAIRED | SINGLE, f"unknown part {name!r}")
-            game.check(name not in seen, f"{name} came twice")
-            seen.append(name)
-            kind = "paired" if name in PAIRED else "single"
-            start = centre(picture(d))
-            to = targets(d)
-            if step == 0:
-                wrong = "single" if kind == "paired" else "paired"
-                game.send(f"drag {start[0]} {start[1]} {to[wrong][0]} {to[wrong][1]} 0.4")
-                d = game.dump()
-                game.check(title(d) == name and centre(picture(d)) == start,
-                      "a wrong drop did not send the picture back")
-                game.check(plates(d) == placed, "a wrong drop filled a plate")
-            game.send(f"drag {start[0]} {start[1]} {to[kind][0]} {to[kind][1]} 0.4")
-            placed[kind].append(name)
-            game.send("wait 0.1")
-            d = game.dump()
-            game.check(plates(d) == placed, f"plates {plates(d)}, expected {placed}")
-
-        game.check(picture(d) is None, "the picture still shows after the sixteenth part")
-        game.check(not d["dispatch"], "input is still on after the sixteenth part")
-        game.send("wait 0.5")
-        d = game.dump()
-        game.check(d["screen"] == "WellDone_Popup" and d["transition"],
-              "the popup did not fade in 0.5 s after the last part")
-        print(f"sorted {len(seen)} parts: {', '.join(seen)}")
+        play(game)
 
 
 if __name__ == "__main__":

@@ -29,6 +29,21 @@ def main():
         print(f"driver exited with {proc.returncode}")
         return 1
     dumps = [json.loads(l) for l in proc.stdout.splitlines() if l.strip()]
+    checks = check_dumps(script, lines, dumps)
+    if checks is None:
+        return 1
+    print(f"{script}: {checks} checks passed over {len(dumps)} dumps")
+    return 0
+
+
+def commands(lines):
+    """The script's commands, without its comments and checks."""
+    return [l.strip() for l in lines if l.strip() and not l.strip().startswith("#")]
+
+
+def check_dumps(script, lines, dumps):
+    """Evaluates the script's checks on its dumps: the number of checks, or None (with the
+    failing check and its dump printed) when one fails."""
     index = -1
     checks = 0
     for number, line in enumerate(lines, 1):
@@ -41,7 +56,7 @@ def main():
         expression = stripped[2:].strip()
         if index < 0 or index >= len(dumps):
             print(f"{script}:{number}: no dump before this check")
-            return 1
+            return None
         d = dumps[index]
 
         def nodes(**kw):
@@ -67,9 +82,8 @@ def main():
             shown = dict(d)
             shown["tree"] = "..."
             print(json.dumps(shown, indent=1)[:4000])
-            return 1
-    print(f"{script}: {checks} checks passed over {len(dumps)} dumps")
-    return 0
+            return None
+    return checks
 
 
 if __name__ == "__main__":

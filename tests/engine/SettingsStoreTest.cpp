@@ -5,10 +5,16 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,8 +89,15 @@ TEST(FileStore, DamagedFilesKeepWhatReadsLogOnceAndKeepACopy) {
         {"vantorik-settings 1\nint a 2147483648\nint b 3\nend\n", {{"b", 3}}, true}, // too big
         {"vantorik-settings 1\nint a 0x10\nint b 3\nend\n", {{"b", 3}}, true},
         {"vantorik-settings 1\nbool a maybe\nint b 3\nend\n", {{"b", 3}}, true},
-        {"vantorik-settings 1\nint a 5\nend\nint b 6\n", {{"a", 5}}, true},  // after the end
-        {"vantorik-settings 1\nint %4 5\nint b 3\nend\n", {{"b", 3}}, true}, // broken escape
+        {"vantorik-settings 1\nint a 5\nend\nint b 6\n", {{"a", 5}}, true},     // after the end
+        {"vantorik-settings 1\nint %4 5\nint b 3\nend\n", {{"b", 3}}, true},    // broken escape
+        {"\xEF\xBB\xBFvantorik-settings 1\nint a 4\nend\n", {{"a", 4}}, false}, // byte-order mark
+        {"vantorik-settings 1\rint a 4\rbool b true\rend\r",
+         {{"a", 4}, {"b", 1}},
+         false}, // CR only
+        {"\xEF\xBB\xBFvantorik-settings 1\r\nint a 4\nbool b true\rend",
+         {{"a", 4}, {"b", 1}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -232,4 +245,192 @@ TEST(FileStore, APathThatIsADirectoryIsRefusedAndLeftAlone) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// Whatever sits at the settings path, the game starts at once: only a regular file is read,
+// never more than the cap; anything else is left alone and the settings live in memory.
+TEST(FileStore, EveryKindOfPathStartsAtOnceAndOnlyRegularFilesAreRead) {
+    namespace fs = std::filesystem;
+    const std::string valid = "vantorik-settings 1\nint PA8_Open_Level 9\nend\n";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path, const test::TempDir& dir)> make;
+        const char* logged; // what the one log line says; nullptr: no line
+        bool usable;        // written to afterwards
+        bool movedAside;    // the old file is kept as <path>.damaged
+        int level;          // PA8_Open_Level as read
+    };
+    const Case cases[] = {
+        {"link to /dev/zero", [](auto& p, auto&) { fs::create_symlink("/dev/zero", p); },
+         "is a device", false, false, 0},
+        {"link to /dev/urandom", [](auto& p, auto&) { fs::create_symlink("/dev/urandom", p); },
+         "is a device", false, false, 0},
+        {"a pipe", [](auto& p, auto&) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is a pipe",
+         false, false, 0},
+        {"a socket",
+         [](auto& p, auto&) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             ASSERT_LT(p.size(), sizeof address.sun_path);
+             std::memcpy(address.sun_path, p.c_str(), p.size() + 1);
+             ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             ::close(fd);
+         },
+         "is a socket", false, false, 0},
+        {"a file over the cap",
+         [&](auto& p, auto&) {
+             std::ofstream out(p, std::ios::binary);
+             out << valid;
+             out << std::string(FileStore::kMaxFileBytes, '\n');
+         },
+         "larger than a settings file can be", true, true, 0},
+        {"a link to a settings file",
+         [&](auto& p, auto& d) {
+             std::ofstream(d.file("real"), std::ios::binary) << valid;
+             fs::create_symlink(d.file("real"), p);
+         },
+         nullptr, true, false, 9},
+        {"a file just under the cap",
+         [&](auto& p, auto&) {
+             // One long key fills it to the byte.
+             const std::size_t rest = FileStore::kMaxFileBytes - valid.size() - 7;
+             std::ofstream(p, std::ios::binary) << valid.substr(0, valid.size() - 4) << "int "
+                                                << std::string(rest, 'k') << " 1\nend\n";
+             ASSERT_EQ(fs::file_size(p), FileStore::kMaxFileBytes);
+         },
+         nullptr, true, false, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const std::string path = dir.file("settings");
+        c.make(path, dir);
+        std::unique_ptr<FileStore> s;
+        const auto lines = logOf([&] { s = std::make_unique<FileStore>(path); });
+        EXPECT_EQ(s->getInt("PA8_Open_Level"), c.level);
+        EXPECT_EQ(s->usable(), c.usable);
+        if (c.logged) {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+        } else {
+            EXPECT_TRUE(lines.empty()) << lines[0];
+        }
+        EXPECT_EQ(fs::exists(path + ".damaged"), c.movedAside);
+        const auto kindBefore = fs::symlink_status(path).type();
+        s->setInt("PA8_Open_Level", 4);
+        s->flush();
+        EXPECT_EQ(s->getInt("PA8_Open_Level"), 4) << "the game plays on";
+        if (!c.usable) {
+            EXPECT_EQ(fs::symlink_status(path).type(), kindBefore) << "left alone";
+        } else {
+            EXPECT_EQ(FileStore(path).getInt("PA8_Open_Level"), 4);
+        }
+    }
+}
+
+namespace {
+// Runs `fn` as an ordinary user when this process is root, who may write anywhere.
+template <class Fn> void asUser(Fn&& fn) {
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    fn();
+    if (root) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+}
+} // namespace
+
+// A flush that cannot write is said once per cause and once when writing works again; it
+// leaves no temporary file, the game keeps its settings and a later flush writes them.
+TEST(FileStore, WriteFailuresAreSurvivedSaidOnceAndMendedLater) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        const char* settings; // under the test's folder
+        std::function<void(FileStore&, const test::TempDir&)> breakIt, mendIt;
+        const char* cause;   // in the log line
+        bool asUser = false; // flushes as an ordinary user
+    };
+    rlimit unlimited{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    const Case cases[] = {
+        {"a file-size limit", "settings",
+         [&](FileStore&, auto&) {
+             rlimit none = unlimited;
+             none.rlim_cur = 0;
+             ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+         },
+         [&](FileStore&, auto&) { ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &unlimited), 0); },
+         "File too large"},
+        {"a full disk", "settings",
+         [](FileStore& s, auto&) {
+             s.setWriteCall([](int, const void*, std::size_t) {
+                 errno = ENOSPC;
+                 return -1L;
+             });
+         },
+         [](FileStore& s, auto&) { s.setWriteCall({}); }, "No space left on device"},
+        {"a folder that is a file", "home/.local/share/vantorik/settings",
+         [](FileStore&, auto& d) {
+             fs::create_directories(d.file("home"));
+             std::ofstream(d.file("home/.local")) << "x";
+         },
+         [](FileStore&, auto& d) { fs::remove(d.file("home/.local")); }, "cannot make the folder "},
+        {"a read-only home", "home/.local/share/vantorik/settings",
+         [](FileStore&, auto& d) {
+             fs::create_directories(d.file("home"));
+             fs::permissions(d.file("home"), fs::perms(0555));
+         },
+         [](FileStore&, auto& d) { fs::permissions(d.file("home"), fs::perms(0755)); },
+         "cannot make the folder ", true},
+        {"a read-only folder", "ro/settings",
+         [](FileStore&, auto& d) {
+             fs::create_directories(d.file("ro"));
+             fs::permissions(d.file("ro"), fs::perms(0555));
+         },
+         [](FileStore&, auto& d) { fs::permissions(d.file("ro"), fs::perms(0777)); },
+         "Permission denied", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const std::string path = dir.file(c.settings);
+        FileStore s(path);
+        c.breakIt(s, dir);
+        const auto failing = logOf([&] {
+            for (int tap = 0; tap < 20; ++tap) {
+                s.setInt("PA8_Open_Level", tap);
+                if (c.asUser)
+                    asUser([&] { s.flush(); });
+                else
+                    s.flush();
+            }
+        });
+        c.mendIt(s, dir);
+        ASSERT_EQ(failing.size(), 1u) << "one line for the whole run";
+        EXPECT_NE(failing[0].find(c.cause), std::string::npos) << failing[0];
+        if (std::string(c.cause) == "cannot make the folder ") {
+            EXPECT_NE(failing[0].find(dir.file("home/.local") + ":"), std::string::npos)
+                << failing[0];
+        }
+        EXPECT_FALSE(s.writeFailure().empty());
+        EXPECT_EQ(s.getInt("PA8_Open_Level"), 19) << "the game keeps its settings";
+        for (const auto& entry : fs::recursive_directory_iterator(dir.path)) {
+            EXPECT_EQ(entry.path().string().find(".tmp."), std::string::npos)
+                << entry.path() << " was left behind";
+        }
+
+        const auto mended = logOf([&] {
+            s.setInt("PA8_Open_Level", 20);
+            s.flush();
+            s.flush();
+        });
+        ASSERT_EQ(mended.size(), 1u);
+        EXPECT_NE(mended[0].find("written again"), std::string::npos) << mended[0];
+        EXPECT_TRUE(s.writeFailure().empty());
+        EXPECT_EQ(FileStore(path).getInt("PA8_Open_Level"), 20);
+    }
 }

@@ -15,7 +15,10 @@
 #include <stb_image.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace vk::test {
@@ -33,11 +36,61 @@ TEST(SettingsPathTest, FollowsTheXdgRules) {
         {nullptr, "/home/kid", "/home/kid/.local/share/vantorik/settings"},
         {"", "/home/kid", "/home/kid/.local/share/vantorik/settings"},
         {"relative/dir", "/home/kid", "/home/kid/.local/share/vantorik/settings"},
-        {nullptr, nullptr, ".local/share/vantorik/settings"},
+        // No usable home: no path at all, never one under the current folder.
+        {nullptr, nullptr, ""},
+        {nullptr, "", ""},
+        {"", "relative/home", ""},
+        {"relative/dir", nullptr, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(settingsPathFor(c.xdg, c.home), c.path)
             << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
+}
+
+// Started without a home, from any folder: the settings live in memory, said once, and nothing
+// is written where the game happened to be started.
+TEST(SettingsPathTest, WithoutAHomeTheSettingsStayInMemory) {
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"HOME", "XDG_DATA_HOME"}) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+    }
+    ScratchDir dir;
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path);
+    for (const char* home : {static_cast<const char*>(nullptr), "", "relative"}) {
+        SCOPED_TRACE(home ? home : "(unset)");
+        ::unsetenv("XDG_DATA_HOME");
+        if (home)
+            ::setenv("HOME", home, 1);
+        else
+            ::unsetenv("HOME");
+        std::vector<std::string> lines;
+        Log::setEcho(false);
+        Log::setSink(
+            [&](LogLevel, std::string_view, std::string_view m) { lines.emplace_back(m); });
+        auto store = openSettings("");
+        store->setInt("PA8_Open_Level", 3);
+        store->flush();
+        Log::setSink({});
+        Log::setEcho(true);
+        EXPECT_NE(dynamic_cast<MemoryStore*>(store.get()), nullptr);
+        EXPECT_EQ(store->getInt("PA8_Open_Level"), 3);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("in memory"), std::string::npos) << lines[0];
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path)) << "nothing in the current folder";
+    }
+    std::filesystem::current_path(before);
+    for (const Saved& s : saved) {
+        if (s.value)
+            ::setenv(s.name, s.value->c_str(), 1);
+        else
+            ::unsetenv(s.name);
+    }
 }
 
 TEST(WindowTest, PhoneAndTabletFramesFitTheScreenKeepingTheirShape) {

@@ -57,10 +57,15 @@ TEST(WebStore, ADamagedTextKeepsWhatReadsAndAStrangeOneReadsAsEmpty) {
     ASSERT_EQ(page.written.size(), 1u) << "written back clean at once";
     EXPECT_EQ(parsed(page.written[0]), store.entries());
 
-    Page strange;
-    WebStore empty = strange.store("{\"not\": \"ours\"}");
-    EXPECT_TRUE(empty.entries().empty());
-    EXPECT_EQ(strange.keptAside.size(), 1u);
-    EXPECT_TRUE(strange.written.empty()) << "replaced only by the next change";
+    for (const std::string& strangeText :
+         {std::string("{\"not\": \"ours\"}"), "vantorik-settings 1\nint a 1\nint " +
+                                                  std::string(FileStore::kMaxFileBytes, 'k') +
+                                                  " 2\nend\n"}) {
+        Page strange;
+        WebStore empty = strange.store(strangeText);
+        EXPECT_TRUE(empty.entries().empty());
+        EXPECT_EQ(strange.keptAside, std::vector<std::string>{strangeText});
+        EXPECT_TRUE(strange.written.empty()) << "replaced only by the next change";
+    }
     Log::setEcho(true);
 }

@@ -40,14 +40,17 @@ export function launchProfile(dir, options = {}) {
 }
 
 // A copy of the staged site in a folder of its own (a test may change it), served on
-// 127.0.0.1 on a free port.
+// 127.0.0.1 on a free port (on a machine whose ports are shared out, VANTORIK_TEST_PORT is the
+// first of those the servers of a test file take, one after another).
+let serversMade = 0;
 export async function siteServer() {
   if (!existsSync(path.join(SITE, 'index.html'))) {
     throw new Error(`no site in ${SITE}: \`make web\` builds it`);
   }
   const dir = await fs.mkdtemp(path.join(os.tmpdir(), 'vantorik-site-'));
   await fs.cp(SITE, dir, { recursive: true });
-  const server = await serve(dir);
+  const first = Number(process.env.VANTORIK_TEST_PORT || 0);
+  const server = await serve(dir, { port: first ? first + serversMade++ : 0 });
   return {
     dir,
     url: server.url,
@@ -119,10 +122,14 @@ export function waitScreen(page, screen, timeout = 15000) {
   return waitFor(page, (name) => window.vantorik.state().screen === name, screen, timeout);
 }
 
-// Waits until the game has run `count` more frames (the game's own clock, not a sleep).
+// Waits until the game's own clock (not a sleep) has run `count` more frames of 1/60 s, or
+// until the game rests with nothing due: a still screen asks for no frames until an event.
 export async function frames(page, count) {
-  const now = (await state(page)).frames;
-  await waitFor(page, (n) => window.vantorik.state().frames >= n, now + count);
+  const now = (await state(page)).time;
+  await waitFor(page, (t) => {
+    const s = window.vantorik.state();
+    return s.time >= t - 1e-9 || s.sleeping;
+  }, now + count / 60);
 }
 
 // Waits until input is on again after a screen change: the game takes no taps for its first

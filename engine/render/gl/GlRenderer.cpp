@@ -627,6 +627,16 @@ ImageLoader::Job GlRenderer::jobFor(const Quad& q, float labelScale, int padding
         return job;
     }
     if (!q.texture) return job;
+    // The header's size decides before the file is read: a picture too large to use costs
+    // only its first bytes (a missing or damaged one is logged by Assets).
+    const auto header = Assets::pictureSize(*q.texture);
+    if (!header) return job;
+    if (!decodableSize(*header)) {
+        Assets::reportMissing("picture too large (" + std::to_string(int(header->width)) + "x" +
+                                  std::to_string(int(header->height)) + " pixels)",
+                              *q.texture);
+        return job;
+    }
     auto bytes = Assets::readFile(*q.texture);
     if (!bytes || bytes->empty()) {
         Assets::reportMissing("missing picture", *q.texture);

@@ -44,23 +44,34 @@ bool wholePng(const std::uint8_t* bytes, std::size_t size) {
     }
     return false;
 }
+
+// The pixels of a PNG as stb_image gives them (straight RGBA), after the checks every decode
+// makes: stb_image allocates for the size in the header before it finds the pixels missing,
+// so a header too large or damaged is refused first, and so is a chunk list that does not
+// hold together. Free with stbi_image_free.
+stbi_uc* decodeChecked(const std::uint8_t* bytes, std::size_t size, int& w, int& h) {
+    if (!bytes || size == 0 || size > std::size_t(INT32_MAX)) return nullptr;
+    const auto header = pngSize(bytes, size);
+    if (!header || !decodableSize(*header) || !wholePng(bytes, size)) return nullptr;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes, int(size), &w, &h, &channels, 4);
+    if (pixels && (float(w) != header->width || float(h) != header->height)) {
+        stbi_image_free(pixels);
+        return nullptr;
+    }
+    return pixels;
+}
 } // namespace
 
+bool decodableSize(Size header) {
+    return header.width > 0 && header.height > 0 &&
+           header.width * header.height <= kMaxPicturePixels;
+}
+
 std::optional<ImageData> decodePicture(const std::uint8_t* bytes, std::size_t size) {
-    if (!bytes || size == 0 || size > std::size_t(INT32_MAX)) return std::nullopt;
-    // stb_image allocates for the size in the header before it finds the pixels missing: a
-    // damaged header is refused first, and so is a chunk list that does not hold together.
-    constexpr float kMaxPixels = 4096.0f * 4096.0f;
-    const auto header = pngSize(bytes, size);
-    if (!header || header->width * header->height > kMaxPixels || !wholePng(bytes, size))
-        return std::nullopt;
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes, int(size), &w, &h, &channels, 4);
+    int w = 0, h = 0;
+    stbi_uc* pixels = decodeChecked(bytes, size, w, h);
     if (!pixels) return std::nullopt;
-    if (float(w) != header->width || float(h) != header->height) {
-        stbi_image_free(pixels);
-        return std::nullopt;
-    }
     ImageData image;
     image.width = w;
     image.height = h;
@@ -141,9 +152,8 @@ void AtlasImage::crop(float out[4]) const {
 }
 
 std::optional<AtlasImage> decodeForAtlas(const std::uint8_t* bytes, std::size_t size, int pad) {
-    if (!bytes || size == 0 || size > std::size_t(INT32_MAX)) return std::nullopt;
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes, int(size), &w, &h, &channels, 4);
+    int w = 0, h = 0;
+    stbi_uc* pixels = decodeChecked(bytes, size, w, h);
     if (!pixels) return std::nullopt;
     AtlasImage out = cropAndBorder(pixels, w, h, pad, false);
     stbi_image_free(pixels);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Geometry.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,7 +20,14 @@ struct ImageData {
     }
 };
 
-// Decodes PNG bytes (stb_image) into premultiplied RGBA; nothing when they do not decode.
+// The largest picture that is decoded: 4096 by 4096 pixels (64 MB of RGBA; the game's biggest
+// is 768 by 1024). Every decode asks this of the PNG header first, and the renderer asks it
+// before it reads the file, so a picture refused costs no more than reading its header.
+inline constexpr float kMaxPicturePixels = 4096.0f * 4096.0f;
+bool decodableSize(Size header);
+
+// Decodes PNG bytes (stb_image) into premultiplied RGBA; nothing when they do not decode or
+// the header's size is not decodableSize().
 std::optional<ImageData> decodePicture(const std::uint8_t* bytes, std::size_t size);
 
 // An image as an atlas page takes it: without the transparent margins of the whole picture
@@ -34,7 +43,8 @@ struct AtlasImage {
 };
 inline constexpr int kKeptMargin = 2;
 
-// Decodes PNG bytes straight into an atlas image; nothing when they do not decode.
+// Decodes PNG bytes straight into an atlas image; nothing when they do not decode or the
+// header's size is not decodableSize().
 std::optional<AtlasImage> decodeForAtlas(const std::uint8_t* bytes, std::size_t size, int pad);
 // The same from an image in memory, already premultiplied (a label's text).
 AtlasImage prepareForAtlas(const ImageData& image, int pad);

@@ -37,6 +37,11 @@ class VantorikAudio {
     this.probe = { effects: [], music: [], unlockedAt: null, decoded: 0 };
   }
 
+  // As the desktop's (MixerAudio::kMaxEffectBytes): the game's effects are 20 KB at most.
+  static get effectBytes() {
+    return 2 * 1024 * 1024;
+  }
+
   static get waitMs() {
     return 1000; // an effect that could not start within this long is dropped
   }
@@ -84,11 +89,21 @@ class VantorikAudio {
 
   // --- files -----------------------------------------------------------------------------
 
+  // An effect is decoded whole, so a file over effectBytes is refused: by its length before
+  // its body is read where the server gives one, else once read.
   fetchBytes(name) {
     if (!this.bytes.has(name)) {
-      this.bytes.set(name, fetch(this.urlOf(name)).then((response) => {
+      const tooLarge = (size) => new Error(`too large for an effect (${size} bytes)`);
+      this.bytes.set(name, fetch(this.urlOf(name)).then(async (response) => {
         if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
-        return response.arrayBuffer();
+        const length = Number(response.headers.get('content-length'));
+        if (length > VantorikAudio.effectBytes) {
+          if (response.body) response.body.cancel().catch(() => {});
+          throw tooLarge(length);
+        }
+        const bytes = await response.arrayBuffer();
+        if (bytes.byteLength > VantorikAudio.effectBytes) throw tooLarge(bytes.byteLength);
+        return bytes;
       }));
     }
     return this.bytes.get(name);

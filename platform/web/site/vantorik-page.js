@@ -70,6 +70,16 @@
 
   // --- the settings in IndexedDB ---------------------------------------------------------
 
+  // As the settings file's (FileStore::kMaxFileBytes).
+  const SETTINGS_CAP = 1 << 20;
+
+  function describeValue(value) {
+    if (value === null) return 'null';
+    if (typeof Blob === 'function' && value instanceof Blob) return `a Blob of ${value.size} bytes`;
+    if (Array.isArray(value)) return 'a list';
+    return typeof value === 'object' ? 'an object' : `a ${typeof value}`;
+  }
+
   const store = {
     db: null,
     latest: null, // the text last handed over by the game
@@ -87,9 +97,38 @@
     read(key) {
       return new Promise((resolve, reject) => {
         const request = this.db.transaction('files').objectStore('files').get(key);
-        request.onsuccess = () => resolve(typeof request.result === 'string' ? request.result : '');
+        request.onsuccess = () => resolve(request.result);
         request.onerror = () => reject(request.error);
       });
+    },
+    // The stored settings as the game takes them: a text of at most SETTINGS_CAP bytes, or ''
+    // on a first visit. Anything else (a text too long, a number, an object, a Blob) is moved
+    // whole under a key of its own and said once, so that the game's first write replaces
+    // nothing that could still be saved.
+    async readSettings() {
+      const value = await this.read('settings');
+      if (value === undefined) return '';
+      let why = null;
+      let aside = 'settings.unreadable';
+      if (typeof value !== 'string') {
+        why = `not a text but ${describeValue(value)}`;
+      } else if (value.length > SETTINGS_CAP || (value.length * 3 > SETTINGS_CAP
+                 && new TextEncoder().encode(value).length > SETTINGS_CAP)) {
+        why = `larger than settings can be (${SETTINGS_CAP} bytes)`;
+        aside = 'settings.oversized';
+      }
+      if (!why) return value;
+      await new Promise((resolve, reject) => {
+        const transaction = this.db.transaction('files', 'readwrite');
+        const files = transaction.objectStore('files');
+        files.put(value, aside);
+        files.delete('settings');
+        transaction.oncomplete = resolve;
+        transaction.onerror = () => reject(transaction.error);
+      });
+      console.warn(`settings: the stored settings are ${why}: they are kept as "${aside}", and `
+                   + 'the game starts with new ones');
+      return '';
     },
     write(key, text) {
       if (!this.db) return;
@@ -218,7 +257,7 @@
                                   : (Math.random() * 4294967296) >>> 0;
   const packed = loadPack();
   const settings = store.open()
-    .then(() => store.read('settings'))
+    .then(() => store.readSettings())
     .then((text) => ({ text, keep: true }), (error) => {
       console.warn(`settings kept in memory only: ${error}`);
       return { text: '', keep: false };
@@ -243,8 +282,17 @@
     pack = files;
     module = game;
     page.audio = new VantorikAudio(pack.sounds, soundUrl);
-    const ok = module.ccall('vk_web_start', 'number', ['string', 'number', 'number'],
-                            [stored.text, stored.keep ? 1 : 0, seed]);
+    // The text crosses on the module's heap: as a string argument it would be copied onto the
+    // module's small stack, which a large one overflows.
+    const size = module.lengthBytesUTF8(stored.text);
+    const text = module._malloc(size + 1);
+    module.stringToUTF8(stored.text, text, size + 1);
+    let ok = 0;
+    try {
+      ok = module._vk_web_start(text, size, stored.keep ? 1 : 0, seed);
+    } finally {
+      module._free(text);
+    }
     if (!ok) throw new Error('no WebGL');
   });
   started.catch((error) => fail(error && error.message ? error.message : error));

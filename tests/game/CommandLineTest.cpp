@@ -1,0 +1,61 @@
+#include "platform/driver/CommandLine.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Both programs read their options through one table; each takes only the rows it names.
+TEST(CommandLine, EachProgramTakesItsOwnOptionsAndRefusesTheRest) {
+    const vk::CommandLine driver(
+        "vantorik-driver", "usage\n",
+        {"--help", "--script", "--assets", "--settings", "--frame", "--seed"});
+    const vk::CommandLine desktop("vantorik", "usage\n",
+                                  {"--help", "--fullscreen", "--script", "--screen", "--assets",
+                                   "--settings", "--frame", "--seed"});
+    struct Case {
+        const vk::CommandLine* program;
+        std::vector<const char*> args;
+        const char* error; // null: accepted
+    };
+    const Case cases[] = {
+        {&driver, {"--frame", "1536x2048", "--seed", "4294967295", "--script", "-"}, nullptr},
+        {&desktop, {"--fullscreen", "--screen", "PlayArea_7", "--settings", "s"}, nullptr},
+        {&driver, {"--script", "--help"}, nullptr}, // a value, whatever it looks like
+        {&driver, {"-h", "--no-such"}, nullptr},    // help: the rest does not matter
+        {&driver, {"--fullscreen"}, "missing value after --fullscreen"},
+        {&driver, {"--fullscreen", "x"}, "unknown option --fullscreen"},
+        {&desktop, {"--script"}, "missing value after --script"},
+        {&driver, {"--frame", "10x10"}, "--frame takes WxH, e.g. 1080x2340"},
+        {&driver, {"--frame", "1080x"}, "--frame takes WxH, e.g. 1080x2340"},
+        {&driver, {"--frame", "1080x2340x"}, "--frame takes WxH, e.g. 1080x2340"},
+        {&driver, {"--seed", "-1"}, "--seed takes a number from 0 to 4294967295"},
+        {&desktop, {"--seed", "4294967296"}, "--seed takes a number from 0 to 4294967295"},
+        {&desktop, {"--seed", "12a"}, "--seed takes a number from 0 to 4294967295"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"program"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        std::string trace;
+        for (const char* a : c.args)
+            trace += std::string(a) + " ";
+        SCOPED_TRACE(trace);
+        vk::LaunchOptions options;
+        std::string error;
+        const bool ok = c.program->parse(int(argv.size()), argv.data(), options, error);
+        EXPECT_EQ(ok, c.error == nullptr);
+        EXPECT_EQ(error, c.error ? c.error : "");
+    }
+
+    vk::LaunchOptions options;
+    std::string error;
+    const char* argv[] = {"vantorik",     "--frame",  "1536x2048",  "--seed",   "7",
+                          "--fullscreen", "--screen", "PlayArea_7", "--script", "-"};
+    ASSERT_TRUE(desktop.parse(10, argv, options, error));
+    EXPECT_EQ(options.frame, (vk::Size{1536, 2048}));
+    EXPECT_EQ(options.seed, 7u);
+    EXPECT_TRUE(options.fullscreen);
+    EXPECT_EQ(options.startScreen, "PlayArea_7");
+    EXPECT_EQ(options.script, "-");
+    EXPECT_FALSE(options.help);
+}

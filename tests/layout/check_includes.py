@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""The road from player to host to game, as the includes keep it:
+
+- engine/ includes only engine/;
+- game/ includes only engine/ and game/;
+- a player (platform/<name>/) includes engine/, its own folder and the shared script driver
+  (platform/driver/), never game/ nor another player;
+- bench/ reaches the game only through the engine's registration: no game/ include.
+
+    check_includes.py ROOT
+"""
+import os
+import re
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def allowed(path):
+    """The folders a source file at `path` (relative to the root) may include from."""
+    parts = path.split(os.sep)
+    if parts[0] == "engine":
+        return ("engine/",)
+    if parts[0] == "game":
+        return ("engine/", "game/")
+    if parts[0] == "platform" and len(parts) > 2:
+        return ("engine/", f"platform/{parts[1]}/", "platform/driver/")
+    if parts[0] == "bench":
+        return ("engine/", "platform/")
+    return None
+
+
+def main():
+    root = sys.argv[1]
+    faults = []
+    for top in ("engine", "game", "platform", "bench"):
+        for folder, _, files in os.walk(os.path.join(root, top)):
+            for name in files:
+                if not name.endswith((".cpp", ".hpp")):
+                    continue
+                full = os.path.join(folder, name)
+                path = os.path.relpath(full, root)
+                rules = allowed(path)
+                if rules is None:
+                    continue
+                with open(full, encoding="utf-8") as f:
+                    text = f.read()
+                for included in INCLUDE.findall(text):
+                    if "/" in included and not included.startswith(rules):
+                        faults.append(f"{path}: includes {included}")
+    for fault in faults:
+        print(fault)
+    if faults:
+        return 1
+    print("includes: every player reaches the game through the host")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
