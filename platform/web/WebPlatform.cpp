@@ -173,8 +173,10 @@ void WebPlatform::installCallbacks() {
             WebPlatform& p = *self(data);
             if (const auto w =
                     p.m_input->wheel(e->deltaY, int(e->deltaMode), double(e->mouse.clientX),
-                                     double(e->mouse.clientY), p.canvasBox()))
+                                     double(e->mouse.clientY), p.canvasBox())) {
                 p.m_events.push_back(HostEvent::wheelEvent(*w));
+                p.wake();
+            }
             return EM_TRUE;
         });
     // Touch events keep their default off: no scrolling, no zoom, no mouse events made up
