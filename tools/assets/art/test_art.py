@@ -86,6 +86,54 @@ class BodyPuzzleAlignment(unittest.TestCase):
             self.assertEqual(len(set(names[ch])), 8)
 
 
+def premultiplied(p):
+    r, g, b, a = p
+    return (r * a // 255, g * a // 255, b * a // 255, a)
+
+
+def is_translucent_grey(p):
+    """Half-transparent, mid to light and nearly colourless: what a faded grey shape leaves
+    (its edges' ink is darker, white highlights are brighter, the body's colours are coloured)."""
+    r, g, b, a = p
+    hi, lo = max(r, g, b), min(r, g, b)
+    return 16 <= a <= 240 and 0.35 * 255 <= hi <= 0.92 * 255 and hi - lo < 0.15 * hi
+
+
+class PanelPieces(unittest.TestCase):
+    """The panel's pictures of the body games: the left and right limbs of each character
+    are mirror images, and no picture has a faded grey shape behind its part."""
+
+    def icon(self, ch, n):
+        return load("PA4_%d_Panel_BodyParts_%d.png" % (ch, n))
+
+    def test_left_and_right_pieces_mirror_each_other(self):
+        for ch in TARGETS:
+            for right, left in ((5, 6), (7, 8)):
+                with self.subTest(character=ch, parts=(right, left)):
+                    a, b = self.icon(ch, right), self.icon(ch, left)
+                    self.assertEqual((a.width, a.height), (b.width, b.height))
+                    shown = differ = 0
+                    for y in range(a.height):
+                        for x in range(a.width):
+                            p, q = premultiplied(a.pixel(a.width - 1 - x, y)), premultiplied(b.pixel(x, y))
+                            shown += bool(p[3] or q[3])
+                            differ += max(abs(u - v) for u, v in zip(p, q)) > 40
+                    self.assertGreater(shown, a.width * a.height // 8, "the picture is nearly empty")
+                    self.assertLessEqual(differ, shown // 100, "%d of %d pixels differ from the mirror image"
+                                         % (differ, shown))
+
+    def test_no_piece_has_a_translucent_grey_shape_behind_it(self):
+        for ch in TARGETS:
+            for n in range(1, 9):
+                with self.subTest(character=ch, part=n):
+                    img = self.icon(ch, n)
+                    pixels = [img.pixel(x, y) for y in range(img.height) for x in range(img.width)]
+                    shown = sum(1 for p in pixels if p[3])
+                    grey = sum(1 for p in pixels if is_translucent_grey(p))
+                    self.assertLessEqual(grey, shown // 100, "%d of the %d pixels shown are translucent grey"
+                                         % (grey, shown))
+
+
 def luminance(rgb):
     """Relative luminance of an sRGB colour (0-255 channels), as the WCAG contrast uses it."""
     def linear(c):
@@ -149,6 +197,8 @@ class PicturesFitTheScreens(unittest.TestCase):
         ("PA1_LS_Item_1.png", 240, 316, "category buttons are about 245 apart, rows 316 apart"),
         ("LS_Level_1.png", 640, 200, "menu list is 768 wide, rows h - 15 apart"),
         ("PA6_NamePlate.png", 157, 100, "three plates a row in a 490 wide list"),
+        ("PA2_Title.png", 352, 100, "centred at x 382, 20 clear of the card counter (centred at 611, about 66 wide)"),
+        ("CS_1_1.png", 264, 400, "character cards centred 184 from the screen's edge, drawn 1.3 times larger: 12 clear"),
     ]
 
     def test_layout_limits(self):
@@ -157,6 +207,38 @@ class PicturesFitTheScreens(unittest.TestCase):
                 img = load(name)
                 self.assertLessEqual(img.width, max_w, why)
                 self.assertLessEqual(img.height, max_h, why)
+
+    def test_category_cards_stand_evenly_apart(self):
+        # The top row of the body-part categories: the buttons' centres (design x), 241 and 260 apart.
+        centres = {1: 127, 2: 368, 3: 628}
+        spans = {}
+        for k, x in centres.items():
+            img = load("PA1_LS_Item_%d.png" % k)
+            x0, _, x1, _ = img.alpha_bbox()
+            spans[k] = (x - img.width / 2.0 + x0, x - img.width / 2.0 + x1)
+        gaps = [spans[2][0] - spans[1][1], spans[3][0] - spans[2][1]]
+        self.assertLessEqual(abs(gaps[0] - gaps[1]), 1, "gaps between the category cards: %s" % gaps)
+        self.assertGreaterEqual(min(gaps), 20, "gaps between the category cards: %s" % gaps)
+
+    def test_sorting_lists_never_cut_a_row_of_name_plates(self):
+        # Each list is 5 h high inside a view of 145 (single) or 149 (paired) and shows its
+        # top first, 60 % of the way down once the first two rows are full; with w by h the
+        # plate picture's size, its rows stand at h + 210, 197 and 184 - h (design y, up).
+        img = load("PA6_NamePlate.png")
+        h = img.height
+        _, y0, _, y1 = img.alpha_bbox()
+        above, below = h / 2.0 - y0, y1 - h / 2.0      # the drawn plate around its centre
+        rows = [h + 210, 197, 184 - h]
+        for view in (145, 149):
+            for percent in (0, 60):
+                lo = (5 * h - view) * (1 - percent / 100.0)
+                hi = lo + view
+                for r, y in enumerate(rows, 1):
+                    with self.subTest(view=view, percent=percent, row=r):
+                        inside = lo <= y - below and y + above <= hi
+                        outside = y + above <= lo or hi <= y - below
+                        self.assertTrue(inside or outside, "the list's edge cuts row %d (%s to %s, view %s to %s)"
+                                        % (r, y - below, y + above, lo, hi))
 
     def test_full_screen_pictures_are_opaque(self):
         for name in ("MS_BG.png", "PA1_LS_BG.png", "PA4_BackGround.png", "BlackBG.png"):

@@ -341,9 +341,11 @@ def senses_board(w, h):
 
 
 def senses_title(w, h):
+    """The banner above the five senses: narrow enough that the card counter at x = 611 keeps
+    clear of its end (the banner is centred at x = 382)."""
     b = pill(8, 8, w - 16, h - 14, TEAL, TEAL_D)
-    b += emoji("eye", 22, 20, 54) + emoji("ear", w - 76, 20, 54)
-    b += text(w / 2, h / 2 - 2, "Five Senses", 40, max_width=w - 170)
+    b += emoji("eye", 20, 22, 50) + emoji("ear", w - 70, 22, 50)
+    b += text(w / 2, h / 2 - 2, "Five Senses", 40, max_width=w - 146)
     return doc(w, h, b)
 
 
@@ -376,7 +378,11 @@ def sort_title(w, h):
 
 
 def name_plate(w, h):
-    return doc(w, h, pill(4, 4, w - 8, h - 6, BUTTER, YELLOW_D, sw=4.5))
+    """A name plate of the sorting lists. The lists' rows stand 13 + h apart and scroll by a
+    fixed share of 5 h, so the picture's height h sets where each list's edge cuts: at 64
+    high, with the plate drawn from 18 above its middle to 22 below it, every row is either
+    wholly in a list's view or wholly out of it, before the scroll and after it."""
+    return doc(w, h, pill(4, h / 2 - 15.5, w - 8, 35, BUTTER, YELLOW_D, sw=4.5))
 
 
 def sort_round(w, h):
@@ -498,6 +504,14 @@ def card(bg, subject_key, inset=25):
     return make
 
 
+# The top row's buttons stand at x 127, 368 and 628, so their pictures' centres are 241 and
+# 260 apart: each card is drawn narrower than its picture, the middle one 9.5 right of its
+# centre, so that the gaps between the cards come out even (the pictures, and so where a
+# tap lands, stay as they are).
+CATEGORY_CARD_W = 216
+CATEGORY_SHIFT = {2: 9.5}
+
+
 def category_item(k):
     labels = {1: "Face", 2: "Leg & Foot", 3: "Arm & Hand", 4: "Body", 5: "Fingers"}
     ribbons = {1: (PINK, PINK_D), 2: (BLUE, BLUE_D), 3: (GREEN, GREEN_D), 4: (PURPLE, PURPLE_D), 5: (ORANGE, ORANGE_D)}
@@ -515,11 +529,12 @@ def category_item(k):
 
     def make(w, h):
         col, dark = ribbons[k]
-        b = rect(6, 10, w - 12, h - 14, 36, fill=dark, sw=6) + rect(6, 6, w - 12, h - 14, 36, fill=CATEGORY_BG[k], sw=6)
-        b += pic(w)
-        b += pill(14, h - 84, w - 28, 66, col, dark)
-        b += text(w / 2, h - 54, labels[k], 34, max_width=w - 48, sw=7)
-        return doc(w, h, b)
+        cw = CATEGORY_CARD_W
+        b = rect(6, 10, cw - 12, h - 14, 36, fill=dark, sw=6) + rect(6, 6, cw - 12, h - 14, 36, fill=CATEGORY_BG[k], sw=6)
+        b += pic(cw)
+        b += pill(14, h - 84, cw - 28, 66, col, dark)
+        b += text(cw / 2, h - 54, labels[k], 34, max_width=cw - 48, sw=7)
+        return doc(w, h, group(b, transform="translate(%s 0)" % fmt((w - cw) / 2.0 + CATEGORY_SHIFT.get(k, 0))))
     return make
 
 
@@ -686,14 +701,20 @@ def body_pieces(only, update_sizes):
             px, py = cx - w // 2, cy - h // 2
             pngio.write(os.path.join(ASSETS, piece + ".png"), img.crop(px, py, w, h))
             iw, ih = SIZES[icon]
-            # The icon shows the part in colour over a faint body, so the child sees where it belongs.
-            side = max(x1 - x0, y1 - y0) * 1.12 + 24
-            vb = ((x0 + x1) / 2.0 - side / 2.0, (y0 + y1) / 2.0 - side / 2.0, side, side)
-            mx, my = (x0 + x1) / 2.0, (y0 + y1) / 2.0
-            clip = '<clipPath id="win"><circle cx="%s" cy="%s" r="%s"/></clipPath>' % (fmt(mx), fmt(my), fmt(side / 2 - 2))
-            ghost = clip + group(C.whole_body(ch, silhouette=True), opacity=0.35, clip_path="url(#win)")
-            svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%s"><defs>%s</defs>%s%s</svg>\n'
-                   % (iw, ih, " ".join(fmt(float(v)) for v in vb), DEFS, ghost, parts[n]))
+            # The icon: a square window onto the body around the part, the part in colour and
+            # what it joins pale, so the child sees what it is and on which side it goes.
+            wx0, wx1 = x0, x1
+            if n in C.PANEL_REACH:
+                wx0, wx1 = min(wx0, C.cx(C.PANEL_REACH[n])), max(wx1, C.cx(C.PANEL_REACH[n]))
+            side = max(wx1 - wx0, y1 - y0) * 1.06 + 16
+            vb = ((wx0 + wx1) / 2.0 - side / 2.0, (y0 + y1) / 2.0 - side / 2.0, side, side)
+            # The window has round corners, inside the panel box's frame.
+            win = ('<clipPath id="win"><rect x="%s" y="%s" width="%s" height="%s" rx="%s"/></clipPath>'
+                   % (fmt(vb[0] + side * 0.04), fmt(vb[1] + side * 0.04), fmt(side * 0.92), fmt(side * 0.92),
+                      fmt(side * 0.16)))
+            svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%s"><defs>%s%s</defs>%s</svg>\n'
+                   % (iw, ih, " ".join(fmt(float(v)) for v in vb), DEFS, win,
+                      group(C.panel_scene(ch, n), clip_path="url(#win)")))
             jobs.append((svg, icon, iw, ih))
     return jobs, new_sizes
 

@@ -8,9 +8,11 @@ and the shadow all come from these same shapes, so they line up by construction.
 Part numbers, for both characters: 1 head, 2 chest, 3 tummy, 4 neck,
 5 right arm, 6 left arm, 7 right leg, 8 left leg (right and left are the
 character's own, who faces the child, so the right arm is on the screen's left).
-Each piece shows what its name says: the chest a short shirt, the tummy a bare
-belly with its navel (and the shorts or skirt below it), and the feet point
-outward, so the right leg and the left leg differ as the arms do.
+Each piece shows what its name says: the chest a short shirt, the tummy a round
+bare belly with its navel (and the low shorts or short skirt below it), the neck
+skin shaded under the chin, and the feet point outward, so the right leg and the
+left leg differ as the arms do. Everything is symmetric about x = 391, so the left
+and right pieces (and their panel icons) are mirror images.
 """
 from style import (INK, WHITE, SKIN, SKIN_D, HAIR_BOY, HAIR_GIRL, BLUE, BLUE_D, GREEN, GREEN_D,
                    RED, RED_D, YELLOW, PINK, PINK_D, PURPLE, PURPLE_D, ORANGE, group, fmt)
@@ -123,12 +125,13 @@ def boy_parts(back=False, pose="relaxed"):
         head += _face(hx, hy)
     parts[1] = head
 
-    parts[4] = _path(d("M", (368, 742), "L", (368, 680), "Q", (391, 668), (414, 680), "L", (414, 742), "Z"), SKIN_D)
+    parts[4] = _neck(391, 23, 742, 726, 680)
 
     # A short shirt, so that the tummy below it shows.
     chest = _path(d("M", (320, 606), "L", (318, 660), "Q", (320, 690), (352, 696),
                     "Q", (391, 676), (430, 696), "Q", (462, 690), (464, 660), "L", (462, 606), "Z"), BLUE)
-    chest += _path(d("M", (352, 696), "Q", (391, 668), (430, 696)), "none", BLUE_D, 8)
+    chest += _path(d("M", (356, 694), "Q", (391, 640), (426, 694), "Q", (391, 676), (356, 694), "Z"), SKIN, "none", 0)
+    chest += _path(d("M", (356, 694), "Q", (391, 640), (426, 694)), "none", BLUE_D, 7)   # a round neck of skin
     chest += _path(d("M", (322, 614), "L", (460, 614)), "none", BLUE_D, 6)
     if not back:
         star = []
@@ -140,14 +143,12 @@ def boy_parts(back=False, pose="relaxed"):
         chest += _path("M" + " L".join(P(*p) for p in star) + " Z", YELLOW, INK, 4)
     parts[2] = chest
 
-    # The tummy: a round bare belly with its navel, and the shorts below it.
-    tummy = _path(d("M", (324, 622), "Q", (312, 588), (322, 548), "L", (460, 548), "Q", (470, 588),
-                    (458, 622), "Z"), SKIN)
-    tummy += _navel(391, 576)
-    tummy += _path(d("M", (316, 556), "L", (466, 556), "L", (474, 458), "Q", (432, 446), (400, 456),
-                     "L", (391, 490), "L", (382, 456), "Q", (350, 446), (308, 458), "Z"), GREEN)
-    tummy += _path(d("M", (318, 542), "L", (464, 542)), "none", GREEN_D, 6)
-    tummy += _circle(391, 522, 6, GREEN_D, sw=0)
+    # The tummy: a round bare belly with its navel, wider than the low shorts below it.
+    tummy = _belly(391, 624, 526, 74)
+    tummy += _path(d("M", (316, 532), "L", (466, 532), "L", (474, 458), "Q", (432, 446), (400, 456),
+                     "L", (391, 488), "L", (382, 456), "Q", (350, 446), (308, 458), "Z"), GREEN)
+    tummy += _path(d("M", (318, 520), "L", (464, 520)), "none", GREEN_D, 6)
+    tummy += _circle(391, 504, 6, GREEN_D, sw=0)
     parts[3] = tummy
 
     for n, s in ((5, -1), (6, 1)):
@@ -160,12 +161,31 @@ def boy_parts(back=False, pose="relaxed"):
         parts[n] = arm
 
     for n, s in ((7, -1), (8, 1)):
-        lx = 387 + s * 50
+        lx = 391 + s * 50
         leg = _limb((lx, 470), (lx, 330), 38, SKIN)
         leg += _path(d("M", (lx - 19, 342), "L", (lx + 19, 342), "L", (lx + 19, 322), "L", (lx - 19, 322), "Z"), WHITE, INK, 5)
         leg += _shoe(lx, 290, 330, s, RED, strap=WHITE)
         parts[n] = leg
     return parts
+
+
+def _neck(x, half, top, chin, collar):
+    """A neck: a column of skin, the chin's shadow just below the chin, its foot rounded where
+    the collar hides it (as wide as the column, so the piece keeps its size and its drop box)."""
+    out = _path(d("M", (x - half, top), "L", (x - half, collar + 6), "Q", (x, collar - 14),
+                  (x + half, collar + 6), "L", (x + half, top), "Z"), SKIN)
+    out += _path(d("M", (x - half + 3, chin + 1), "Q", (x, chin - 24), (x + half - 3, chin + 1), "Z"), SKIN_D, "none", 0)
+    return out
+
+
+def _belly(x, top, bottom, half):
+    """A round bare belly, top to bottom, bulging at its middle, with its navel."""
+    mid = (top + bottom) / 2.0
+    out = _path(d("M", (x - half + 8, top), "C", (x - half - 4, mid + 20), (x - half - 4, mid - 20), (x - half + 6, bottom),
+                  "L", (x + half - 6, bottom), "C", (x + half + 4, mid - 20), (x + half + 4, mid + 20), (x + half - 8, top),
+                  "Z"), SKIN)
+    out += _ellipse(x + half * 0.45, mid + 10, 10, 16, WHITE, sw=0, extra=' opacity="0.35"')
+    return out + _navel(x, mid - 6)
 
 
 def _navel(x, y):
@@ -192,7 +212,7 @@ def _shoe(lx, sole, top, s, colour, strap):
 
 # --- character 2: the girl --------------------------------------------------------------------
 
-def girl_parts():
+def girl_parts(pose="relaxed"):
     parts = {}
     hx, hy, hr = 394, 802, 78
     head = ""
@@ -214,31 +234,31 @@ def girl_parts():
     head += _face(hx, hy, lashes=True)
     parts[1] = head
 
-    parts[4] = _path(d("M", (372, 724), "L", (372, 664), "Q", (391, 654), (410, 664), "L", (410, 724), "Z"), SKIN_D)
+    parts[4] = _neck(391, 19, 724, 722, 664)
 
     # A short top, so that the tummy below it shows.
     chest = _path(d("M", (326, 612), "L", (324, 646), "Q", (326, 672), (356, 680),
                     "Q", (391, 660), (426, 680), "Q", (456, 672), (458, 646), "L", (456, 612), "Z"), PINK)
-    chest += _path(d("M", (356, 680), "Q", (391, 640), (426, 680), "Q", (391, 664), (356, 680), "Z"), WHITE, INK, 5)
+    chest += _path(d("M", (358, 678), "Q", (391, 630), (424, 678), "Q", (391, 662), (358, 678), "Z"), SKIN, "none", 0)
+    chest += _path(d("M", (358, 678), "Q", (391, 630), (424, 678)), "none", WHITE, 9)      # a round neck of skin
+    chest += _path(d("M", (358, 678), "Q", (391, 630), (424, 678)), "none", INK, 3)
     for x, y in ((391, 634), (391, 618)):
         chest += _circle(x, y, 5, WHITE, sw=4)
     parts[2] = chest
 
-    # The tummy: a round bare belly with its navel, and the skirt below it.
-    tummy = _path(d("M", (330, 622), "Q", (320, 596), (330, 566), "L", (452, 566), "Q", (462, 596),
-                    (452, 622), "Z"), SKIN)
-    tummy += _navel(391, 592)
-    skirt = _path(d("M", (330, 564), "L", (452, 564), "L", (492, 466),
-                    "Q", (470, 448), (450, 462), "Q", (430, 446), (410, 462), "Q", (390, 446), (370, 462),
-                    "Q", (350, 446), (330, 462), "Q", (308, 448), (286, 466), "Z"), PURPLE)
-    for x, y in ((352, 530), (430, 530), (391, 500), (322, 490), (460, 490), (391, 542)):
+    # The tummy: a round bare belly with its navel, wider than the short skirt below it.
+    tummy = _belly(391, 624, 540, 68)
+    skirt = _path(d("M", (330, 546), "L", (452, 546), "L", (494, 466),
+                    "Q", (472, 448), (452, 462), "Q", (431, 446), (412, 462), "Q", (391, 446), (370, 462),
+                    "Q", (351, 446), (330, 462), "Q", (310, 448), (288, 466), "Z"), PURPLE)
+    for x, y in ((352, 516), (430, 516), (391, 494), (322, 486), (460, 486)):
         skirt += _circle(x, y, 7, WHITE, sw=0)
-    skirt += _path(d("M", (326, 574), "L", (456, 574), "L", (458, 560), "L", (324, 560), "Z"), PURPLE_D, INK, 5)
+    skirt += _path(d("M", (326, 556), "L", (456, 556), "L", (458, 542), "L", (324, 542), "Z"), PURPLE_D, INK, 5)
     parts[3] = tummy + skirt
 
     for n, s in ((5, -1), (6, 1)):
         shoulder = (391 + s * 54, 664)
-        hand = (391 + s * 224, 618)
+        hand = (391 + s * 224, 618) if pose == "relaxed" else (391 + s * 236, 664)
         arm = _limb(shoulder, hand, 32, SKIN)
         arm += _circle(shoulder[0] + s * 6, shoulder[1] - 4, 30, PINK)
         arm += _ellipse(hand[0] - s * 8, hand[1] + 21, 10, 13, SKIN, sw=5)
@@ -246,19 +266,39 @@ def girl_parts():
         parts[n] = arm
 
     for n, s in ((7, -1), (8, 1)):
-        lx = 390 + s * 55
+        lx = 391 + s * 55
         leg = _limb((lx, 472), (lx, 340), 38, SKIN)
         leg += _shoe(lx, 302, 340, s, ORANGE, strap=INK)
         parts[n] = leg
     return parts
 
 
-def parts_of(character):
-    return boy_parts() if character == 1 else girl_parts()
+def parts_of(character, pose="relaxed"):
+    """The eight parts; pose "tpose" holds the arms straight out to the sides."""
+    return boy_parts(pose=pose) if character == 1 else girl_parts(pose=pose)
 
 
 # Parts with a higher number lie under those with a lower one, as the game stacks them.
 DRAW_ORDER = [8, 7, 6, 5, 4, 3, 2, 1]
+
+# The body a panel icon shows, pale, around its part: what the part joins, so that a limb
+# hangs from its own side of the trunk and the neck sits between chin and collar. A limb
+# never shows the other limbs, so the left and right pieces stay mirror images.
+PANEL_CONTEXT = {1: (4,), 2: (4, 3, 5, 6), 3: (2, 7, 8), 4: (1, 2), 5: (2,), 6: (2,), 7: (3,), 8: (3,)}
+# A limb's icon reaches across towards the body's middle (to this design x), so that its
+# side of the trunk shows beside it: an arm to the middle of its half of the shirt, a leg a
+# little past the body's middle (short of the other leg), so that it stands at the side it
+# hangs from.
+MIDDLE = 391
+PANEL_REACH = {5: MIDDLE - 36, 6: MIDDLE + 36, 7: MIDDLE + 26, 8: MIDDLE - 26}
+
+
+def panel_scene(character, n):
+    """Part n in full colour among the pale parts it joins, stacked as on the body."""
+    parts = parts_of(character)
+    around = PANEL_CONTEXT[n]
+    return "".join(parts[k] if k == n else group(parts[k], filter="url(#pale)")
+                   for k in DRAW_ORDER if k == n or k in around)
 
 
 def whole_body(character, silhouette=False):

@@ -68,6 +68,11 @@ DEFS = (
     '<feGaussianBlur stdDeviation="2.5"/></filter>'
     '<filter id="sil" x="-10%" y="-10%" width="120%" height="120%">'
     '<feFlood flood-color="' + SILHOUETTE + '"/><feComposite in2="SourceGraphic" operator="in"/></filter>'
+    # The body around a panel piece: its own colours, livelier, then washed towards a pale
+    # lavender; opaque, so it reads as the rest of the body and not as a grey shadow.
+    '<filter id="pale" x="-10%" y="-10%" width="120%" height="120%" color-interpolation-filters="sRGB">'
+    '<feColorMatrix type="saturate" values="1.8"/>'
+    '<feColorMatrix type="matrix" values="0.38 0 0 0 0.58 0 0.38 0 0 0.56 0 0 0.38 0 0.62 0 0 0 1 0"/></filter>'
 )
 
 

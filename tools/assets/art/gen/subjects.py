@@ -3,13 +3,15 @@
 Where an emoji of the Fluent set shows the part, it is used as is. Where no emoji
 shows it, the body region is drawn (or an emoji is used as the region) and the
 named part is marked with a glowing ring and an arrow, so the child sees which
-part the name means.
+part the name means. Parts that are small or look like their neighbours are drawn
+close up in closeups.py.
 """
 import math
 
 import characters as C
-from style import (INK, WHITE, SKIN, SKIN_D, RED, PINK, PINK_D, BLUE, BLUE_D, HAIR_BOY, HAIR_GIRL, ORGAN, GLOW,
-                   circle, ellipse, path, rect, line, group, emoji, ring, ring_path, pointer, glow, fmt, doc)
+import closeups as Z
+from style import (RING as RING_PINK, INK, WHITE, SKIN, SKIN_D, HAIR_BOY, ORGAN,
+                   circle, ellipse, path, rect, line, group, emoji, ring, pointer, glow, fmt, doc)
 
 U = 200 / 32.0  # one emoji unit in the box
 
@@ -42,45 +44,22 @@ def eyebrow():
     for x0, x1 in ((9.0, 13.0), (19.0, 23.0)):
         d = "M%s,%s Q%s,%s %s,%s" % (fmt(ox + x0 * u), fmt(oy + 14.4 * u), fmt(ox + (x0 + x1) / 2 * u),
                                      fmt(oy + 12.6 * u), fmt(ox + x1 * u), fmt(oy + 14.4 * u))
-        out += path(d, fill="none", stroke=HAIR_BOY, sw=2.0 * u)
-    cx, cy = ox + 21 * u, oy + 13.4 * u
-    return out + ring(cx, cy, 3.2 * u, 1.6 * u) + pointer(cx, cy - 1.6 * u - 6, -90, length=40)
-
-
-def jaw():
-    """The boy's face, the jawline ringed from ear to ear (the chin card rings only its tip)."""
-    ox, oy, size = 20, 0, 160
-    u = size / 32.0
-    pt = lambda x, y: "%s,%s" % (fmt(ox + x * u), fmt(oy + y * u))  # noqa: E731
-    d = "M%s C%s %s %s C%s %s %s" % (pt(5.6, 20.5), pt(6.6, 27.5), pt(11, 31.6), pt(16, 31.6),
-                                     pt(21, 31.6), pt(25.4, 27.5), pt(26.4, 20.5))
-    return emoji("boy", ox, oy, size) + ring_path(d) + pointer(ox + 26.2 * u + 4, oy + 27.5 * u + 4, 40, length=36)
-
-
-def tongue():
-    return em("face-with-tongue", rings=[(16, 24.6, 4.6, 5.2)])
-
-
-def small_em(name, x, y, size):
-    return emoji(name, x, y, size)
+        out += path(d, fill="none", stroke=HAIR_BOY, sw=2.4 * u)
+    cx, cy = ox + 21 * u, oy + 13.6 * u
+    return out + ring(cx, cy, 4.2 * u, 2.6 * u, sw=5) + pointer(cx, cy - 2.6 * u - 8, -90, length=36)
 
 
 # --- the body drawn as a torso, for parts inside or on the trunk ---------------------------------
 
 TRUNK = "M40,84 Q40,62 64,60 L136,60 Q160,62 160,84 L150,146 Q146,166 154,204 L46,204 Q54,166 50,146 Z"
-# The trunk with a narrow waist above the hips, for the waist card.
-TRUNK_WAIST = ("M40,84 Q40,62 64,60 L136,60 Q160,62 160,84 L142,126 Q132,146 144,162 L156,204 L44,204 "
-               "L56,162 Q68,146 58,126 Z")
 SEE_THROUGH = "M48,84 Q48,68 66,66 L134,66 Q152,68 152,84 L144,146 Q140,166 148,204 L52,204 Q60,166 56,146 Z"
 
 
-def _arms(on_hips=False):
+def _arms():
+    """Both arms hanging down beside the trunk."""
     s = ""
     for sx in (-1, 1):
-        if on_hips:   # elbows out, hands on the waist
-            d = "M%s,72 L%s,124 L%s,146" % (fmt(100 + sx * 54), fmt(100 + sx * 86), fmt(100 + sx * 46))
-        else:         # hanging down beside the trunk
-            d = "M%s,70 L%s,196" % (fmt(100 + sx * 56), fmt(100 + sx * 66))
+        d = "M%s,70 L%s,196" % (fmt(100 + sx * 56), fmt(100 + sx * 66))
         s += path(d, fill="none", stroke=INK, sw=38) + path(d, fill="none", stroke=SKIN, sw=26)
     return s
 
@@ -98,17 +77,11 @@ def _face_head(hair=HAIR_BOY, girl=False):
     return s
 
 
-def _torso_shapes(back=False, head="boy", trunk=TRUNK):
-    s = _arms(on_hips=trunk == TRUNK_WAIST)
+def _torso_shapes():
+    s = _arms()
     s += rect(86, 44, 28, 28, 8, fill=SKIN_D)
-    s += path(trunk, fill=SKIN)
-    if back:
-        s += circle(70, 30, 7, fill=SKIN, sw=4) + circle(130, 30, 7, fill=SKIN, sw=4)
-        s += circle(100, 26, 30, fill=HAIR_BOY)
-        s += path("M76,44 Q100,36 124,44", fill="none", stroke=INK, sw=3, opacity=0.35)
-    else:
-        s += _face_head(HAIR_GIRL if head == "girl" else HAIR_BOY, girl=head == "girl")
-    return s
+    s += path(TRUNK, fill=SKIN)
+    return s + _face_head()
 
 
 def _heart(cx, cy, s, fill):
@@ -118,8 +91,8 @@ def _heart(cx, cy, s, fill):
 
 
 # Every organ where it lies in the body, in its own colour (the body's right is the
-# screen's left), from the back of the body to the front: each organ card shows them all,
-# the one it names in full colour and ringed.
+# screen's left), from the back of the body to the front: the Body category's button shows
+# them all, the lungs in full colour (the organ cards draw each organ on its own).
 ORGANS = {
     "kidneys": lambda: (path("M64,144 Q54,146 56,160 Q58,174 70,172 Q78,170 76,162 Q72,158 76,152 Q76,144 64,144 Z",
                              fill=ORGAN["kidney"], sw=3.5) +
@@ -140,36 +113,17 @@ ORGANS = {
                            fill=ORGAN["lung"], sw=3.5)),
     "heart": lambda: _heart(108, 116, 10, ORGAN["heart"]),
 }
-# Where each organ card puts its glow and its rings (cx, cy, rx, ry).
-ORGAN_MARKS = {
-    "lungs": ((100, 104, 50), []),
-    "heart": ((108, 116, 18), []),
-    "liver": ((86, 143, 34), [(86, 143, 42, 23)]),
-    "stomach": ((128, 148, 26), [(127, 147, 27, 27)]),
-    "kidneys": ((100, 158, 40), [(66, 158, 17, 22), (134, 158, 17, 22)]),
-    "ovary": ((100, 184, 40), [(66, 184, 17, 14), (134, 184, 17, 14)]),
-    "gut": ((100, 160, 44), [(104, 156, 48, 44)]),
-}
+# Where a see-through trunk puts the glow behind the organ it shows (cx, cy, r).
+ORGAN_GLOW = {"lungs": (100, 104, 50)}
 
 
 def _organs(mark):
-    """The see-through trunk with every organ; `mark` (one of ORGANS, or "gut" for the
-    stomach and the intestines together) in full colour, glowing and ringed."""
+    """The see-through trunk with every organ; `mark` in full colour and glowing."""
     s = path(SEE_THROUGH, fill=WHITE, sw=0, opacity=0.55)
-    shown = {"gut": ("stomach", "gut")}.get(mark, (mark,))
     for name, draw in ORGANS.items():
-        if name not in shown:
+        if name != mark:
             s += group(draw(), opacity=0.45)
-    g = ORGAN_MARKS[mark][0]
-    s += glow(*g)
-    if mark == "gut":
-        s += path("M116,96 L118,126", fill="none", stroke=INK, sw=9) + \
-            path("M116,96 L118,126", fill="none", stroke=ORGAN["stomach"], sw=4)
-    for name in shown:
-        s += ORGANS[name]()
-    for r in ORGAN_MARKS[mark][1]:
-        s += ring(*r, sw=5)
-    return s
+    return s + glow(*ORGAN_GLOW[mark]) + ORGANS[mark]()
 
 
 def torso(mark):
@@ -188,39 +142,14 @@ def _ribs():
     return s
 
 
-def _back_marks():
-    """Shoulder blades, the spine's bumps and back pockets: the trunk seen from behind."""
-    s = ""
-    for sx in (-1, 1):
-        s += path("M%s,80 L%s,80 Q%s,104 %s,122 Q%s,100 %s,80 Z" % (
-            fmt(100 + sx * 14), fmt(100 + sx * 44), fmt(100 + sx * 42), fmt(100 + sx * 22), fmt(100 + sx * 16), fmt(100 + sx * 14)),
-            fill=SKIN_D, sw=3.5, opacity=0.8)
-    for k in range(9):
-        s += ellipse(100, 72 + k * 12, 4.5, 3.2, fill=SKIN_D, sw=2.5)
-    s += path("M44,178 L156,178 L156,204 L44,204 Z", fill=BLUE, sw=5)
-    for x in (58, 112):
-        s += rect(x, 184, 30, 18, 5, fill=BLUE_D, sw=3)
-    return s
-
-
 def _torso(mark):
-    if mark in ORGAN_MARKS:
-        return _torso_shapes(head="girl" if mark == "ovary" else "boy") + _organs(mark)
+    if mark in ORGAN_GLOW:
+        return _torso_shapes() + _organs(mark)
     if mark == "ribs":
         s = _torso_shapes()
         s += path(SEE_THROUGH, fill=WHITE, sw=0, opacity=0.45)
         s += glow(100, 110, 50) + _ribs() + ring(100, 112, 58, 46, sw=5)
         return s
-    if mark == "back":
-        s = _torso_shapes(back=True) + _back_marks()
-        return s + ring(100, 110, 46, 40, sw=6) + pointer(164, 110, 0)
-    if mark == "waist":
-        s = _torso_shapes(trunk=TRUNK_WAIST)
-        s += path("M57,166 L143,166 L156,204 L44,204 Z", fill=BLUE, sw=5)     # shorts on the hips
-        s += line(100, 166, 100, 192, stroke=BLUE_D, sw=4)
-        for sx in (-1, 1):   # the hands, over the waist
-            s += circle(100 + sx * 44, 146, 14, fill=SKIN, sw=6)
-        return s + ring(100, 146, 40, 12, sw=6) + pointer(100, 128, -90, length=34)
     s = _torso_shapes()
     marks = {
         "shoulder": (ring(52, 76, 26, 22, sw=6), pointer(52, 102, 90)),
@@ -229,21 +158,6 @@ def _torso(mark):
     }
     a, b = marks[mark]
     return s + a + b
-
-
-def larynx():
-    """Head and neck close up; the voice box seen through the neck, ringed, a song coming out."""
-    s = path("M10,200 Q12,168 52,160 L148,160 Q188,168 190,200 Z", fill=SKIN)   # the shoulders
-    s += rect(70, 92, 60, 80, 16, fill=SKIN_D)                                  # the neck
-    s += group(_face_head(), transform="translate(-40 22) scale(1.4)")
-    s += rect(78, 104, 44, 62, 12, fill=WHITE, sw=0, opacity=0.5)               # see-through
-    for k in range(4):                                                          # the windpipe
-        s += rect(90, 142 + k * 7, 20, 6, 3, fill=ORGAN["bone"], sw=2.5)
-    s += path("M84,112 L116,112 L112,130 Q100,142 88,130 Z", fill="#FFD9D0", sw=3.5)   # the voice box
-    s += path("M100,112 L100,126", fill="none", stroke=INK, sw=2.5)
-    s += glow(100, 124, 24, opacity=0.5)
-    s += emoji("musical-notes", 146, 40, 44)
-    return s + ring(100, 124, 28, 22, sw=5) + pointer(130, 124, 0, length=38)
 
 
 # --- other drawn regions -------------------------------------------------------------------------
@@ -270,10 +184,7 @@ def eye_lashes():
     return s + ring(100, 58, 84, 32, sw=6)
 
 
-# --- lower legs in the emoji's flat colours: the ankle from the side, shins from the front,
-# calves from behind ------------------------------------------------------------------------
-
-SHORTS, SHORTS_D = "#3E8EF7", "#2766C4"
+# --- the ankle in the emoji's flat colours -----------------------------------------------------
 
 
 def ankle():
@@ -289,102 +200,17 @@ def ankle():
     return s + ring(96, 138, 34, 24, sw=6) + pointer(58, 138, 180, length=40)
 
 
-def _front_leg(cx):
-    """One leg from the front, knee to toes, centred on x = cx."""
-    d = ("M%s,20 L%s,20 Q%s,60 %s,100 Q%s,130 %s,150 L%s,150 Q%s,130 %s,100 Q%s,60 %s,20 Z" % tuple(
-        fmt(v) for v in (cx - 24, cx + 24, cx + 26, cx + 20, cx + 16, cx + 15, cx - 15, cx - 16, cx - 20, cx - 26, cx - 24)))
-    s = path(d, fill=EMOJI_SKIN, sw=0)
-    s += ellipse(cx, 52, 13, 11, fill=EMOJI_SKIN_SHADE, sw=0)                    # the kneecap
-    s += path("M%s,144 Q%s,138 %s,144 L%s,172 Q%s,184 %s,184 Q%s,184 %s,172 Z" % tuple(
-        fmt(v) for v in (cx - 17, cx, cx + 17, cx + 30, cx + 28, cx, cx - 28, cx - 30)), fill=EMOJI_SKIN, sw=0)
-    for k in range(5):                                                            # the toes, seen end on
-        tx, r = cx - 22 + k * 11, 6.4 if k in (0, 4) else 5.6
-        s += circle(tx, 185, r, fill=EMOJI_SKIN, sw=0)
-        s += ellipse(tx, 187, r * 0.6, r * 0.45, fill="#FEEFC2", sw=0)          # the nails
-    return s
-
-
-def _back_leg(cx):
-    """One leg from behind, knee to heel, the calf swelling below the knee."""
-    d = ("M%s,20 L%s,20 Q%s,50 %s,84 Q%s,118 %s,150 L%s,150 Q%s,118 %s,84 Q%s,50 %s,20 Z" % tuple(
-        fmt(v) for v in (cx - 24, cx + 24, cx + 26, cx + 30, cx + 22, cx + 14, cx - 14, cx - 22, cx - 30, cx - 26, cx - 24)))
-    s = path(d, fill=EMOJI_SKIN, sw=0)
-    s += path("M%s,44 Q%s,50 %s,44" % (fmt(cx - 14), fmt(cx), fmt(cx + 14)), fill="none",
-              stroke=EMOJI_SKIN_DARK, sw=4, opacity=0.7)                         # the back of the knee
-    s += path("M%s,62 Q%s,92 %s,120" % (fmt(cx), fmt(cx + 3), fmt(cx)), fill="none",
-              stroke=EMOJI_SKIN_SHADE, sw=4)                                      # the two calf muscles
-    s += path("M%s,146 L%s,146 Q%s,170 %s,182 Q%s,192 %s,192 Q%s,192 %s,182 Q%s,170 %s,146 Z" % tuple(
-        fmt(v) for v in (cx - 14, cx + 14, cx + 18, cx + 18, cx + 14, cx, cx - 14, cx - 18, cx - 18, cx - 14)),
-        fill=EMOJI_SKIN, sw=0)
-    s += ellipse(cx, 182, 12, 9, fill=EMOJI_SKIN_SHADE, sw=0)                    # the heel
-    return s
-
-
-def _shorts(back):
-    s = path("M28,-6 L172,-6 L174,34 L104,34 L100,26 L96,34 L26,34 Z", fill=SHORTS, sw=0)
-    s += rect(26, 28, 148, 8, 4, fill=SHORTS_D, sw=0)
-    if back:
-        for x in (44, 118):
-            s += rect(x, 2, 38, 20, 6, fill=SHORTS_D, sw=0)                      # back pockets
-    else:
-        s += line(100, -6, 100, 24, stroke=SHORTS_D, sw=4)
-    return s
-
-
-def shins():
-    """Both legs from the front (knees, toes); one shin ringed."""
-    s = _front_leg(62) + _front_leg(138) + _shorts(back=False)
-    return s + ring(138, 104, 22, 40, sw=6) + pointer(166, 104, 0, length=30)
-
-
-def calves():
-    """Both legs from behind (the backs of the knees, the heels); one calf ringed."""
-    s = _back_leg(62) + _back_leg(138) + _shorts(back=True)
-    return s + ring(138, 90, 32, 34, sw=6) + pointer(164, 116, 45, length=36)
-
-
-def gums():
-    """An open mouth close up in flat colours: the pink gum above the upper teeth, ringed
-    along its arch (the ring stays on the gum, the teeth below it show whole)."""
-    s = path("M8,104 Q26,44 100,40 Q174,44 192,104 Q170,180 100,184 Q30,180 8,104 Z", fill="#E8384F", sw=0)
-    s += path("M26,104 Q56,58 100,60 Q144,58 174,104 Q144,164 100,166 Q56,164 26,104 Z", fill="#6B1230", sw=0)
-    s += path("M70,150 Q100,118 130,150 Q100,166 70,150 Z", fill="#FF7E95", sw=0)          # the tongue
-    s += path("M28,102 Q56,56 100,58 Q144,56 172,102 L162,116 Q132,82 100,84 Q68,82 38,116 Z", fill="#FF8FB0", sw=0)
-    for k in range(6):                                           # upper teeth, hanging from the gum
-        x = 53 + k * 18.8
-        y = 84 + 32 * ((x - 100) / 62.0) ** 2
-        s += rect(x - 9.6, y - 6, 19.2, 26, 6, fill=WHITE, sw=0)
-        s += rect(x - 9.6, y + 14, 19.2, 6, 3, fill="#E6E1EA", sw=0)
-        s += line(x + 9.4, y - 2, x + 9.4, y + 16, stroke="#E6E1EA", sw=1.6)
-    s += path("M52,146 Q100,172 148,146 L142,158 Q100,180 58,158 Z", fill="#FF8FB0", sw=0)  # lower gum
-    for k in range(5):
-        x = 64 + k * 18
-        y = 154 - 14 * (1 - ((x - 100) / 48.0) ** 2)
-        s += rect(x - 9, y - 14, 18, 18, 5, fill=WHITE, sw=0)
-        s += line(x + 8.8, y - 12, x + 8.8, y + 2, stroke="#E6E1EA", sw=1.6)
-    arch = "M40,100 Q68,66 100,68 Q132,66 160,100"
-    return s + ring_path(arch, sw=5) + pointer(132, 56, -60, length=36)
-
-
-def forearm(mark):
-    """A raised hand on the start of its forearm, for the wrist and the veins (the forearm
-    card shows the whole bent arm instead)."""
+def wrist():
+    """A raised hand on the start of its forearm, the wrist ringed."""
     s = rect(66, 118, 68, 100, 22, fill=SKIN)
     s += emoji("raised-hand", 28, -6, 144)
-    if mark == "wrist":
-        s += ring(100, 128, 42, 14, sw=6) + pointer(150, 128, 0)
-    elif mark == "veins":
-        vein = "M92,204 Q88,176 96,150 Q100,136 92,124 M96,150 Q110,140 112,122 M108,204 Q114,180 104,160"
-        s += glow(100, 160, 40, opacity=0.6)
-        s += path(vein, fill="none", stroke=WHITE, sw=10) + path(vein, fill="none", stroke=BLUE, sw=6)
-        s += ring(100, 166, 44, 46, sw=5)
-    return s
+    return s + ring(100, 128, 42, 14, sw=6) + pointer(150, 128, 0)
 
 
 def character_pose(character, arms="down", rings=(), view=(30, 40, 540, 540)):
     """A character seen through `view` (x, y, w, h of the full-body canvas, a square);
     `rings` are given in full-body canvas pixels."""
-    parts = C.parts_of(character) if arms == "down" else C.boy_parts(pose="tpose")
+    parts = C.parts_of(character, "relaxed" if arms == "down" else "tpose")
     body = "".join(parts[n] for n in C.DRAW_ORDER)
     vx, vy, vw, vh = view
     k = 200.0 / vw
@@ -405,9 +231,16 @@ def arms():
 
 
 def stretch():
-    s = character_pose(1, arms="tpose", view=(20, 30, 560, 560))
-    y = (C.cy(676) - 30) * 200.0 / 560
-    return s + pointer(198, y - 30, 180, length=44) + pointer(2, y - 30, 0, length=44)
+    """The girl stretching her arms straight out to the sides (the arms card shows the boy),
+    a long arrow along each arm pointing outward."""
+    s = character_pose(2, arms="tpose", view=(20, 40, 560, 560))
+    y = (C.cy(664) - 40) * 200.0 / 560
+    out = ""
+    for sx in (-1, 1):
+        x0, x1 = 100 + sx * 40, 100 + sx * 92
+        out += line(x0, y - 30, x1, y - 30, stroke=WHITE, sw=14) + line(x0, y - 30, x1, y - 30, stroke=RING_PINK, sw=7)
+        out += pointer(x1 + sx * 6, y - 30, 180 if sx > 0 else 0, length=26)
+    return s + out
 
 
 SUBJECTS = {
@@ -425,37 +258,37 @@ SUBJECTS = {
     "heel": lambda: em("foot", rings=[(27.3, 26.2, 3.9, 3.4)], arrow=(30, 23.8, -45, 34), at=(0, 10, 172)),
     "foot": lambda: em("foot"),
     "ankle": ankle,
-    "shin": shins,
-    "calf": calves,
+    "shin": Z.shin,
+    "calf": Z.calf,
     "knee": lambda: em("leg", rings=[(24.4, 10.6, 4.2, 4.2)], arrow=(27.6, 7.2, -45, 34)),
     "leg": lambda: em("leg"),
-    "toe": lambda: em("foot", rings=[(3.4, 25.4, 3.3, 3)], arrow=(3.6, 21.6, -90), at=(24, 10, 172)),
-    "quadricep": lambda: em("leg", rings=[(17, 6.5, 8, 4, 33)], arrow=(12, 13, 135)),
+    "toe": Z.toes,
+    "quadricep": Z.quadricep,
     # arm and hand
     "hand": lambda: em("raised-hand"),
-    "upper_arm": lambda: em("flexed-biceps", rings=[(23.5, 16.5, 7.5, 6.5)]),
+    "upper_arm": Z.upper_arm,
     "thumbs_up": lambda: em("thumbs-up"),
     "shoulder": lambda: torso("shoulder"),
     "arm": lambda: em("person-raising-hand", rings=[(5, 11.5, 4.6, 10.5)], arrow=(13, 12, 0)),
-    "elbow": lambda: em("flexed-biceps", rings=[(9.5, 20.5, 4, 4)], arrow=(9.5, 25.2, 90, 38)),
-    "wrist": lambda: forearm("wrist"),
-    "forearm": lambda: em("flexed-biceps", rings=[(7.2, 16.4, 4.2, 7.6, 18)], at=(14, 4, 186)),
+    "elbow": Z.elbow,
+    "wrist": wrist,
+    "forearm": Z.forearm,
     "finger": lambda: em("index-pointing-up"),
     "palm": lambda: em("palm-up-hand", rings=[(15.5, 20, 7, 4.5)], arrow=(15.5, 25, 90, 36)),
     # body and organs
-    "muscles": lambda: em("flexed-biceps", extra=emoji("sparkles", 130, 0, 70)),
-    "veins": lambda: forearm("veins"),
-    "waist": lambda: torso("waist"),
+    "muscles": Z.muscles,
+    "veins": Z.veins,
+    "waist": Z.waist,
     "rib_cage": lambda: torso("ribs"),
-    "back": lambda: torso("back"),
+    "back": Z.back,
     "teeth": lambda: em("beaming-face-with-smiling-eyes", rings=[(16, 16.8, 10, 5)]),
-    "tongue": tongue,
+    "tongue": Z.tongue_out,
     "bones": lambda: em("bone"),
-    "kidneys": lambda: torso("kidneys"),
-    "stomach": lambda: torso("stomach"),
-    "liver": lambda: torso("liver"),
+    "kidneys": Z.kidneys,
+    "stomach": Z.stomach,
+    "liver": Z.liver,
     "brain": lambda: em("brain"),
-    "lungs": lambda: em("lungs"),
+    "lungs": Z.lungs,
     "heart": lambda: em("anatomical-heart"),
     # fingers
     "thumb": lambda: em("hand-with-fingers-splayed", rings=[(27.5, 16.5, 3.6, 4.4, 40)]),
@@ -463,19 +296,19 @@ SUBJECTS = {
     "middle_finger": lambda: em("hand-with-fingers-splayed", rings=[(15.5, 5.6, 3.2, 6, 4)]),
     "ring_finger": lambda: em("hand-with-fingers-splayed", rings=[(9.6, 7.4, 3.2, 5.8, -12)]),
     "little_finger": lambda: em("hand-with-fingers-splayed", rings=[(4.6, 11.5, 3, 4.6, -20)]),
-    "nail": lambda: em("nail-polish"),
+    "nail": Z.fingertip_nail,
     "knuckle": lambda: em("raised-fist", rings=[(16, 6, 11.5, 3.8)]),
     # alphabet extras
     "arms": arms,
     "chest": lambda: torso("chest"),
-    "digestive": lambda: torso("gut"),
-    "gums": gums,
-    "jaw": jaw,
-    "kidney": lambda: torso("kidneys"),
-    "ovary": lambda: torso("ovary"),
+    "digestive": Z.digestive,
+    "gums": Z.gums,
+    "jaw": Z.jaw,
+    "kidney": Z.kidney,
+    "ovary": Z.ovary,
     "ribs": lambda: torso("ribs"),
     "tooth": lambda: em("tooth"),
-    "larynx": larynx,
+    "larynx": Z.larynx,
     "belly": lambda: torso("belly"),
     "stretch": stretch,
     "index_up": lambda: em("index-pointing-up"),
