@@ -14,6 +14,7 @@ package in each as `make package` does (the `package` preset, then cpack), and c
 """
 import filecmp
 import glob
+import io
 import os
 import shutil
 import subprocess
@@ -87,7 +88,7 @@ def explain_difference(one, two, scratch):
     times = []
     for deb in (one, two):
         data = subprocess.run(["dpkg-deb", "--fsys-tarfile", deb], capture_output=True).stdout
-        with tarfile.open(fileobj=__import__("io").BytesIO(data)) as tar:
+        with tarfile.open(fileobj=io.BytesIO(data)) as tar:
             times.append({m.name: m.mtime for m in tar.getmembers()})
     moved = sorted(n for n in times[0] if times[0].get(n) != times[1].get(n))
     return f"files that differ: {differing[:10]}; times that differ: {moved[:10]}"
