@@ -15,8 +15,9 @@ function(compress input output)
 endfunction()
 
 if(MODE STREQUAL "man")
-  # scdoc dates the page from SOURCE_DATE_EPOCH.
-  vantorik_source_date("${SOURCE_DIR}" epoch)
+  # scdoc dates the page from SOURCE_DATE_EPOCH: the release's, from the changelog, so that the
+  # page is made anew only when its source or the release changes.
+  vantorik_release_date("${SOURCE_DIR}" epoch)
   set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
   execute_process(COMMAND scdoc INPUT_FILE "${SOURCE}" OUTPUT_FILE "${OUTPUT}.roff"
                   RESULT_VARIABLE failed)

@@ -1,4 +1,4 @@
-# SOURCE_DATE_EPOCH for what the build and CPack date: the caller's, else the time of the
+# SOURCE_DATE_EPOCH for the package's file times: the caller's, else the time of the
 # checkout's last commit, else the latest release in the changelog. The same commit gives the
 # same dates in every folder it is built in.
 function(vantorik_source_date source_dir out)
@@ -16,7 +16,14 @@ function(vantorik_source_date source_dir out)
       return()
     endif()
   endif()
-  # No git: noon on the day of the changelog's latest entry.
+  # No git: the latest release's.
+  vantorik_release_date("${source_dir}" epoch)
+  set(${out} "${epoch}" PARENT_SCOPE)
+endfunction()
+
+# Noon on the day of the changelog's latest entry, as SOURCE_DATE_EPOCH counts: what the man
+# page is dated, whatever the build's history.
+function(vantorik_release_date source_dir out)
   file(STRINGS "${source_dir}/platform/desktop/packaging/changelog" signed REGEX "^ -- " LIMIT_COUNT 1)
   string(REGEX MATCH "([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9])" day "${signed}")
   set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
