@@ -96,6 +96,9 @@ def explain_difference(one, two, scratch):
 
 def main():
     source, scratch_parent = sys.argv[1], sys.argv[2]
+    for tool in ("lintian", "dpkg-deb", "cpack"):
+        if not shutil.which(tool):
+            fail(f"{tool} is not installed (make deps installs it)")
     os.makedirs(scratch_parent, exist_ok=True)
     scratch = tempfile.mkdtemp(prefix="package-check-", dir=scratch_parent)
     try:
