@@ -47,11 +47,12 @@ class Game:
                                      env=dict(x.env(), **(env or {})),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                      text=True)
-        found = x.wait_for_windows(TITLE, 1)
+        # The game's window is the one with a class (SDL's message box has none).
+        found = [w for w, wm_class in x.wait_for_windows(TITLE, 1) if wm_class]
         if not found:
             self.stop()
             fail(f"no window named {TITLE} appeared: {self.proc.stderr.read()[-2000:]}")
-        self.window = found[0][0]
+        self.window = found[0]
 
     def alive(self):
         return self.proc.poll() is None
