@@ -496,6 +496,19 @@ std::optional<std::vector<std::uint8_t>> GlRenderer::capture(const Stage& stage,
     return pixels;
 }
 
+std::optional<std::vector<std::uint8_t>> GlRenderer::capture(const Stage& stage, int x, int y,
+                                                             int boxWidth, int boxHeight, int width,
+                                                             int height, Color3 surround) {
+    if (!valid() || !ensureTarget(m_capture, width, height)) return std::nullopt;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_capture.fbo);
+    drawStage(stage, x, y, boxWidth, boxHeight, width, height, surround);
+    auto pixels = readBack(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    return pixels;
+}
+
 std::optional<std::vector<std::uint8_t>> GlRenderer::captureTree(const Node& root, Size canvas,
                                                                  int width, int height) {
     if (!valid() || !ensureTarget(m_capture, width, height)) return std::nullopt;

@@ -75,6 +75,10 @@ public:
     // Renders offscreen at width by height and reads the pixels back: straight RGBA, rows
     // from the top (ready for a PNG). Nothing when the offscreen target cannot be made.
     std::optional<std::vector<std::uint8_t>> capture(const Stage& stage, int width, int height);
+    // The same with the stage in a box of the picture, as the boxed drawStage draws it.
+    std::optional<std::vector<std::uint8_t>> capture(const Stage& stage, int x, int y, int boxWidth,
+                                                     int boxHeight, int width, int height,
+                                                     Color3 surround);
     std::optional<std::vector<std::uint8_t>> captureTree(const Node& root, Size canvas, int width,
                                                          int height);
 
