@@ -358,6 +358,14 @@ TEST_F(RenderTest, TransitionsShowBothScenesAsTheyRun) {
         for (const Probe& probe : c.probes)
             EXPECT_PRED3(near, p.at(probe.at.x, probe.at.y), probe.expect, 12)
                 << "at " << probe.at.x << "," << probe.at.y;
+        // The same in a box of a larger target (a wide window): moved by the box's corner.
+        auto boxed = renderer->capture(stage, 100, 50, 768, 1024, 968, 1124, {0, 0, 255});
+        ASSERT_TRUE(boxed);
+        const Picture q{968, 1124, std::move(*boxed)};
+        for (const Probe& probe : c.probes)
+            EXPECT_PRED3(near, q.at(100 + probe.at.x, 50 + probe.at.y), probe.expect, 12)
+                << "in the box at " << probe.at.x << "," << probe.at.y;
+        EXPECT_PRED3(near, q.at(50, 500), (Rgb{0, 0, 255}), 4) << "beside the box";
     }
 }
 
