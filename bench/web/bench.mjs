@@ -2,16 +2,26 @@
 //
 //  - the bytes of the wasm and the JavaScript (index.html carries the page's own script),
 //    as they are and gzip-compressed;
-//  - the bytes fetched before the first frame of the title, on a first visit;
+//  - the bytes fetched before the first frame of the title, on a first visit, from our server
+//    (platform/web/serve.mjs), which does not compress;
+//  - the bytes of the whole first visit, until the service worker has taken the page over,
+//    and whether any file was asked for twice;
 //  - the time from navigation to the first drawn title frame, on a first visit and on a
 //    second one (from the service worker's cache), against a bare page of our own that
 //    draws one texture with WebGL (bench/web/bare.html, the title's background);
-//  - the CPU time of a frame on the activity menu (the host's frame and the renderer's draw
-//    calls; performance.now() in Chromium counts in steps of 0.1 ms).
+//  - the CPU time of a drawn frame up to the settled activity menu (the host's frame and the
+//    renderer's draw calls; performance.now() in Chromium counts in steps of 0.1 ms);
+//  - the CPU of all of Chromium's processes (/proc, user and system time) over STILL_S
+//    seconds on the settled menu, against the bare page once it has drawn (and the bare page
+//    asking for animation frames that draw nothing, which is what the game's loop does);
+//  - the first title frame of a first visit on a slow phone, as Chromium's DevTools protocol
+//    plays one: 1.6 Mbit/s down, 150 ms latency, the CPU slowed 4 times; and when the menu
+//    follows there.
 //
-// Medians of RUNS runs (11), and the quickest runs. Writes build/bench-web.json as well.
+// Medians of RUNS runs (11) after one visit of each page that is not counted, and the
+// quickest runs. Writes build/bench-web.json as well.
 //   usage: node bench/web/bench.mjs [RUNS]
-import { promises as fs } from 'node:fs';
+import { readFileSync, readdirSync, promises as fs } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -21,6 +31,13 @@ import {
 } from '../../tests/web/support.mjs';
 
 const RUNS = Number(process.argv[2] || 11);
+const STILL_S = 10;
+const SLOW_RUNS = 3;
+const SLOW_PHONE = {
+  network: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
+             uploadThroughput: 0.75e6 / 8 },
+  cpuSlowdown: 4,
+};
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
@@ -46,6 +63,69 @@ function fetchedBefore(mark) {
   return entries.map((e) => ({ name: new URL(e.name).pathname, bytes: e.transferSize }));
 }
 
+// The CPU seconds (user and system) of every process below this one: the browser's.
+function browserCpuSeconds() {
+  const parents = new Map();
+  const cpu = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(name), Number(fields[1]));
+      cpu.set(Number(name), Number(fields[11]) + Number(fields[12]));
+    } catch {
+      // gone in the meantime
+    }
+  }
+  const ours = (pid) => {
+    for (let p = parents.get(pid); p; p = parents.get(p)) if (p === process.pid) return true;
+    return false;
+  };
+  let ticks = 0;
+  for (const [pid, t] of cpu) if (ours(pid)) ticks += t;
+  return ticks / 100; // USER_HZ
+}
+
+// Chromium's CPU over STILL_S seconds, as a share of one core.
+async function cpuShare(page) {
+  const from = browserCpuSeconds();
+  await page.waitForTimeout(STILL_S * 1000);
+  return (browserCpuSeconds() - from) / STILL_S;
+}
+
+// Each file of a first visit: how often it was asked for and the bytes of its bodies.
+function visitOf(log) {
+  const files = new Map();
+  for (const e of log) {
+    const name = decodeURIComponent(e.path).replace(/^\//, '') || 'index.html';
+    const f = files.get(name) || { requests: 0, bytes: 0 };
+    f.requests += 1;
+    f.bytes += e.bytes;
+    files.set(name, f);
+  }
+  const bytes = [...files.values()].reduce((sum, f) => sum + f.bytes, 0);
+  const twice = [...files].filter(([, f]) => f.requests > 1).map(([name]) => name);
+  return { files: files.size, bytes, twice };
+}
+
+// A first visit on the slow phone: the first title frame and when the menu follows.
+async function slowPhone(browser, url) {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', SLOW_PHONE.network);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: SLOW_PHONE.cpuSlowdown });
+  await openGame(page, url);
+  const first = await page.evaluate(() =>
+    performance.getEntriesByName('vantorik-first-frame')[0].startTime);
+  await waitScreen(page, 'LevelScreen', 60000);
+  const menu = await page.evaluate(() => performance.now());
+  await context.close();
+  return { first, menu };
+}
+
 async function main() {
   const bare = await fs.mkdtemp(path.join(os.tmpdir(), 'vantorik-bare-'));
   await fs.copyFile(path.join(ROOT, 'bench/web/bare.html'), path.join(bare, 'index.html'));
@@ -53,32 +133,41 @@ async function main() {
   const site = await serve(SITE);
   const yardstick = await serve(bare);
   const browser = await launch();
-  const result = { runs: RUNS, sizes: await sizes(), first: [], second: [], bare: [] };
+  const result = { runs: RUNS, sizes: await sizes(), first: [], second: [], bare: [], slow: [] };
   try {
+    // The first page of a new browser pays for the browser's own start (its GPU process, its
+    // compilers): one visit of each page goes first and is not counted.
+    for (const [url, mark] of [[site.url, 'vantorik-first-frame'], [yardstick.url, 'bare-first-frame']]) {
+      const context = await browser.newContext(PHONE);
+      const page = await context.newPage();
+      await page.goto(`${url}?seed=1`);
+      await page.waitForFunction((name) => performance.getEntriesByName(name).length > 0, mark);
+      await context.close();
+    }
     for (let run = 0; run < RUNS; ++run) {
       // A first visit: a new context has no cache and no worker.
       const context = await browser.newContext(PHONE);
       const page = await context.newPage();
+      const logged = site.stats.log.length;
       await openGame(page, site.url);
       result.first.push(await page.evaluate(() =>
         performance.getEntriesByName('vantorik-first-frame')[0].startTime));
       if (run === 0) result.fetched = await page.evaluate(fetchedBefore, 'vantorik-first-frame');
       await waitFor(page, () => navigator.serviceWorker.controller !== null, undefined, 30000);
+      if (run === 0) result.visit = visitOf(site.stats.log.slice(logged));
       await page.reload();
       await page.waitForFunction(() => window.vantorik && window.vantorik.firstFrameAt());
       result.second.push(await page.evaluate(() =>
         performance.getEntriesByName('vantorik-first-frame')[0].startTime));
       if (run === 0) {
-        // The menu, once its first frames have gone by: four seconds of frames.
+        // The menu, once its first frames have gone by (it then stands still: the frames timed
+        // are the ones it drew coming in).
         await waitScreen(page, 'LevelScreen');
-        // (A still menu rests: the frames drawn are those of its entrance.)
-        const from = (await page.evaluate(() => window.vantorik.state())).time;
-        await waitFor(page, (t) => {
-          const s = window.vantorik.state();
-          return s.time >= t || s.sleeping;
-        }, from + 5, 30000);
+        await page.waitForTimeout(5000);
         const s = await page.evaluate(() => window.vantorik.state());
-        result.menu = { ...s.frameMs, drawCalls: s.drawCalls, quads: s.quads };
+        result.menu = { ...s.frameMs, drawCalls: s.drawCalls, quads: s.quads,
+                        frames: s.frames, drawnFrames: s.drawnFrames };
+        result.cpu = { menu: await cpuShare(page) };
       }
       await context.close();
 
@@ -88,8 +177,16 @@ async function main() {
       await one.waitForFunction(() => performance.getEntriesByName('bare-first-frame').length > 0);
       result.bare.push(await one.evaluate(() =>
         performance.getEntriesByName('bare-first-frame')[0].startTime));
+      if (run === 0) {
+        await one.waitForTimeout(2000); // as the menu, settled
+        result.cpu.bare = await cpuShare(one);
+        await one.goto(`${yardstick.url}?frames`);
+        await one.waitForTimeout(2000);
+        result.cpu.bareFrames = await cpuShare(one);
+      }
       await plain.close();
     }
+    for (let run = 0; run < SLOW_RUNS; ++run) result.slow.push(await slowPhone(browser, site.url));
   } finally {
     await browser.close();
     await site.close();
@@ -110,7 +207,10 @@ async function main() {
                  bare: Math.min(...result.bare) };
   result.summary = { codeBytes, codeGzip, fetchedBeforeFirstFrame: fetched, firstVisitMs: first,
                      secondVisitMs: second, bareMs, firstRatio: first / bareMs,
-                     secondRatio: second / bareMs, best, menuFrameMs: result.menu };
+                     secondRatio: second / bareMs, best, menuFrameMs: result.menu,
+                     firstVisit: result.visit, cpu: result.cpu,
+                     slowPhoneFirstMs: median(result.slow.map((r) => r.first)),
+                     slowPhoneMenuMs: median(result.slow.map((r) => r.menu)) };
 
   console.log(`web player, ${RUNS} runs in headless Chromium (medians)`);
   for (const [name, s] of Object.entries(result.sizes)) {
@@ -120,17 +220,34 @@ async function main() {
               '  (goal: 200 KB gzipped)');
   console.log(`  fetched before the first frame: ${kb(fetched)} in ${result.fetched.length} files`);
   for (const e of result.fetched) console.log(`    ${e.name.padEnd(24)} ${kb(e.bytes).padStart(10)}`);
+  console.log('    (goal: 600 KB)');
+  const v = result.visit;
+  console.log(`  a whole first visit: ${kb(v.bytes)} in ${v.files} files, ` +
+              (v.twice.length ? `${v.twice.length} asked for more than once (${v.twice.slice(0, 4).join(', ')}` +
+                                (v.twice.length > 4 ? ', ...)' : ')') : 'each fetched once'));
   console.log(`  first title frame, first visit:  ${first.toFixed(0)} ms` +
-              `  (${(first / bareMs).toFixed(2)} x the bare page's ${bareMs.toFixed(0)} ms; goal 2 x)`);
+              `  (${(first / bareMs).toFixed(2)} x the bare page's ${bareMs.toFixed(0)} ms; goal 1.3 x)`);
   console.log(`  first title frame, second visit: ${second.toFixed(0)} ms` +
               `  (${(second / bareMs).toFixed(2)} x)`);
   console.log(`  quickest runs: first visit ${best.first.toFixed(0)} ms` +
               ` (${(best.first / best.bare).toFixed(2)} x the bare page's ${best.bare.toFixed(0)} ms),` +
               ` second visit ${best.second.toFixed(0)} ms (${(best.second / best.bare).toFixed(2)} x)`);
   const m = result.menu;
-  console.log(`  menu frame CPU time: median ${m.median.toFixed(2)} ms, mean ${m.mean.toFixed(2)} ms,` +
-              ` p95 ${m.p95.toFixed(2)} ms over ${m.count} frames; ${m.drawCalls} draw calls,` +
-              ` ${m.quads} quads`);
+  console.log(`  drawn frames' CPU time up to the menu: median ${m.median.toFixed(2)} ms,` +
+              ` mean ${m.mean.toFixed(2)} ms, p95 ${m.p95.toFixed(2)} ms over the latest ${m.count};` +
+              ` the menu ${m.drawCalls} draw calls, ${m.quads} quads;` +
+              ` ${m.drawnFrames} of ${m.frames} host frames drawn`);
+  const c = result.cpu;
+  const pct = (share) => `${(share * 100).toFixed(1)} %`;
+  // /proc counts in hundredths of a second: a page that does nothing may count none.
+  const times = c.bare > 0 ? `${(c.menu / c.bare).toFixed(2)} x` : 'the bare page below the clock\'s step';
+  console.log(`  Chromium's CPU on the still menu: ${pct(c.menu)} of a core against the bare page's` +
+              ` ${pct(c.bare)} (${times}; goal 2 x), over ${STILL_S} s;` +
+              ` the bare page asking for animation frames without drawing: ${pct(c.bareFrames)}`);
+  const slow = result.summary;
+  console.log(`  slow phone (1.6 Mbit/s, 150 ms, CPU / 4), first visit: first title frame` +
+              ` ${(slow.slowPhoneFirstMs / 1000).toFixed(2)} s (goal 3.5 s), the menu at` +
+              ` ${(slow.slowPhoneMenuMs / 1000).toFixed(2)} s (medians of ${SLOW_RUNS})`);
   await fs.mkdir(path.join(ROOT, 'build'), { recursive: true });
   await fs.writeFile(path.join(ROOT, 'build/bench-web.json'), JSON.stringify(result, null, 1));
 }

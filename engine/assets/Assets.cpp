@@ -22,6 +22,7 @@ struct Cache {
     std::set<std::string> reported;
     std::map<std::string, bool> existing;
     std::uint64_t generation = 1;
+    bool stillArriving = false;
 };
 Cache& cache() {
     static Cache c;
@@ -160,6 +161,14 @@ void Assets::clearCaches() {
 
 std::uint64_t Assets::generation() {
     return cache().generation;
+}
+
+void Assets::setStillArriving(bool arriving) {
+    cache().stillArriving = arriving;
+}
+
+bool Assets::stillArriving() {
+    return cache().stillArriving;
 }
 
 } // namespace vk

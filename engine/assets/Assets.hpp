@@ -45,6 +45,12 @@ public:
     static void clearCaches();
     // Counts clearCaches(): a cache kept elsewhere starts again when this changes.
     static std::uint64_t generation();
+
+    // Whether some packaged files are still on their way: a browser fetches what the first
+    // screen needs first and the rest behind it. A screen about to open another waits while
+    // this holds. False unless the platform says so.
+    static void setStillArriving(bool arriving);
+    static bool stillArriving();
 };
 
 // Reads width and height from PNG bytes; nothing when they are not a PNG.

@@ -1,5 +1,6 @@
 #include "game/menus/MainScreen.hpp"
 
+#include "engine/assets/Assets.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/Stage.hpp"
 #include "game/app/Globals.hpp"
@@ -39,5 +40,11 @@ bool MainScreen::init() {
 }
 
 void MainScreen::ReplaceScreen() {
+    // In a browser the menu's pictures may still be on their way: the title stays, its word
+    // still blinking, until they are in.
+    if (Assets::stillArriving()) {
+        scheduleOnce([this] { ReplaceScreen(); }, 0.1f);
+        return;
+    }
     Stage::current()->replaceScene(LevelScreen::createScene());
 }

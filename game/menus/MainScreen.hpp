@@ -7,13 +7,15 @@ class Sprite;
 }
 
 // The title screen: three titles animate in over the background, and after four seconds
-// the activity menu takes over. It takes no input of its own.
+// the activity menu takes over (once every packaged file has arrived). It takes no input of
+// its own.
 class MainScreen : public ScreenLayer {
 public:
     MainScreen() : ScreenLayer("MainScreen") {}
     static std::unique_ptr<vk::Scene> createScene();
     bool init() override;
-    // Replaces the running scene with the activity menu, at once.
+    // Replaces the running scene with the activity menu, at once; while packaged files are
+    // still arriving, as soon as they are in.
     void ReplaceScreen();
 
     vk::Layer* contentLayer = nullptr;

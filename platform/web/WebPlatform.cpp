@@ -82,6 +82,13 @@ bool WebPlatform::start(const Options& options) {
     // The title is drawn at once (the browser shows it with its next frame), so its pictures
     // are decoded while the first animation frame is still to come.
     m_host.presentNow();
+    if (!m_renderer->valid()) { // logged by the renderer
+        emscripten_html5_remove_all_event_listeners();
+        m_renderer.reset();
+        m_host.stop();
+        m_stopped = true;
+        return false;
+    }
     emscripten_request_animation_frame_loop(&WebPlatform::onAnimationFrame, this);
     return true;
 }
@@ -133,11 +140,8 @@ bool WebPlatform::openContext(const ContextAttributes& attributes) {
     emscripten_webgl_make_context_current(m_context);
     // The page gave the canvas its size already: it is set again only when that changes.
     emscripten_get_canvas_element_size(kCanvas, &m_width, &m_height);
+    // Its shaders build while the title's pictures decode: start() asks after the first frame.
     m_renderer = std::make_unique<GlRenderer>();
-    if (!m_renderer->valid()) {
-        Log::error(kTag, m_renderer->error());
-        return false;
-    }
     return true;
 }
 
@@ -329,7 +333,7 @@ bool WebPlatform::prepare(const Stage& stage) {
 }
 
 void WebPlatform::present(const Stage& stage) {
-    if (!m_renderer || m_contextLost) return;
+    if (!m_renderer || m_contextLost || !m_renderer->valid()) return;
     fitCanvas();
     m_renderer->drawStage(stage, m_width, m_height);
     ++m_drawn;

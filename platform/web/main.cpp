@@ -1,5 +1,6 @@
 // The web player's entry points: the page (vantorik-page.js) calls these once it has the
-// packaged pictures and fonts and the stored settings.
+// title's pictures and the stored settings, and once the other packaged files are in.
+#include "engine/assets/Assets.hpp"
 #include "platform/web/WebInput.hpp"
 #include "platform/web/WebPlatform.hpp"
 
@@ -18,9 +19,12 @@ extern "C" {
 
 // Starts the game on the page's canvas; 1 when it runs. The settings text is `settingsLength`
 // bytes at `settingsText`, on the module's heap (the page frees it after the call).
+// `arriving`: the page is still fetching some packaged files (vk_web_files_arrived says when
+// they are in).
 EMSCRIPTEN_KEEPALIVE int vk_web_start(const char* settingsText, int settingsLength,
-                                      int keepSettings, unsigned seed) {
+                                      int keepSettings, unsigned seed, int arriving) {
     if (g_platform) return 0;
+    vk::Assets::setStillArriving(arriving != 0);
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
     vk::WebPlatform::Options options;
@@ -31,6 +35,10 @@ EMSCRIPTEN_KEEPALIVE int vk_web_start(const char* settingsText, int settingsLeng
     options.seed = seed;
     g_platform = new vk::WebPlatform();
     return g_platform->start(options) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void vk_web_files_arrived() {
+    vk::Assets::setStillArriving(false);
 }
 
 EMSCRIPTEN_KEEPALIVE void vk_web_back() {

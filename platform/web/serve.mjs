@@ -1,7 +1,7 @@
 // A small static web server for the staged site, on 127.0.0.1 only: `make play-web`, the
 // browser tests and the benchmark use it. It answers GET and HEAD with the file's type,
 // byte ranges (the music streams with them) and revalidation (ETag, 304), and counts what
-// it sent.
+// it sent. `{ cacheHeaders: false }` plays a host that sends no Cache-Control and no ETag.
 //
 //   node platform/web/serve.mjs [DIR] [--port N]     prints the address, serves until killed
 import { createServer } from 'node:http';
@@ -23,7 +23,7 @@ const TYPES = {
   '.pack': 'application/octet-stream',
 };
 
-export async function serve(root, { port = 0 } = {}) {
+export async function serve(root, { port = 0, cacheHeaders = true } = {}) {
   const base = path.resolve(root);
   const stats = { requests: 0, bytes: 0, log: [] };
   const server = createServer(async (request, response) => {
@@ -45,11 +45,16 @@ export async function serve(root, { port = 0 } = {}) {
     const etag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
     const headers = {
       'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-cache',
       'Accept-Ranges': 'bytes',
-      ETag: etag,
     };
-    if (request.headers['if-none-match'] === etag) return end(response, 304, headers);
+    if (cacheHeaders) {
+      headers['Cache-Control'] = 'no-cache';
+      headers.ETag = etag;
+      if (request.headers['if-none-match'] === etag) {
+        stats.log.push({ path: url.pathname, status: 304, bytes: 0 });
+        return end(response, 304, headers);
+      }
+    }
     let start = 0;
     let last = info.size - 1;
     let status = 200;

@@ -4,10 +4,13 @@
   index.html, vantorik-audio.js                     the page (platform/web/site), with
                                                     vantorik-page.js written into it
   vantorik.js, vantorik.wasm                        the game, built by emscripten
-  vantorik.pack                                     every packaged picture, font and particle
-                                                    file in one file, the fonts and particle
-                                                    files gzip-compressed in it (pictures are
-                                                    compressed already)
+  vantorik-title.pack                               what the first screen needs (the files its
+                                                    source names: its pictures), fetched first
+  vantorik.pack                                     every other packaged picture, font and
+                                                    particle file in one file, the fonts and
+                                                    particle files gzip-compressed in it
+                                                    (pictures are compressed already), fetched
+                                                    behind the title
   vantorik-plain.pack                               the same with nothing compressed, for
                                                     browsers that cannot unpack
   sounds/                                           every sound, one file each
@@ -21,13 +24,17 @@ number, the index (UTF-8 JSON: {"files": {name: [offset, size, gzipped]}, "sound
 [name, ...]}, offsets counted from the end of the index, gzipped 1 or 0), then the files'
 bytes.
 
+The first pack holds no compressed file, so every browser reads it.
+
 usage: stage.py --out DIR --site DIR --assets DIR --module PATH_WITHOUT_EXTENSION
+                --first-screen SOURCE
 """
 import argparse
 import gzip
 import hashlib
 import json
 import os
+import re
 import shutil
 import struct
 import sys
@@ -37,7 +44,8 @@ PACK_MAGIC = b"VKPACK1\n"
 PACKED = (".png", ".ttf", ".plist")
 COMPRESSED = (".ttf", ".plist")
 SOUNDS = (".mp3",)
-# Copied as they stand; sw.js is written from its template.
+# Copied as they stand (the scripts without their comment lines); sw.js is written from its
+# template.
 PAGE_FILES = ("vantorik-audio.js", "manifest.webmanifest")
 # The page's own script runs as soon as the page is parsed up to it: no request to wait for.
 INLINED = '<script src="vantorik-page.js"></script>'
@@ -48,8 +56,34 @@ def url_of(path):
     return "/".join(urllib.parse.quote(part, safe="!*'()") for part in path.split("/"))
 
 
-def make_pack(assets, compress):
-    names = sorted(n for n in os.listdir(assets) if n.endswith(PACKED))
+def without_comment_lines(script, name):
+    """A script without the lines that hold only a // comment: they are a third of the page's
+    bytes, fetched before the first frame. Such a line inside a template literal would be part
+    of a string: staging stops there."""
+    kept, inside = [], False
+    for line in script.split("\n"):
+        if re.match(r"\s*//", line):
+            if inside:
+                sys.exit(f"stage.py: {name}: a comment line inside a template literal")
+            continue
+        inside ^= line.count("`") % 2 == 1
+        kept.append(line)
+    return "\n".join(kept)
+
+
+def first_screen_files(source, assets):
+    """The packaged files the first screen's source names, which the title needs to draw."""
+    text = open(source, encoding="utf-8").read()
+    named = set(re.findall(r'"([^"/\\]+\.(?:png|ttf|plist))"', text))
+    missing = sorted(n for n in named if not os.path.isfile(os.path.join(assets, n)))
+    if not named or missing:
+        sys.exit(f"stage.py: {source} names no packaged file, or missing ones: {missing}")
+    return named
+
+
+def make_pack(assets, compress, only=None, skip=()):
+    names = sorted(n for n in os.listdir(assets) if n.endswith(PACKED)
+                   and (only is None or n in only) and n not in skip)
     sounds = sorted(n for n in os.listdir(assets) if n.endswith(SOUNDS))
     files, blobs, offset = {}, [], 0
     for name in names:
@@ -72,6 +106,7 @@ def main():
     parser.add_argument("--site", required=True)
     parser.add_argument("--assets", required=True)
     parser.add_argument("--module", required=True)
+    parser.add_argument("--first-screen", required=True)
     args = parser.parse_args()
 
     out = args.out
@@ -81,7 +116,10 @@ def main():
     os.makedirs(os.path.join(out, "icons"))
 
     for name in PAGE_FILES:
-        shutil.copyfile(os.path.join(args.site, name), os.path.join(out, name))
+        text = open(os.path.join(args.site, name), encoding="utf-8").read()
+        if name.endswith(".js"):
+            text = without_comment_lines(text, name)
+        open(os.path.join(out, name), "w", encoding="utf-8").write(text)
     icons = sorted(os.listdir(os.path.join(args.site, "icons")))
     for name in icons:
         shutil.copyfile(os.path.join(args.site, "icons", name), os.path.join(out, "icons", name))
@@ -89,35 +127,43 @@ def main():
         shutil.copyfile(args.module + ext, os.path.join(out, "vantorik" + ext))
     shutil.copyfile(os.path.join(args.assets, "CREDITS"), os.path.join(out, "CREDITS"))
 
-    pack, sounds = make_pack(args.assets, True)
-    open(os.path.join(out, "vantorik.pack"), "wb").write(pack)
-    open(os.path.join(out, "vantorik-plain.pack"), "wb").write(make_pack(args.assets, False)[0])
+    first = first_screen_files(args.first_screen, args.assets)
+    title, sounds = make_pack(args.assets, False, only=first)
+    open(os.path.join(out, "vantorik-title.pack"), "wb").write(title)
+    open(os.path.join(out, "vantorik.pack"), "wb").write(make_pack(args.assets, True, skip=first)[0])
+    open(os.path.join(out, "vantorik-plain.pack"), "wb").write(
+        make_pack(args.assets, False, skip=first)[0])
     for name in sounds:
         shutil.copyfile(os.path.join(args.assets, name), os.path.join(out, "sounds", name))
 
     # The page asks for the module, the pack and the sound layer under their build's name.
     build = hashlib.sha256()
-    for name in ("vantorik.js", "vantorik.wasm", "vantorik.pack", "vantorik-plain.pack",
-                 "vantorik-audio.js"):
+    for name in ("vantorik.js", "vantorik.wasm", "vantorik-title.pack", "vantorik.pack",
+                 "vantorik-plain.pack", "vantorik-audio.js"):
         build.update(open(os.path.join(out, name), "rb").read())
     page = open(os.path.join(args.site, "index.html"), encoding="utf-8").read()
-    script = open(os.path.join(args.site, "vantorik-page.js"), encoding="utf-8").read()
+    script = without_comment_lines(
+        open(os.path.join(args.site, "vantorik-page.js"), encoding="utf-8").read(), "vantorik-page.js")
     if INLINED not in page or "</script" in script:
         sys.exit("stage.py: index.html does not load vantorik-page.js as it should")
     page = page.replace(INLINED, "<script>\n" + script + "</script>")
     page = page.replace("@BUILD@", build.hexdigest()[:12])
-    open(os.path.join(out, "index.html"), "w", encoding="utf-8").write(page)
+    template = open(os.path.join(args.site, "sw.js"), encoding="utf-8").read()
 
-    kept = sorted(
-        os.path.relpath(os.path.join(root, f), out).replace(os.sep, "/")
-        for root, _, names in os.walk(out) for f in names)
+    # The build's name covers every file the worker keeps; the page names it too (it puts
+    # what it fetched into the worker's cache), so the page counts as written before that.
+    kept = sorted([os.path.relpath(os.path.join(root, f), out).replace(os.sep, "/")
+                   for root, _, names in os.walk(out) for f in names] + ["index.html"])
     digest = hashlib.sha256()
     for path in kept:
         digest.update(path.encode() + b"\0")
-        digest.update(open(os.path.join(out, path), "rb").read())
+        digest.update(page.encode() if path == "index.html"
+                      else open(os.path.join(out, path), "rb").read())
+    digest.update(template.encode())
     version = digest.hexdigest()[:16]
+    page = page.replace("@VERSION@", version)
+    open(os.path.join(out, "index.html"), "w", encoding="utf-8").write(page)
 
-    template = open(os.path.join(args.site, "sw.js"), encoding="utf-8").read()
     files = ["./"] + [url_of(p) for p in kept if p != "CREDITS"]
     worker = template.replace("'@VERSION@'", json.dumps(version)).replace(
         "['@FILES@']", json.dumps(files, indent=0).replace("\n", " "))

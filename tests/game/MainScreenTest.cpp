@@ -1,5 +1,6 @@
 #include "game/menus/MainScreen.hpp"
 #include "GameFixture.hpp"
+#include "engine/assets/Assets.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,26 @@ TEST(MainScreen, TapsAndTheBackKeyDoNotSkipTheWait) {
     game.platform.wait(1.0);
     EXPECT_EQ(game.platform.screenName(), "LevelScreen");
     EXPECT_EQ(game.platform.exitRequests(), 0);
+}
+
+// A browser fetches the other screens' files behind the title: the menu waits for them, the
+// title blinking on and taking taps as before, and follows within a tenth of a second.
+TEST(MainScreen, TheMenuWaitsForFilesStillArriving) {
+    struct Arriving {
+        Arriving() { vk::Assets::setStillArriving(true); }
+        ~Arriving() { vk::Assets::setStillArriving(false); }
+    } arriving;
+    GameFixture game;
+    game.platform.wait(4.5);
+    game.platform.tap({384, 512});
+    game.platform.wait(3.0);
+    auto* s = game.screen<MainScreen>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_GT(s->title2->runningActionCount(), 0); // still blinking
+    EXPECT_EQ(game.platform.exitRequests(), 0);
+    vk::Assets::setStillArriving(false);
+    game.platform.wait(0.1);
+    EXPECT_EQ(game.platform.screenName(), "LevelScreen");
 }
 
 TEST(MainScreen, TheTitleGroupGrowsOnTallPhonesOnly) {

@@ -5,8 +5,8 @@ import { readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  PHONE, assertColour, assertQuiet, canvasPixels, click, frames, launch, meanColour, openGame,
-  settle, siteServer, waitFor, waitForAsync, waitScreen, watchConsole,
+  PHONE, assertColour, assertQuiet, canvasPixels, frames, launch, meanColour, openGame, settle,
+  siteServer, toFlashCards, waitFor, waitForAsync, waitScreen, watchConsole,
 } from './support.mjs';
 
 let browser;
@@ -45,11 +45,7 @@ test('after the first visit the game loads and plays with the network off', asyn
                'the sun of the title');
   await waitScreen(page, 'LevelScreen');
   await settle(page);
-  await click(page, 373, 790);
-  await waitScreen(page, 'PlayArea_1_LevelScreen');
-  await settle(page);
-  await click(page, 127, 715);
-  await waitScreen(page, 'PlayArea_1');
+  await toFlashCards(page);
   // The voice comes from the cache and decodes; the music streams from it, range by range.
   await waitFor(page, () => window.vantorik.audio().probe.decoded >= 2);
   const from = await page.evaluate(() => window.vantorik.audio().musicState().position);

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
   PHONE, assertQuiet, click, frames, openGame, pagePoint, settle, shot, siteAndBrowser, state,
-  touch, waitFor, waitScreen, watchConsole,
+  toFlashCards as toFlashCardsFromMenu, touch, waitFor, waitScreen, watchConsole,
 } from './support.mjs';
 
 const site = siteAndBrowser();
@@ -22,13 +22,9 @@ async function toMenu(page) {
   await settle(page);
 }
 
-// Body parts on the menu, then the first category: the flash cards of the face.
+// The flash cards of the face, once the first card's voice has been asked for.
 async function toFlashCards(page, tap) {
-  await tap(page, 373, 790);
-  await waitScreen(page, 'PlayArea_1_LevelScreen');
-  await settle(page);
-  await tap(page, 127, 715);
-  await waitScreen(page, 'PlayArea_1');
+  await toFlashCardsFromMenu(page, tap);
   await waitFor(page, () => window.vantorik.audio().probe.effects
     .some((e) => e.file === 'PA1_Sound_1_1.mp3'));
 }

@@ -41,16 +41,16 @@ export function launchProfile(dir, options = {}) {
 
 // A copy of the staged site in a folder of its own (a test may change it), served on
 // 127.0.0.1 on a free port (on a machine whose ports are shared out, VANTORIK_TEST_PORT is the
-// first of those the servers of a test file take, one after another).
+// first of those the servers of a test file take, one after another); `options` as serve's.
 let serversMade = 0;
-export async function siteServer() {
+export async function siteServer(options = {}) {
   if (!existsSync(path.join(SITE, 'index.html'))) {
     throw new Error(`no site in ${SITE}: \`make web\` builds it`);
   }
   const dir = await fs.mkdtemp(path.join(os.tmpdir(), 'vantorik-site-'));
   await fs.cp(SITE, dir, { recursive: true });
   const first = Number(process.env.VANTORIK_TEST_PORT || 0);
-  const server = await serve(dir, { port: first ? first + serversMade++ : 0 });
+  const server = await serve(dir, { ...options, port: first ? first + serversMade++ : 0 });
   return {
     dir,
     url: server.url,
@@ -147,6 +147,15 @@ export async function pagePoint(page, x, y) {
 export async function click(page, x, y) {
   const at = await pagePoint(page, x, y);
   await page.mouse.click(at.x, at.y);
+}
+
+// From the settled menu: body parts, then the first category, the flash cards of the face.
+export async function toFlashCards(page, tap = click) {
+  await tap(page, 373, 790);
+  await waitScreen(page, 'PlayArea_1_LevelScreen');
+  await settle(page);
+  await tap(page, 127, 715);
+  await waitScreen(page, 'PlayArea_1');
 }
 
 export async function touch(page, x, y) {

@@ -51,20 +51,21 @@ void main() {
 
 enum Attribute : GLuint { kPosition = 0, kUv = 1, kColor = 2 };
 
-GLuint compile(GLenum type, const char* source, std::string& error) {
+GLuint startShader(GLenum type, const char* source) {
     const GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
+    return shader;
+}
+
+// Why a shader did not compile; empty when it did.
+std::string shaderError(GLuint shader, GLenum type) {
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
+    if (ok) return {};
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    return std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
 }
 
 GLuint newTexture(int width, int height, const void* pixels) {
@@ -101,35 +102,18 @@ std::size_t treesInView(const Stage& stage, std::array<const Node*, 2>& out) {
 GlRenderer::GlRenderer(AtlasBook::Config atlas) : m_atlasConfig(atlas) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTexture);
     if (m_maxTexture > 0) m_atlasConfig.pageSize = std::min(m_atlasConfig.pageSize, m_maxTexture);
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, m_error);
-    const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kFragmentShader, m_error) : 0;
-    if (vs && fs) {
-        const GLuint program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glBindAttribLocation(program, kPosition, "a_position");
-        glBindAttribLocation(program, kUv, "a_uv");
-        glBindAttribLocation(program, kColor, "a_color");
-        glLinkProgram(program);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (ok) {
-            m_program = program;
-        } else {
-            char log[1024] = {};
-            glGetProgramInfoLog(program, sizeof log, nullptr, log);
-            m_error = std::string("shader program: ") + log;
-            glDeleteProgram(program);
-        }
-    }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    if (!m_program) {
-        Log::error(kTag, m_error);
-        return;
-    }
-    m_scaleUniform = glGetUniformLocation(m_program, "u_scale");
-    m_samplerUniform = glGetUniformLocation(m_program, "u_texture");
+    // The shaders are only started here: the GPU builds them while the first screen's pictures
+    // decode, and finishProgram asks how that went when they are first needed.
+    m_vertexShader = startShader(GL_VERTEX_SHADER, kVertexShader);
+    m_fragmentShader = startShader(GL_FRAGMENT_SHADER, kFragmentShader);
+    m_linking = glCreateProgram();
+    glAttachShader(m_linking, m_vertexShader);
+    glAttachShader(m_linking, m_fragmentShader);
+    glBindAttribLocation(m_linking, kPosition, "a_position");
+    glBindAttribLocation(m_linking, kUv, "a_uv");
+    glBindAttribLocation(m_linking, kColor, "a_color");
+    glLinkProgram(m_linking);
+    glFlush();
 
     // Two triangles per quad, the same pattern for every batch.
     std::vector<GLushort> indices(std::size_t(kMaxQuadsPerBatch) * 6);
@@ -149,6 +133,40 @@ GlRenderer::GlRenderer(AtlasBook::Config atlas) : m_atlasConfig(atlas) {
     m_white = newTexture(1, 1, white);
 }
 
+bool GlRenderer::valid() {
+    finishProgram();
+    return m_program != 0;
+}
+
+void GlRenderer::finishProgram() {
+    if (!m_linking) return;
+    const GLuint program = m_linking;
+    m_linking = 0;
+    std::string error = shaderError(m_vertexShader, GL_VERTEX_SHADER);
+    if (error.empty()) error = shaderError(m_fragmentShader, GL_FRAGMENT_SHADER);
+    if (error.empty()) {
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[1024] = {};
+            glGetProgramInfoLog(program, sizeof log, nullptr, log);
+            error = std::string("shader program: ") + log;
+        }
+    }
+    glDeleteShader(m_vertexShader);
+    glDeleteShader(m_fragmentShader);
+    m_vertexShader = m_fragmentShader = 0;
+    if (!error.empty()) {
+        m_error = error;
+        glDeleteProgram(program);
+        Log::error(kTag, m_error);
+        return;
+    }
+    m_program = program;
+    m_scaleUniform = glGetUniformLocation(m_program, "u_scale");
+    m_samplerUniform = glGetUniformLocation(m_program, "u_texture");
+}
+
 GlRenderer::~GlRenderer() {
     m_loader.reset(); // no worker outlives the renderer
     for (auto& [page, texture] : m_pageTextures)
@@ -159,6 +177,9 @@ GlRenderer::~GlRenderer() {
     if (m_vertexBuffer) glDeleteBuffers(1, &m_vertexBuffer);
     if (m_indexBuffer) glDeleteBuffers(1, &m_indexBuffer);
     if (m_program) glDeleteProgram(m_program);
+    if (m_linking) glDeleteProgram(m_linking);
+    if (m_vertexShader) glDeleteShader(m_vertexShader);
+    if (m_fragmentShader) glDeleteShader(m_fragmentShader);
 }
 
 void GlRenderer::abandonContext() {
@@ -167,7 +188,7 @@ void GlRenderer::abandonContext() {
     m_outgoing = {};
     m_capture = {};
     m_vertexBuffer = m_indexBuffer = 0;
-    m_program = 0;
+    m_program = m_linking = m_vertexShader = m_fragmentShader = 0;
     m_boundTexture = 0;
 }
 
@@ -312,6 +333,7 @@ void GlRenderer::drawScene(const Node& root, Size canvas, int width, int height)
 }
 
 void GlRenderer::useCanvas(Size canvas) {
+    finishProgram();
     glUseProgram(m_program);
     glUniform2f(m_scaleUniform, 2.0f / std::max(1.0f, canvas.width),
                 2.0f / std::max(1.0f, canvas.height));

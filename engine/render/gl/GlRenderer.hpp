@@ -53,8 +53,9 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // False when the shaders did not build; error() tells why.
-    bool valid() const { return m_program != 0; }
+    // False when the shaders did not build; error() tells why. The first call (or the first
+    // drawing) waits for the GPU to finish building them.
+    bool valid();
     const std::string& error() const { return m_error; }
 
     // What the stage shows, with its transition, stretched over the bound framebuffer of
@@ -157,8 +158,12 @@ private:
     unsigned pageTexture(int page);
     void dropRetiredPages(AtlasBook& book);
 
+    void finishProgram();
+
     std::string m_error;
     unsigned m_program = 0;
+    unsigned m_linking = 0, m_vertexShader = 0, m_fragmentShader = 0; // built, not yet asked
+
     int m_scaleUniform = -1, m_samplerUniform = -1;
     unsigned m_vertexBuffer = 0, m_indexBuffer = 0;
     unsigned m_white = 0;

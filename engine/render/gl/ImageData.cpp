@@ -120,23 +120,28 @@ AtlasImage cropAndBorder(const std::uint8_t* rgba, int w, int h, int pad, bool p
     ImageData& px = out.pixels;
     px.width = out.width + 2 * pad;
     px.height = out.height + 2 * pad;
-    px.rgba.resize(std::size_t(px.width) * std::size_t(px.height) * 4);
+    // Row by row, each appended whole (a copy of bytes, never a loop over them one by one):
+    // the first frame's pictures pass through here.
+    px.rgba.clear();
+    px.rgba.reserve(std::size_t(px.width) * std::size_t(px.height) * 4);
     for (int y = 0; y < px.height; ++y) {
         const int sy = std::clamp(y - pad, 0, out.height - 1) + y0;
-        const std::uint8_t* src = rgba + std::size_t(sy) * std::size_t(w) * 4;
-        std::uint8_t* row = &px.rgba[std::size_t(y) * std::size_t(px.width) * 4];
+        const std::uint8_t* src = rgba + (std::size_t(sy) * std::size_t(w) + std::size_t(x0)) * 4;
+        const std::uint8_t* last = src + std::size_t(out.width - 1) * 4;
+        const std::size_t rowStart = px.rgba.size();
+        for (int x = 0; x < pad; ++x)
+            px.rgba.insert(px.rgba.end(), src, src + 4);
+        px.rgba.insert(px.rgba.end(), src, last + 4);
+        for (int x = 0; x < pad; ++x)
+            px.rgba.insert(px.rgba.end(), last, last + 4);
+        if (premultiplied) continue;
+        std::uint8_t* row = px.rgba.data() + rowStart;
         for (int x = 0; x < px.width; ++x) {
-            const std::uint8_t* p =
-                src + std::size_t(std::clamp(x - pad, 0, out.width - 1) + x0) * 4;
             std::uint8_t* q = row + std::size_t(x) * 4;
-            const unsigned a = p[3];
-            if (premultiplied || a == 255) {
-                std::memcpy(q, p, 4);
-            } else {
-                for (int c = 0; c < 3; ++c)
-                    q[c] = std::uint8_t((unsigned(p[c]) * a + 127) / 255);
-                q[3] = std::uint8_t(a);
-            }
+            const unsigned a = q[3];
+            if (a == 255) continue;
+            for (int c = 0; c < 3; ++c)
+                q[c] = std::uint8_t((unsigned(q[c]) * a + 127) / 255);
         }
     }
     return out;

@@ -1,7 +1,8 @@
 'use strict';
 
-// Keeps the game for offline play. Installing fetches every file of this build into a
-// cache named after it; activating deletes the caches of older builds. Requests are answered
+// Keeps the game for offline play. Installing fills a cache named after this build with
+// every file of it: the page has put in what it fetched already, so only the rest is fetched
+// (on a first visit each file comes down once); activating deletes the caches of older builds. Requests are answered
 // from the cache, and only what is not in it goes to the network. The music streams with
 // range requests, which are cut out of the cached file.
 // stage.py fills in the build and its files.
@@ -12,11 +13,14 @@ const CACHE = 'vantorik-' + VERSION;
 const UNUSED_PACK = typeof DecompressionStream === 'function' ? 'vantorik-plain.pack' : 'vantorik.pack';
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(
-    caches.open(CACHE)
-      .then((cache) => cache.addAll(FILES.filter((f) => f !== UNUSED_PACK)
-        .map((f) => new Request(f, { cache: 'no-cache' }))))
-      .then(() => self.skipWaiting()));
+  event.waitUntil((async () => {
+    const cache = await caches.open(CACHE);
+    const wanted = FILES.filter((f) => f !== UNUSED_PACK);
+    const there = await Promise.all(wanted.map((f) => cache.match(f)));
+    await cache.addAll(wanted.filter((f, i) => !there[i])
+      .map((f) => new Request(f, { cache: 'no-cache' })));
+    await self.skipWaiting();
+  })());
 });
 
 self.addEventListener('activate', (event) => {

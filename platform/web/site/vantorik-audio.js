@@ -247,7 +247,9 @@ class VantorikAudio {
         if (music.source) music.source.disconnect();
       }
       const element = new Audio();
-      element.preload = 'auto';
+      // Nothing comes down before the first tap plays it: the other files come first, and
+      // the worker fetches the file whole for offline play.
+      element.preload = 'none';
       element.src = this.urlOf(name);
       music.element = element;
       music.source = null;

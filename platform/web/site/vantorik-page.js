@@ -1,14 +1,16 @@
 'use strict';
 
-// The page around the game: it lays out the canvas, makes the WebGL context, fetches the pack
-// of pictures and fonts and reads the stored settings while the module compiles, then starts
-// the game
-// (platform/web/main.cpp). The game calls back through library_vantorik.js into `page`
-// below: packaged files, logs, the settings to store, the exit question.
+// The page around the game: it lays out the canvas, makes the WebGL context, fetches the
+// title's pack (its pictures) and reads the stored settings while the module compiles, then
+// starts the game (platform/web/main.cpp). The pack of every other picture, font and particle
+// file follows behind the title, then the sounds; the title hands over to the menu once that
+// pack is in. The game calls back through library_vantorik.js into `page` below: packaged
+// files, logs, the settings to store, the exit question.
 //
 // Also here: sound is unlocked on every tap (vantorik-audio.js), the browser's back gesture
-// is the game's back key (a history entry of our own), and the service worker is registered
-// once the title shows, so that the game plays offline from then on.
+// is the game's back key (a history entry of our own), and once every file has arrived the
+// page hands what it fetched to the service worker's cache and registers the worker, so
+// that the game plays offline from then on without a file fetched twice.
 (function () {
   const canvas = document.getElementById('canvas');
   const $ = (id) => document.getElementById(id);
@@ -17,6 +19,8 @@
   // The game's files are asked for under the name of their build (stage.py writes it in), so
   // that no cache anywhere hands out a module of one build with the page of another.
   const build = (name) => `${name}?v=@BUILD@`;
+  // The service worker's cache of this build (sw.js names it the same).
+  const CACHE = 'vantorik-@VERSION@';
   const levels = [console.debug, console.info, console.warn, console.error];
 
   // --- layout ----------------------------------------------------------------------------
@@ -40,13 +44,16 @@
     }
   }
 
-  // --- the pack of pictures, fonts and particle files -----------------------------------
+  // --- the packs of pictures, fonts and particle files ----------------------------------
 
-  // The fonts and particle files come gzip-compressed in the pack; a browser that cannot
-  // unpack them gets the plain pack.
-  async function loadPack() {
-    const unpack = typeof DecompressionStream === 'function';
-    const response = await fetch(build(unpack ? 'vantorik.pack' : 'vantorik-plain.pack'));
+  const unpack = typeof DecompressionStream === 'function';
+  // The title's pack holds nothing compressed. In the other one the fonts and particle files
+  // come gzip-compressed; a browser that cannot unpack them gets the plain one.
+  const TITLE_PACK = 'vantorik-title.pack';
+  const REST_PACK = unpack ? 'vantorik.pack' : 'vantorik-plain.pack';
+
+  async function loadPack(name) {
+    const response = await fetch(build(name));
     if (!response.ok) throw new Error(`the game's pictures: ${response.status}`);
     const bytes = new Uint8Array(await response.arrayBuffer());
     const magic = 'VKPACK1\n';
@@ -85,14 +92,16 @@
     latest: null, // the text last handed over by the game
     unsaved: false, // a write of it has not completed yet
     writes: 0, // writes completed
+    opened: null, // the promise of open()
     open() {
-      return new Promise((resolve, reject) => {
+      this.opened = new Promise((resolve, reject) => {
         if (!window.indexedDB) return reject(new Error('no IndexedDB'));
         const request = indexedDB.open('vantorik', 1);
         request.onupgradeneeded = () => request.result.createObjectStore('files');
         request.onsuccess = () => resolve((this.db = request.result));
         request.onerror = () => reject(request.error);
       });
+      return this.opened;
     },
     read(key) {
       return new Promise((resolve, reject) => {
@@ -131,7 +140,12 @@
       return '';
     },
     write(key, text) {
-      if (!this.db) return;
+      if (!this.db) {
+        // A first visit starts the game before the database is made: written once it is.
+        if (key === 'settings') this.unsaved = true;
+        if (this.opened) this.opened.then(() => this.write(key, text), () => {});
+        return;
+      }
       const transaction = this.db.transaction('files', 'readwrite');
       transaction.objectStore('files').put(text, key);
       if (key === 'settings') {
@@ -153,7 +167,8 @@
   // --- the game --------------------------------------------------------------------------
 
   let module = null;
-  let pack = null;
+  let pack = null; // { files: name -> bytes, sounds: [name] }: the title's, then everything
+  let restArrived = false;
   let ended = false;
   let backEntry = false;
   let firstFrameAt = null;
@@ -161,7 +176,11 @@
   const page = {
     canvas,
     audio: null,
-    asset: (name) => pack.files.get(name),
+    asset(name) {
+      const file = pack.files.get(name);
+      if (!file && !restArrived) console.error(`${name} was asked for before it arrived`);
+      return file;
+    },
     log(level, tag, message) {
       (levels[level] || console.log).call(console, `${tag}: ${message}`);
     },
@@ -169,10 +188,7 @@
       firstFrameAt = performance.now();
       performance.mark('vantorik-first-frame');
       $('loading').hidden = true;
-      // The sounds come behind the title, then the worker that keeps everything offline.
-      page.audio.fetchAll(['tap button.mp3', 'tap button (20).mp3']);
-      registerWorker();
-      useGameFont();
+      fetchBehind();
     },
     saveSettings: (text) => store.save(text),
     keepSettingsAside: (text) => store.write('settings.damaged', text),
@@ -198,6 +214,63 @@
     console.error(`the game could not start: ${why}`);
     $('loading').hidden = true;
     $('failed').hidden = false;
+  }
+
+  // Behind the title: the other pictures, fonts and particle files (tried again while they do
+  // not come), then the sounds, then the worker that keeps everything offline.
+  async function fetchBehind() {
+    // The title would hand over to the menu after its four seconds: past those, a small
+    // spinner says the rest is still coming.
+    const waiting = setTimeout(() => { $('waiting').hidden = restArrived; }, 4200);
+    for (let attempt = 0; !restArrived; ++attempt) {
+      try {
+        const rest = await loadPack(REST_PACK);
+        for (const [name, file] of rest.files) pack.files.set(name, file);
+        restArrived = true;
+      } catch (error) {
+        if (attempt === 0) console.warn(`${error.message || error}: trying again`);
+        await new Promise((resolve) => setTimeout(resolve, Math.min(8000, 500 * 2 ** attempt)));
+      }
+    }
+    clearTimeout(waiting);
+    $('waiting').hidden = true;
+    module._vk_web_files_arrived();
+    useGameFont();
+    await page.audio.fetchAll(['tap button.mp3', 'tap button (20).mp3']);
+    await keepForOffline();
+    registerWorker();
+  }
+
+  // The first visit hands what it fetched to the worker's cache, taken from the browser's own
+  // cache, so that nothing is downloaded twice: the worker's install then fetches only what
+  // is not there yet (the icons, the music). What the browser did not keep is fetched again.
+  async function keepForOffline() {
+    if (!window.caches || !('serviceWorker' in navigator) || navigator.serviceWorker.controller) {
+      return;
+    }
+    const sounds = [];
+    for (const [name, bytes] of page.audio.bytes) {
+      if (await bytes.then(() => true, () => false)) sounds.push(name);
+    }
+    const files = [['./', location.href], ['icons/icon-192.png', 'icons/icon-192.png'],
+                   ...['vantorik-audio.js', 'vantorik.js', 'vantorik.wasm', TITLE_PACK, REST_PACK]
+                     .map((name) => [name, build(name)]),
+                   ...sounds.map((name) => [soundUrl(name), soundUrl(name)])];
+    try {
+      const cache = await caches.open(CACHE);
+      await Promise.all(files.map(async ([key, url]) => {
+        // Whatever the browser kept, fresh or not: these are the very files of this visit.
+        const response = await fetch(url, { cache: 'force-cache' }).catch(() => null);
+        if (!response || response.status !== 200) return;
+        if (key !== './') return cache.put(key, response);
+        // The page kept must be this build's, as the one that runs; the worker knows it by
+        // its name as well.
+        if (!(await response.clone().text()).includes(CACHE)) return;
+        return Promise.all([cache.put('index.html', response.clone()), cache.put(key, response)]);
+      }));
+    } catch (error) {
+      console.warn(`the worker fetches the game again: ${error}`);
+    }
   }
 
   function registerWorker() {
@@ -255,22 +328,47 @@
 
   const seed = params.has('seed') ? Number(params.get('seed')) >>> 0
                                   : (Math.random() * 4294967296) >>> 0;
-  const packed = loadPack();
-  const settings = store.open()
-    .then(() => store.readSettings())
-    .then((text) => ({ text, keep: true }), (error) => {
-      console.warn(`settings kept in memory only: ${error}`);
-      return { text: '', keep: false };
-    });
+  const packed = loadPack(TITLE_PACK);
+  // A first visit has no settings yet: the game starts without waiting for the database to
+  // be made (asked before opening it, which makes it).
+  const firstVisit = window.indexedDB && indexedDB.databases
+    ? indexedDB.databases().then((list) => !list.some((d) => d.name === 'vantorik'), () => false)
+    : Promise.resolve(false);
+  const opening = store.open();
+  opening.catch((error) => console.warn(`settings kept in memory only: ${error}`));
+  const settings = firstVisit.then((fresh) => (fresh
+    ? { text: '', keep: true }
+    : opening.then(() => store.readSettings())
+      .then((text) => ({ text, keep: true }), () => ({ text: '', keep: false }))));
   // The game's module and the sound come with the deferred scripts, which have run once the
   // document is parsed.
   const parsed = new Promise((resolve) => {
     if (document.readyState !== 'loading') resolve();
     else document.addEventListener('DOMContentLoaded', resolve, { once: true });
   });
+  // The module compiles while its bytes arrive, before the game's script has run; a host that
+  // does not send it as application/wasm has it compiled once it is in.
+  const wasm = fetch(build('vantorik.wasm')).then((response) => {
+    if (!response.ok) throw new Error(`the game's module: ${response.status}`);
+    const whole = response.clone();
+    return WebAssembly.compileStreaming
+      ? WebAssembly.compileStreaming(response)
+        .catch(() => whole.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)))
+      : whole.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+  });
+  wasm.catch(() => {}); // told by instantiateWasm below, or by the script that did not load
   const compiled = parsed.then(() => (typeof createVantorik === 'function'
-    ? createVantorik({ page, locateFile: build,
-                       onAbort: (what) => fail(`the game stopped: ${what}`) })
+    ? createVantorik({
+      page,
+      locateFile: build,
+      onAbort: (what) => fail(`the game stopped: ${what}`),
+      instantiateWasm(imports, receive) {
+        wasm.then((compiledModule) => WebAssembly.instantiate(compiledModule, imports)
+          .then((instance) => receive(instance, compiledModule)))
+          .catch((error) => fail(error && error.message ? error.message : error));
+        return {};
+      },
+    })
     : Promise.reject(new Error('vantorik.js did not load'))));
 
   // WebGL takes a while to make its context: it is made now, while the files arrive, with
@@ -278,18 +376,26 @@
   canvas.getContext('webgl', { alpha: false, depth: true, stencil: true, antialias: false,
                                premultipliedAlpha: true, preserveDrawingBuffer: false });
 
-  const started = Promise.all([packed, settings, compiled]).then(([files, stored, game]) => {
+  // Marks for the benchmark: when each of the three was in.
+  const marked = (promise, name) => promise.then((value) => {
+    performance.mark(name);
+    return value;
+  });
+  const started = Promise.all([marked(packed, 'vantorik-pack'), marked(settings, 'vantorik-settings'),
+                               marked(compiled, 'vantorik-compiled')]).then(([files, stored, game]) => {
     pack = files;
     module = game;
     page.audio = new VantorikAudio(pack.sounds, soundUrl);
+    performance.mark('vantorik-start');
     // The text crosses on the module's heap: as a string argument it would be copied onto the
-    // module's small stack, which a large one overflows.
+    // module's small stack, which a large one overflows. The game knows the rest of its files
+    // are still to come.
     const size = module.lengthBytesUTF8(stored.text);
     const text = module._malloc(size + 1);
     module.stringToUTF8(stored.text, text, size + 1);
     let ok = 0;
     try {
-      ok = module._vk_web_start(text, size, stored.keep ? 1 : 0, seed);
+      ok = module._vk_web_start(text, size, stored.keep ? 1 : 0, seed, 1);
     } finally {
       module._free(text);
     }
@@ -305,6 +411,7 @@
     settingsWrites: () => store.writes,
     settingsUnsaved: () => store.unsaved,
     firstFrameAt: () => firstFrameAt,
+    filesArrived: () => restArrived,
     ended: () => ended,
   };
 })();
