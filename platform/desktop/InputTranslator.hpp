@@ -17,7 +17,8 @@ struct InputEffects {
     enum class Life { None, Background, Foreground };
     std::vector<TouchInput> touches; // in view pixels of the frame, origin top-left
     std::optional<WheelInput> wheel; // the wheel or a touchpad's scroll over the game
-    bool backKey = false;            // key code 6 released: Escape, Android's back
+    bool backKey = false;            // key code 6 released: Escape, Android's back, pad's B
+    std::vector<int> keys;           // focus keys pressed (engine/input/Keys.hpp)
     Life life = Life::None;
     bool quit = false;
     bool toggleFullscreen = false;
@@ -31,9 +32,11 @@ bool onFrame(Vec2 window, Size windowSize, Size frame);
 
 // Turns SDL events into the game's touches, wheel, keys and lifecycle. The left mouse button
 // is touch 0; fingers get ids from 1. A press or a wheel outside the game's box in the window
-// is not the game's; a finger that goes on past the box's edge stays on the edge. Minimising,
-// hiding or losing focus enters the background, restoring or regaining focus the foreground, each
-// once however many window events SDL sends; touches still down are cancelled on the way into the
+// is not the game's; a finger that goes on past the box's edge stays on the edge. The arrows,
+// Tab (Shift+Tab), Enter, Space and Backspace are the focus keys; a game controller's d-pad and
+// left stick move the focus, A presses and B is the back key. Minimising, hiding or losing
+// focus enters the background, restoring or regaining focus the foreground, each once however
+// many window events SDL sends; touches still down are cancelled on the way into the
 // background.
 class InputTranslator {
 public:
@@ -44,6 +47,8 @@ public:
 
 private:
     void enterBackground(InputEffects& out);
+    void keyDown(const SDL_Event& e, InputEffects& out);
+    void stick(const SDL_Event& e, InputEffects& out);
     void enterForeground(InputEffects& out);
 
     Size m_frame;
@@ -56,6 +61,9 @@ private:
     };
     std::map<std::int64_t, Finger> m_fingers;
     int m_nextFinger = 1;
+    // Which way each controller's left stick leans (0 when near the middle), per axis: a
+    // lean is one step of the focus, however long it is held.
+    std::map<std::int64_t, int> m_stickLean;
 };
 
 } // namespace vk

@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
         "  --assets DIR     play from another assets folder (default: share/vantorik/assets\n"
         "                   beside the program)\n"
         "  --screen CLASS   start on that screen of the game instead of the title\n"
+        "  --scan SECONDS   the focus steps by itself (one switch: Space, Enter or a click acts)\n"
+        "  --two-switches   Space steps the focus, Enter or a click acts\n"
         "  --script FILE|-  play a driver script (- reads standard input) on a virtual clock;\n"
         "                   `shot NAME.png` writes the current frame\n"
         "  --seed N         with --script: seed the random sources\n"
@@ -32,11 +34,15 @@ int main(int argc, char** argv) {
         "  -h, --help       print this help and exit\n"
         "Settings live in $XDG_DATA_HOME/vantorik/settings (~/.local/share/vantorik/settings\n"
         "when XDG_DATA_HOME is not set). In the window Escape is the back key (on the menu it\n"
-        "asks whether to leave), F11 switches fullscreen and the wheel scrolls lists.\n",
+        "asks whether to leave), F11 switches fullscreen, the wheel scrolls lists, and the\n"
+        "arrows, Tab, Enter and Space play.\n",
         {"--help", "--version", "--fullscreen", "--script", "--screen", "--assets", "--settings",
-         "--frame", "--seed"});
+         "--frame", "--seed", "--scan", "--two-switches"});
+
     vk::LaunchOptions launch;
     if (const auto code = commandLine.read(argc, argv, launch)) return *code;
+    // Two switches alone (no pace) still ask for switch control.
+    if (launch.twoSwitches && launch.scanMillis < 0) launch.scanMillis = 0;
 
     if (!launch.script) {
         vk::DesktopPlatform::Options window;
@@ -45,6 +51,8 @@ int main(int argc, char** argv) {
         window.assetsDir = launch.assetsDir;
         window.fullscreen = launch.fullscreen;
         window.startScreen = launch.startScreen;
+        window.scanMillis = launch.scanMillis;
+        window.twoSwitches = launch.twoSwitches;
         return vk::DesktopPlatform(window).run();
     }
     vk::ScriptOptions scripted;
@@ -52,6 +60,8 @@ int main(int argc, char** argv) {
     scripted.settingsFile = launch.settingsFile;
     scripted.assetsDir = launch.assetsDir;
     scripted.seed = launch.seed;
+    scripted.scanMillis = launch.scanMillis;
+    scripted.twoSwitches = launch.twoSwitches;
     int code = 0;
     if (*launch.script == "-") {
         code = vk::runScript(scripted, std::cin);

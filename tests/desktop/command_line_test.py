@@ -33,8 +33,8 @@ def main():
     out = run(program, "--help")
     if out.returncode != 0:
         fail(f"vantorik --help exited with {out.returncode}")
-    helped = set(re.findall(r"(?m)^\s+(?:-h, )?(--[a-z]+)", out.stdout))
-    documented = set(re.findall(r"(?m)^(?:\*-h\*, )?\*(--[a-z]+)\*", open(man_source).read()))
+    helped = set(re.findall(r"(?m)^\s+(?:-h, )?(--[a-z][a-z-]*)", out.stdout))
+    documented = set(re.findall(r"(?m)^(?:\*-h\*, )?\*(--[a-z][a-z-]*)\*", open(man_source).read()))
     if helped != documented:
         fail(f"--help names {sorted(helped)}, the man page {sorted(documented)}")
     if "$XDG_DATA_HOME/vantorik/settings" not in out.stdout:
