@@ -5,7 +5,8 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Debian packages the build and the tests need.
 BUILD_PACKAGES := cmake ninja-build g++ pkg-config python3 libstb-dev libgtest-dev libgmock-dev \
                   libbenchmark-dev libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev \
-                  libgl1-mesa-dri xvfb xauth xdotool clang-format dpkg-dev desktop-file-utils appstream
+                  libgl1-mesa-dri xvfb xauth x11-utils x11-apps xdotool clang-format dpkg-dev \
+                  desktop-file-utils appstream appstream-util lintian scdoc reuse
 
 .PHONY: soak fuzz play test deps build-release build-debug build-asan bench assets assets-check \
         contact-sheet clean format format-check web play-web web-deps web-test bench-web package \
@@ -21,16 +22,21 @@ deps:
 build-release: deps
 	cmake --preset release >/dev/null && cmake --build --preset release
 
+# `make play` builds only the program it starts: the player with a display, else the driver.
+HAVE_DISPLAY = [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]
+
 build-debug: deps
 	cmake --preset debug >/dev/null && cmake --build --preset debug
 
 build-asan: deps
 	cmake --preset asan >/dev/null && cmake --build --preset asan
 
-play: build-release
-	@if [ -x build/release/platform/desktop/vantorik ] && { [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; }; then \
+play: deps
+	@cmake --preset release >/dev/null
+	@if $(HAVE_DISPLAY) && cmake --build --preset release --target vantorik; then \
 	  build/release/platform/desktop/vantorik; \
 	else \
+	  cmake --build --preset release --target vantorik-driver && \
 	  build/release/platform/headless/vantorik-driver --script tools/play/title-to-menu.script --seed 1 | python3 tools/play/describe.py; \
 	fi
 
@@ -82,9 +88,12 @@ bench: build-release
 	if [ -x build/release/bench/bench_screens ]; then SDL_VIDEODRIVER=offscreen build/release/bench/bench_screens; fi
 	if [ -x build/release/bench/bare_window ]; then python3 bench/desktop_bench.py build/release; fi
 
-# The Debian package of the release build: build/release/vantorik_VERSION_ARCH.deb.
-package: build-release
-	cd build/release && cpack -G DEB
+# The Debian package: build/package/vantorik_VERSION_ARCH.deb, from a build of the game alone
+# (the `package` preset: release, hardened, no path of this checkout in the program), dated
+# by the last commit, so that every checkout of a commit makes the same bytes.
+package: deps
+	cmake --preset package >/dev/null && cmake --build --preset package
+	cd build/package && cpack -G DEB
 
 assets:
 	$(MAKE) -C tools/assets

@@ -27,40 +27,11 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tools", "desktop"))
+from xwindow import Xvfb  # noqa: E402  (the private X server the window test uses too)
 PICTURE = os.path.join(ROOT, "assets", "MS_BG.png")
 SCREEN = "1920x1080"
 FRAME = "1080x2340"
-
-
-class Xvfb:
-    def __init__(self, size=SCREEN):
-        self.size = size
-        self.proc = None
-        self.display = None
-
-    def __enter__(self):
-        for n in range(140, 200):
-            if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
-                continue
-            self.proc = subprocess.Popen(
-                ["Xvfb", f":{n}", "-screen", "0", f"{self.size}x24", "-nolisten", "tcp"],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            for _ in range(100):
-                if os.path.exists(f"/tmp/.X11-unix/X{n}"):
-                    self.display = f":{n}"
-                    time.sleep(0.2)
-                    return self
-                if self.proc.poll() is not None:
-                    break
-                time.sleep(0.05)
-            self.proc.kill()
-            self.proc.wait()
-        raise RuntimeError("no Xvfb display could be started")
-
-    def __exit__(self, *exc):
-        if self.proc:
-            self.proc.terminate()
-            self.proc.wait()
 
 
 def env_for(display):
@@ -174,7 +145,7 @@ def main():
     common = ["--settings", os.path.join(settings, "settings")]
     results = {}
 
-    with Xvfb() as x:
+    with Xvfb(SCREEN, first=140) as x:
         env = env_for(x.display)
         if "first-frame" in wanted:
             # Warm the page cache and the shader cache first: every run then starts alike.

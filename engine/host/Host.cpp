@@ -80,6 +80,9 @@ void Host::apply(const HostEvent& event, bool now) {
     case HostEvent::Kind::KeyPressed:
         m_stage->queueKey(event.key);
         break;
+    case HostEvent::Kind::Wheel:
+        m_stage->queueWheel(event.wheel);
+        break;
     case HostEvent::Kind::EnterBackground:
         // Nothing stays held while the game is away: what came first is heard, then every
         // finger still down is let go before the game pauses.

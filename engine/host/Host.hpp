@@ -45,7 +45,7 @@ struct HostServices {
 
 // One thing that happened on the platform since the last frame.
 struct HostEvent {
-    enum class Kind { Touch, KeyReleased, EnterBackground, EnterForeground, KeyPressed };
+    enum class Kind { Touch, KeyReleased, EnterBackground, EnterForeground, KeyPressed, Wheel };
     Kind kind = Kind::Touch;
     TouchInput touch; // Kind::Touch: began, moved, ended or cancelled, in view pixels
     int key = 0;      // Kind::KeyReleased: the key code (kKeyBack); Kind::KeyPressed: a
@@ -56,6 +56,14 @@ struct HostEvent {
     static HostEvent background() { return {Kind::EnterBackground, {}, 0}; }
     static HostEvent foreground() { return {Kind::EnterForeground, {}, 0}; }
     static HostEvent keyPressed(int key) { return {Kind::KeyPressed, {}, key}; }
+
+    WheelInput wheel{}; // Kind::Wheel: where the pointer is and how many notches
+    static HostEvent wheelEvent(WheelInput wheel) {
+        HostEvent e;
+        e.kind = Kind::Wheel;
+        e.wheel = wheel;
+        return e;
+    }
 };
 
 // Starts, steps and ends the game the same way on every platform. The platform owns its
@@ -83,8 +91,8 @@ public:
     bool start(HostServices services);
 
     // One frame: the events in order, then dt seconds of the game (capped at kMaxStep),
-    // then the picture as the frame policy decides (with a presenter). Touches and keys are
-    // handed over as the frame's first step; entering the background first hands over what
+    // then the picture as the frame policy decides (with a presenter). Touches, keys and wheels
+    // are handed over as the frame's first step; entering the background first hands over what
     // came before it, then cancels every touch still held, then tells the application;
     // entering the foreground tells the application. After the first picture is on screen
     // the sound device opens (openSound).

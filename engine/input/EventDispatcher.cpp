@@ -95,6 +95,15 @@ void EventDispatcher::dispatchKeyReleased(Node& root, int keyCode) {
     }
 }
 
+void EventDispatcher::dispatchWheel(Node& root, const Wheel& wheel) {
+    if (!m_enabled) return;
+    for (Node* node : frontToBack(root, hasTouchListener)) {
+        if (node->isDetached()) continue;
+        const auto l = node->sharedTouchListener();
+        if (l && l->onWheel && l->onWheel(wheel)) return;
+    }
+}
+
 void EventDispatcher::forget(const Node* node) {
     for (auto& [id, nodes] : m_claims)
         std::erase(nodes, node);

@@ -9,10 +9,10 @@ namespace vk {
 
 class Node;
 
-// Hands touches and keys to the nodes of the running scene. One process-wide switch turns all
-// of it off: while it is off every touch and key event is dropped, for every layer and widget.
-// A touch whose end is dropped that way is cancelled for whoever holds it, so that no widget
-// stays pressed; so is a touch that begins again without having ended.
+// Hands touches, keys and the wheel to the nodes of the running scene. One process-wide switch
+// turns all of it off: while it is off every touch, key and wheel event is dropped, for every layer
+// and widget. A touch whose end is dropped that way is cancelled for whoever holds it, so that no
+// widget stays pressed; so is a touch that begins again without having ended.
 class EventDispatcher {
 public:
     bool isEnabled() const { return m_enabled; }
@@ -20,6 +20,7 @@ public:
 
     void dispatchTouch(Node& root, TouchPhase phase, const Touch& touch);
     void dispatchKeyReleased(Node& root, int keyCode);
+    void dispatchWheel(Node& root, const Wheel& wheel);
 
     // Who carries what: a screen's drag says which finger picked a piece up (null when it lets
     // go), so the keys, which lend a finger of their own, can tell whether they carry one.

@@ -210,6 +210,11 @@ void Stage::dispatchInput() {
         else
             m_events.dispatchKeyReleased(*root, code);
     }
+    auto wheels = std::move(m_wheelQueue);
+    m_wheelQueue.clear();
+    for (const WheelInput& in : wheels)
+        if (Scene* root = runningScene())
+            m_events.dispatchWheel(*root, {viewToCanvas(in.viewPoint), in.notches});
 }
 
 bool Stage::takenAsSwitch(const TouchInput& in) {
@@ -265,7 +270,7 @@ std::optional<double> Stage::nextChange() const {
 void Stage::frame(float dt) {
     m_lastFrameChanged = false;
     if (!m_animating) return;
-    bool changed = !m_touchQueue.empty() || !m_keyQueue.empty();
+    bool changed = !m_touchQueue.empty() || !m_keyQueue.empty() || !m_wheelQueue.empty();
     {
         BusyScope busy(m_busy);
         m_time += dt;

@@ -109,6 +109,7 @@ public:
     // --- input ----------------------------------------------------------------------------
     void queueTouch(const TouchInput& input) { m_touchQueue.push_back(input); }
     void queueKeyReleased(int keyCode) { m_keyQueue.push_back(keyCode); }
+    void queueWheel(const WheelInput& input) { m_wheelQueue.push_back(input); }
     // A key of the focus (engine/input/Keys.hpp) or the back key, in order with the others.
     void queueKey(int keyCode) { m_keyQueue.push_back(keyCode); }
     // Hands queued input to the running scene now (also the first step of every frame).
@@ -165,6 +166,7 @@ private:
 
     std::vector<TouchInput> m_touchQueue;
     std::vector<int> m_keyQueue;
+    std::vector<WheelInput> m_wheelQueue;
     std::map<int, Touch> m_touches;
     std::vector<int> m_switchTouches; // taps taken as a switch press while scanning
     int m_busy = 0;

@@ -17,6 +17,8 @@ constexpr float kSpringBackSeconds = 0.3f;
 constexpr float kGlideDeceleration = 2400.0f;
 constexpr float kMinGlideSpeed = 60.0f;
 constexpr float kMaxOverscroll = 120.0f;
+// One wheel notch moves the content this far (points): about a third of a menu button.
+constexpr float kWheelStep = 80.0f;
 
 float easeOut(float t) {
     return 1.0f - (1.0f - t) * (1.0f - t);
@@ -45,6 +47,7 @@ ScrollView::ScrollView() {
     listener->onMoved = [this](const Touch& t) { moveTouch(t); };
     listener->onEnded = [this](const Touch& t) { endTouch(t); };
     listener->onCancelled = [this](const Touch& t) { endTouch(t); };
+    listener->onWheel = [this](const Wheel& w) { return takeWheel(w); };
     setTouchListener(std::move(listener));
     scheduleUpdate();
 }
@@ -120,6 +123,16 @@ void ScrollView::scrollToPercentVertical(float percent, float seconds, bool atte
     m_animTime = seconds;
     m_animElapsed = 0.0f;
     m_animEaseOut = attenuated;
+}
+
+bool ScrollView::takeWheel(const Wheel& w) {
+    if (!m_touchEnabled || !isShown() || !containsWorld(w.location)) return false;
+    if (m_tracking) return true; // the finger on the list steers it
+    m_animating = m_gliding = false;
+    const float y = std::clamp(m_inner->position().y, minY(), maxY());
+    m_inner->setPosition(
+        {m_inner->position().x, std::clamp(y + w.notches * kWheelStep, minY(), maxY())});
+    return true;
 }
 
 void ScrollView::beginTouch(const Touch& t) {

@@ -8,7 +8,8 @@ namespace vk {
 // A vertical list that the child scrolls with a finger. Children added to it go into an inner
 // container of its own size (setInnerContainerSize), shown through the view rectangle (the
 // content size) and cut to it. The list starts at its top. With bounce on, it can be pulled a
-// little past either end and springs back; a flick keeps it gliding for a moment.
+// little past either end and springs back; a flick keeps it gliding for a moment. The mouse
+// wheel and a touchpad move it as a finger would, each notch a step, never past either end.
 class ScrollView : public Node {
 public:
     enum class Direction { Vertical };
@@ -58,6 +59,7 @@ protected:
 private:
     float minY() const; // inner y with the content's top at the view's top
     float maxY() const { return 0.0f; }
+    bool takeWheel(const Wheel& w);
     void beginTouch(const Touch& t);
     void moveTouch(const Touch& t);
     void endTouch(const Touch& t);

@@ -12,6 +12,7 @@
 #include "platform/desktop/InputTranslator.hpp"
 #include "platform/desktop/MixerAudio.hpp"
 #include "platform/desktop/SettingsPath.hpp"
+#include "platform/desktop/WindowIcon.hpp"
 #include "platform/desktop/WindowPresenter.hpp"
 #include "platform/driver/HeadlessPlatform.hpp"
 #include "platform/driver/ScriptRunner.hpp"
@@ -44,11 +45,14 @@ void returnLargeBlocks() {
 #endif
 }
 
-// The shell's answer to the game's exit request: a native Yes/No box.
+// The shell's answer to the game's exit request: a native Yes/No box. No is the default of
+// both Return and Escape, so a child banging the keyboard stays in the game; only a click on
+// Yes leaves.
 bool confirmLeaving(SDL_Window* window) {
     const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
+         "No"},
+        {0, 1, "Yes"},
     };
     SDL_MessageBoxData box{};
     box.flags = SDL_MESSAGEBOX_INFORMATION;
@@ -171,6 +175,7 @@ HostServices DesktopPlatform::services() {
     services.scanMillis = m_options.scanMillis;
     services.twoSwitches = m_options.twoSwitches;
     services.assetsRoot = m_options.assetsDir.empty() ? findAssetsDir() : m_options.assetsDir;
+    m_assetsRoot = services.assetsRoot;
     const std::string settingsFile =
         m_options.settingsFile.empty() ? defaultSettingsPath() : m_options.settingsFile;
     Log::debug(kTag, "assets: " + services.assetsRoot + ", settings: " + settingsFile);
@@ -222,13 +227,17 @@ bool DesktopPlatform::openWindow() {
         std::cerr << "vantorik: cannot open a window with OpenGL ES 2: " << why << "\n";
         return false;
     }
+    if (const std::string icon = findWindowIcon(m_assetsRoot); !icon.empty())
+        setWindowIcon(m_surface->window(), icon);
+    else
+        Log::debug(kTag, "no window icon beside " + m_assetsRoot);
     Log::debug(kTag, "GL: " + GlRenderer::describeContext() + " on " + m_surface->videoDriver());
     m_renderer = std::make_unique<GlRenderer>();
     if (!m_renderer->valid()) {
         std::cerr << "vantorik: " << m_renderer->error() << "\n";
         return false;
     }
-    m_presenter = std::make_unique<WindowPresenter>(*m_surface, *m_renderer, [] {
+    m_presenter = std::make_unique<WindowPresenter>(*m_surface, *m_renderer, m_options.frame, [] {
         Log::debug(kTag, "first frame");
         returnLargeBlocks();
     });
@@ -252,12 +261,12 @@ bool DesktopPlatform::pollEvents(std::vector<HostEvent>& events) {
         // then it puts the piece home.
         if (fx.backKey) events.push_back(HostEvent::keyPressed(kKeyEscape));
         openController(e);
+        if (fx.wheel) events.push_back(HostEvent::wheelEvent(*fx.wheel));
         if (fx.life == InputEffects::Life::Background) events.push_back(HostEvent::background());
         if (fx.life == InputEffects::Life::Foreground) events.push_back(HostEvent::foreground());
         if (fx.toggleFullscreen) {
             m_fullscreen = !m_fullscreen;
-            SDL_SetWindowFullscreen(m_surface->window(),
-                                    m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            m_surface->setFullscreen(m_fullscreen);
             m_host.requestRedraw();
         }
         if (needsRedraw(e)) m_host.requestRedraw();
@@ -289,6 +298,12 @@ int DesktopPlatform::run() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // The window's class (X11) and app id (Wayland) are the desktop entry's name, so that a
+    // dock puts the window with its launcher and icon. SDL reads them from the environment;
+    // one set there already wins.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", VANTORIK_APP_ID, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", VANTORIK_APP_ID, 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, "Vantorik");
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         std::cerr << "vantorik: " << SDL_GetError() << "\n";
         return 1;

@@ -60,6 +60,7 @@ private:
     bool openWindow();
 
     Options m_options;
+    std::string m_assetsRoot; // where the window's icon is looked for
     Host m_host;
     GlSurface::Options m_surfaceOptions;
     std::unique_ptr<GlSurface> m_surface;

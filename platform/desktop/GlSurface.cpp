@@ -37,8 +37,13 @@ bool tryCreate(const GlSurface::Options& o, SDL_Window*& window, SDL_GLContext& 
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Fullscreen, the window is made the screen's size: a window manager would make it so,
+    // and without one the window would keep its first size while SDL takes it for the
+    // screen's. Its windowed size is set afterwards, for when it leaves fullscreen.
+    SDL_Rect screen{0, 0, o.width, o.height};
+    if (o.fullscreen && SDL_GetDisplayBounds(0, &screen) != 0) screen = {0, 0, o.width, o.height};
     window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              o.width, o.height, flags);
+                              screen.w, screen.h, flags);
     if (!window) {
         why = std::string("window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -53,6 +58,7 @@ bool tryCreate(const GlSurface::Options& o, SDL_Window*& window, SDL_GLContext& 
         return false;
     }
     SDL_GL_MakeCurrent(window, context);
+    if (o.fullscreen) SDL_SetWindowSize(window, o.width, o.height);
     return true;
 }
 
@@ -105,6 +111,23 @@ Size GlSurface::drawableSize() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(m_window, &w, &h);
     return {float(w), float(h)};
+}
+
+void GlSurface::setFullscreen(bool on) {
+    if (!on) {
+        SDL_SetWindowFullscreen(m_window, 0);
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    SDL_Rect screen{};
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) == 0) {
+        SDL_SetWindowPosition(m_window, screen.x, screen.y);
+        SDL_SetWindowSize(m_window, screen.w, screen.h);
+    }
+    SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowSize(m_window, w, h); // kept for coming out
 }
 
 void GlSurface::swap() {

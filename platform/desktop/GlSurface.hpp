@@ -40,6 +40,10 @@ public:
     bool hasVsync() const { return m_vsync; }
     const std::string& videoDriver() const { return m_driver; }
     void swap();
+    // Into or out of fullscreen on the screen the window is on. Going in, the window is also
+    // moved and sized to that screen (what a window manager does, and without one nothing
+    // would); coming out, it returns to its windowed size.
+    void setFullscreen(bool on);
 
 private:
     GlSurface() = default;

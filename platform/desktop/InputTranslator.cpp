@@ -1,17 +1,26 @@
 #include "platform/desktop/InputTranslator.hpp"
 
 #include "engine/input/Keys.hpp"
+#include "platform/desktop/FrameBox.hpp"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vk {
 
 Vec2 windowToView(Vec2 p, Size window, Size frame) {
-    const float sx = window.width > 0 ? frame.width / window.width : 1.0f;
-    const float sy = window.height > 0 ? frame.height / window.height : 1.0f;
-    return {p.x * sx, p.y * sy};
+    const Rect box = frameBox(frame, window);
+    if (box.w <= 0 || box.h <= 0) return p;
+    const float x = std::clamp(p.x - box.x, 0.0f, box.w);
+    const float y = std::clamp(p.y - box.y, 0.0f, box.h);
+    return {x * frame.width / box.w, y * frame.height / box.h};
+}
+
+bool onFrame(Vec2 p, Size window, Size frame) {
+    const Rect box = frameBox(frame, window);
+    return p.x >= box.x && p.x <= box.x + box.w && p.y >= box.y && p.y <= box.y + box.h;
 }
 
 void InputTranslator::enterBackground(InputEffects& out) {
@@ -148,6 +157,8 @@ InputEffects InputTranslator::translate(const SDL_Event& e, Size window) {
     case SDL_MOUSEBUTTONUP:
         // Touches SDL also reports as mouse clicks arrive as finger events.
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (!m_mouseDown && !onFrame({float(e.button.x), float(e.button.y)}, window, m_frame))
+            break;
         m_mouseAt = windowToView({float(e.button.x), float(e.button.y)}, window, m_frame);
         if (e.type == SDL_MOUSEBUTTONDOWN && !m_mouseDown) {
             m_mouseDown = true;
@@ -166,11 +177,12 @@ InputEffects InputTranslator::translate(const SDL_Event& e, Size window) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         // Finger positions are fractions of the window.
-        const Vec2 at{e.tfinger.x * m_frame.width, e.tfinger.y * m_frame.height};
+        const Vec2 point{e.tfinger.x * window.width, e.tfinger.y * window.height};
+        const Vec2 at = windowToView(point, window, m_frame);
         const std::int64_t key = std::int64_t(e.tfinger.fingerId);
         auto it = m_fingers.find(key);
         if (e.type == SDL_FINGERDOWN) {
-            if (it != m_fingers.end()) break;
+            if (it != m_fingers.end() || !onFrame(point, window, m_frame)) break;
             const int id = m_nextFinger++;
             if (m_nextFinger > 1000000) m_nextFinger = 1;
             m_fingers[key] = {id, at};
@@ -184,6 +196,17 @@ InputEffects InputTranslator::translate(const SDL_Event& e, Size window) {
                 m_fingers.erase(it);
             }
         }
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        const Vec2 point{float(e.wheel.mouseX), float(e.wheel.mouseY)};
+        if (!onFrame(point, window, m_frame)) break;
+        // SDL counts away from the user as positive: that shows what is above, the way a
+        // finger dragging down does, so it is the list's way back.
+        float notches = -e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        if (notches != 0.0f) out.wheel = WheelInput{windowToView(point, window, m_frame), notches};
         break;
     }
     default:

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 union SDL_Event;
@@ -15,6 +16,7 @@ namespace vk {
 struct InputEffects {
     enum class Life { None, Background, Foreground };
     std::vector<TouchInput> touches; // in view pixels of the frame, origin top-left
+    std::optional<WheelInput> wheel; // the wheel or a touchpad's scroll over the game
     bool backKey = false;            // key code 6 released: Escape, Android's back, pad's B
     std::vector<int> keys;           // focus keys pressed (engine/input/Keys.hpp)
     Life life = Life::None;
@@ -22,16 +24,20 @@ struct InputEffects {
     bool toggleFullscreen = false;
 };
 
-// Window points to view pixels of the device frame: the frame is stretched over the
-// window in each axis, as the canvas is.
+// Window points to view pixels of the device frame, which shows in the window's frameBox;
+// a point outside the box is taken to its nearest edge.
 Vec2 windowToView(Vec2 window, Size windowSize, Size frame);
+// Whether a window point is on the game (inside the frameBox).
+bool onFrame(Vec2 window, Size windowSize, Size frame);
 
-// Turns SDL events into the game's touches, keys and lifecycle. The left mouse button is
-// touch 0; fingers get ids from 1. The arrows, Tab (Shift+Tab), Enter, Space and Backspace
-// are the focus keys; a game controller's d-pad and left stick move the focus, A presses
-// and B is the back key. Minimising, hiding or losing focus enters the
-// background, restoring or regaining focus the foreground, each once however many window
-// events SDL sends; touches still down are cancelled on the way into the background.
+// Turns SDL events into the game's touches, wheel, keys and lifecycle. The left mouse button
+// is touch 0; fingers get ids from 1. A press or a wheel outside the game's box in the window
+// is not the game's; a finger that goes on past the box's edge stays on the edge. The arrows,
+// Tab (Shift+Tab), Enter, Space and Backspace are the focus keys; a game controller's d-pad and
+// left stick move the focus, A presses and B is the back key. Minimising, hiding or losing
+// focus enters the background, restoring or regaining focus the foreground, each once however
+// many window events SDL sends; touches still down are cancelled on the way into the
+// background.
 class InputTranslator {
 public:
     explicit InputTranslator(Size frame) : m_frame(frame) {}

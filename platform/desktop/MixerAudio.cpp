@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.hpp"
 #include "engine/core/Log.hpp"
+#include "platform/desktop/QuietAlsa.hpp"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -119,6 +120,7 @@ int mixerVolume(float v) {
 
 std::unique_ptr<MixerAudio> MixerAudio::open(std::string& why) {
     if (!loadMixer(why)) return nullptr;
+    quietAlsaLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = std::string("audio: ") + SDL_GetError();
         return nullptr;

@@ -1,15 +1,17 @@
 #include "platform/desktop/WindowPresenter.hpp"
 
 #include "engine/render/gl/GlRenderer.hpp"
+#include "platform/desktop/FrameBox.hpp"
 #include "platform/desktop/GlSurface.hpp"
 
 #include <SDL.h>
 
 namespace vk {
 
-WindowPresenter::WindowPresenter(GlSurface& surface, GlRenderer& renderer,
+WindowPresenter::WindowPresenter(GlSurface& surface, GlRenderer& renderer, Size frame,
                                  std::function<void()> firstPicture)
-    : m_surface(surface), m_renderer(renderer), m_firstPicture(std::move(firstPicture)) {}
+    : m_surface(surface), m_renderer(renderer), m_frame(frame),
+      m_firstPicture(std::move(firstPicture)) {}
 
 bool WindowPresenter::visible() const {
     const Uint32 flags = SDL_GetWindowFlags(m_surface.window());
@@ -17,13 +19,17 @@ bool WindowPresenter::visible() const {
 }
 
 bool WindowPresenter::prepare(const Stage& stage) {
-    const Size drawable = m_surface.drawableSize();
-    return m_renderer.prepareStage(stage, int(drawable.width), int(drawable.height));
+    const Rect box = frameBox(m_frame, m_surface.drawableSize());
+    return m_renderer.prepareStage(stage, int(box.w), int(box.h));
 }
 
 void WindowPresenter::present(const Stage& stage) {
     const Size drawable = m_surface.drawableSize();
-    m_renderer.drawStage(stage, int(drawable.width), int(drawable.height));
+    const int dw = int(drawable.width), dh = int(drawable.height);
+    const Rect box = frameBox(m_frame, drawable);
+    // GL counts rows from the bottom.
+    m_renderer.drawStage(stage, int(box.x), dh - int(box.y) - int(box.h), int(box.w), int(box.h),
+                         dw, dh, kSurroundColor);
     m_surface.swap();
     if (m_firstPicture) {
         auto first = std::move(m_firstPicture);

@@ -15,6 +15,11 @@ constexpr std::array kOptions{
                o.help = true;
                return true;
            }},
+    Option{"--version", nullptr, false,
+           [](LaunchOptions& o, const std::string&, std::string&) {
+               o.version = true;
+               return true;
+           }},
     Option{"--fullscreen", nullptr, false,
            [](LaunchOptions& o, const std::string&, std::string&) {
                o.fullscreen = true;
@@ -96,7 +101,7 @@ bool CommandLine::parse(int argc, const char* const* argv, LaunchOptions& out,
         const Option* option = find(arg);
         if (option && !option->takesValue) {
             if (!option->apply(out, {}, error)) return false;
-            if (out.help) return true; // the rest does not matter
+            if (out.help || out.version) return true; // the rest does not matter
             continue;
         }
         if (i + 1 >= argc) {
@@ -118,6 +123,10 @@ std::optional<int> CommandLine::read(int argc, const char* const* argv, LaunchOp
     if (!parse(argc, argv, out, why)) return refuse(why);
     if (out.help) {
         std::cout << m_usage;
+        return 0;
+    }
+    if (out.version) {
+        std::cout << m_program << " " << VANTORIK_VERSION << "\n";
         return 0;
     }
     return std::nullopt;

@@ -22,6 +22,7 @@ struct LaunchOptions {
     std::string startScreen;           // --screen CLASS, a class of the screen catalog
     bool help = false;                 // --help or -h
     std::string importSettings;        // --import-settings FILE, another device's settings
+    bool version = false;              // --version
     int scanMillis = -1;               // --scan SECONDS, in ms (0 off); -1: as the settings say
     bool twoSwitches = false;          // --two-switches: Space steps the focus, Enter acts
 };
@@ -49,7 +50,8 @@ public:
     bool parse(int argc, const char* const* argv, LaunchOptions& out, std::string& error) const;
 
     // parse, then what every program does with the outcome: on --help the usage goes to
-    // stdout and the exit code is 0; a refused command line says why on stderr (refuse).
+    // stdout and the exit code is 0, on --version the program's name and the project's
+    // version; a refused command line says why on stderr (refuse).
     // Nothing when the program goes on with `out`.
     std::optional<int> read(int argc, const char* const* argv, LaunchOptions& out) const;
 

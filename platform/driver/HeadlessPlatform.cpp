@@ -117,6 +117,10 @@ void HeadlessPlatform::drag(Vec2 from, Vec2 to, double seconds) {
     touchUp(to);
 }
 
+void HeadlessPlatform::wheel(Vec2 p, float notches) {
+    deliver(HostEvent::wheelEvent({designToView(p), notches}));
+}
+
 void HeadlessPlatform::keyBack() {
     keyReleased(kKeyBack);
 }

@@ -66,6 +66,8 @@ public:
     void tap(Vec2 design);
     // Down, moves along the line every frame for `seconds`, up.
     void drag(Vec2 from, Vec2 to, double seconds = 0.3);
+    // The mouse wheel or a touchpad over a design point: positive notches go on down a list.
+    void wheel(Vec2 design, float notches);
     void keyBack();
     // A key released (kKeyBack, ...), as a device hands it over.
     void keyReleased(int code);

@@ -118,6 +118,17 @@ bool drag(ScriptRunner& r, Call& c) {
     return true;
 }
 
+// The wheel over a point: notches, positive on down a list (a touchpad gives fractions).
+bool wheel(ScriptRunner& r, Call& c) {
+    std::vector<double> n;
+    if (!readNumbers(c.rest, n, 3) || std::fabs(n[2]) > 1000) {
+        c.error = "wheel takes X Y NOTCHES (-1000 to 1000, positive down a list)";
+        return false;
+    }
+    r.platform().wheel(point(n, 0), float(n[2]));
+    return true;
+}
+
 bool key(ScriptRunner& r, Call& c) {
     const std::vector<std::string> w = words(c.rest);
     const NamedKey* found = nullptr;
@@ -207,6 +218,7 @@ constexpr std::array kBuiltins{
     Builtin{"move", touch},
     Builtin{"up", touch},
     Builtin{"drag", drag},
+    Builtin{"wheel", wheel},
     Builtin{"key", key},
     Builtin{"background", background},
     Builtin{"foreground", foreground},

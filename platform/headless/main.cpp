@@ -11,8 +11,9 @@ int main(int argc, char** argv) {
     const vk::CommandLine commandLine(
         "vantorik-driver",
         "usage: vantorik-driver [--script FILE|-] [--assets DIR] [--settings FILE] [--frame WxH] "
-        "[--seed N] [--scan SECONDS] [--two-switches]\n",
-        {"--help", "--script", "--assets", "--settings", "--frame", "--seed", "--scan",
+        "[--seed N] [--scan SECONDS] [--two-switches]\n"
+        "       vantorik-driver --version | --help\n",
+        {"--help", "--version", "--script", "--assets", "--settings", "--frame", "--seed", "--scan",
          "--two-switches"});
     vk::LaunchOptions launch;
     if (const auto code = commandLine.read(argc, argv, launch)) return *code;

@@ -15,6 +15,22 @@ Vec2 pageToView(double clientX, double clientY, const CanvasBox& box, Size frame
             float((clientY - box.top) * frame.height / box.height)};
 }
 
+std::optional<float> wheelNotches(double deltaY, int deltaMode) {
+    if (!std::isfinite(deltaY) || deltaY == 0) return std::nullopt;
+    constexpr double kPixelsPerNotch = 100, kLinesPerNotch = 3, kNotchesPerPage = 8;
+    const double notches = deltaMode == 0   ? deltaY / kPixelsPerNotch
+                           : deltaMode == 1 ? deltaY / kLinesPerNotch
+                                            : deltaY * kNotchesPerPage;
+    return float(notches);
+}
+
+std::optional<WheelInput> WebInput::wheel(double deltaY, int deltaMode, double x, double y,
+                                          const CanvasBox& box) const {
+    const std::optional<float> notches = wheelNotches(deltaY, deltaMode);
+    if (!notches) return std::nullopt;
+    return WheelInput{pageToView(x, y, box, m_frame), *notches};
+}
+
 Size frameFor(double cssWidth, double cssHeight, double pixelRatio) {
     const double ratio = pixelRatio > 0 && std::isfinite(pixelRatio) ? pixelRatio : 1.0;
     auto pixels = [&](double css) {

@@ -4,6 +4,7 @@
 #include "engine/input/Touch.hpp"
 
 #include <map>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -29,6 +30,11 @@ Vec2 pageToView(double clientX, double clientY, const CanvasBox& box, Size frame
 // (times the device pixel ratio, rounded), at least one pixel each way.
 Size frameFor(double cssWidth, double cssHeight, double pixelRatio);
 
+// A wheel event's scroll in notches, positive on down a list: the browser counts pixels (a
+// notch is about 100), lines (3) or pages (deltaMode 0, 1, 2). None when it does not scroll
+// vertically.
+std::optional<float> wheelNotches(double deltaY, int deltaMode);
+
 // Turns the browser's mouse and touch events into the game's touches. The left mouse button
 // is touch 0; every finger of a touch screen is a touch of its own, with ids from 1. Only the
 // points an event changed count, a finger the translator never saw begin is ignored, and a
@@ -46,6 +52,9 @@ public:
                                     const CanvasBox& box);
     std::vector<TouchInput> touches(TouchKind kind, std::span<const BrowserTouch> points,
                                     const CanvasBox& box);
+    // The wheel or a touchpad over the canvas: where, in view pixels, and how far.
+    std::optional<WheelInput> wheel(double deltaY, int deltaMode, double clientX, double clientY,
+                                    const CanvasBox& box) const;
     // Lets go of everything held (the page was hidden, the game stops): each as cancelled.
     std::vector<TouchInput> cancelAll();
 

@@ -181,6 +181,18 @@ void WebPlatform::installCallbacks() {
                                                                    p.canvasBox()));
                                         return EM_FALSE;
                                     });
+    // The wheel and a touchpad scroll the list under the pointer; the page itself never scrolls.
+    emscripten_set_wheel_callback(
+        kCanvas, this, EM_TRUE, [](int, const EmscriptenWheelEvent* e, void* data) -> EM_BOOL {
+            WebPlatform& p = *self(data);
+            if (const auto w =
+                    p.m_input->wheel(e->deltaY, int(e->deltaMode), double(e->mouse.clientX),
+                                     double(e->mouse.clientY), p.canvasBox())) {
+                p.m_events.push_back(HostEvent::wheelEvent(*w));
+                p.wake();
+            }
+            return EM_TRUE;
+        });
     // Touch events keep their default off: no scrolling, no zoom, no mouse events made up
     // from the fingers.
     const auto onTouch = [](int type, const EmscriptenTouchEvent* e, void* data) -> EM_BOOL {

@@ -295,3 +295,53 @@ TEST(ButtonInList, ASecondFingerDoesNotStopTheDrag) {
     EXPECT_GT(mid, top + 50);
     EXPECT_GT(list->inner().position().y, mid + 80); // still following the first finger
 }
+
+// The wheel moves a list the way a finger would: on towards the end for positive notches,
+// never past either end, and only the list under the pointer.
+TEST(WheelInList, NotchesScrollTheListUnderThePointerWithinItsEnds) {
+    InputFixture f;
+    auto* list = f.scene->addChild(ScrollView::create());
+    list->setViewSize({400, 300});
+    list->setInnerContainerSize({400, 900});
+    auto* other = f.scene->addChild(ScrollView::create());
+    other->setPosition(400, 0);
+    other->setViewSize({300, 300});
+    other->setInnerContainerSize({300, 900});
+    const float top = list->inner().position().y; // -600
+    auto wheel = [&](Vec2 at, float notches) {
+        f.stage.queueWheel({f.stage.canvasToView(at), notches});
+        f.frames(1);
+    };
+    struct Case {
+        const char* what;
+        Vec2 at;
+        float notches;
+        float expected; // the first list's inner y afterwards
+    };
+    const Case cases[] = {
+        {"one notch down the list", {200, 150}, 1, top + 80},
+        {"a touchpad's fraction", {200, 150}, 0.25f, top + 100},
+        {"back up, stopped at the top", {200, 150}, -5, top},
+        {"outside the list", {200, 350}, 3, top},
+        {"over the other list", {500, 150}, 3, top},
+        {"far down, stopped at the end", {200, 150}, 40, 0},
+    };
+    for (const Case& c : cases) {
+        wheel(c.at, c.notches);
+        EXPECT_FLOAT_EQ(list->inner().position().y, c.expected) << c.what;
+    }
+    EXPECT_FLOAT_EQ(other->inner().position().y, -600 + 240); // only its own three notches
+
+    // While the switch is off, and while a finger holds the list, the wheel does nothing.
+    list->jumpToPercentVertical(0);
+    f.stage.events().setEnabled(false);
+    wheel({200, 150}, 2);
+    EXPECT_FLOAT_EQ(list->inner().position().y, top);
+    f.stage.events().setEnabled(true);
+    f.touch(TouchPhase::Began, {200, 150});
+    wheel({200, 150}, 2);
+    EXPECT_FLOAT_EQ(list->inner().position().y, top);
+    f.touch(TouchPhase::Ended, {200, 150});
+    wheel({200, 150}, 2);
+    EXPECT_FLOAT_EQ(list->inner().position().y, top + 160);
+}

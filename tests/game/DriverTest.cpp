@@ -18,6 +18,8 @@ TEST(Driver, BadCommandsStopTheScriptWithTheirLineNumber) {
         {"wait nan\n", "line 1: wait takes"},
         {"tap 1 2 3\n", "line 1: tap takes"},
         {"drag 1 2 3 4 0\n", "line 1: drag takes"},
+        {"wheel 1 2\n", "line 1: wheel takes X Y NOTCHES"},
+        {"wheel 1 2 5000\n", "line 1: wheel takes"},
         {"key home\n", "line 1: key takes"},
         {"open NoSuchScreen\n", "line 1: open takes one screen class"},
         {"dump now\n", "line 1: dump takes no arguments"},

@@ -191,6 +191,27 @@ TEST(LevelScreen, DraggingTheListScrollsItAndPressesNothing) {
     EXPECT_EQ(SelectedLevel, 7);
 }
 
+TEST(LevelScreen, TheWheelScrollsTheListLikeAFingerAndPressesNothing) {
+    MenuFixture f;
+    f.platform.wait(1.0);
+    LevelScreen& m = f.menu();
+    const float top = m.scrollList->inner().position().y;
+    const vk::Vec2 overList{384, 500};
+    f.platform.wheel(overList, 1);
+    const float oneNotch = m.scrollList->inner().position().y - top;
+    EXPECT_GT(oneNotch, 40); // the content moved up, as under a finger dragging up
+    EXPECT_EQ(SelectedLevel, 0);
+    f.platform.wheel({384, 980}, 3); // over the title bar, not the list
+    EXPECT_FLOAT_EQ(m.scrollList->inner().position().y, top + oneNotch);
+    // Down to the end brings the last activity into view, where a tap opens it.
+    f.platform.wheel(overList, 50);
+    f.platform.wait(0.2);
+    const vk::Vec2 last = centreOf(*m.activityButtons[7]);
+    EXPECT_GT(last.y, 100);
+    f.platform.tap(last);
+    EXPECT_EQ(SelectedLevel, 7);
+}
+
 TEST(LevelScreen, EveryBackPressAsksForTheExitConfirmation) {
     MenuFixture f;
     f.platform.wait(0.5);

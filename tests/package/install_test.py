@@ -40,14 +40,17 @@ def png_size(path):
 
 def check_tree(usr, where):
     """The installed files under a /usr-like folder."""
-    program = os.path.join(usr, "bin", "vantorik")
+    program = os.path.join(usr, "games", "vantorik")
     if not os.access(program, os.X_OK):
-        fail(f"{where}: no program at bin/vantorik")
+        fail(f"{where}: no program at games/vantorik")
     share = os.path.join(usr, "share")
     assets = os.path.join(share, "vantorik", "assets")
     for name in ("Font.ttf", "MS_BG.png", "Ostrelin_BGMusic.mp3", "CREDITS"):
         if not os.path.isfile(os.path.join(assets, name)):
             fail(f"{where}: share/vantorik/assets/{name} missing")
+    for name in ("doc/vantorik/copyright", "doc/vantorik/changelog.gz", "man/man6/vantorik.6.gz"):
+        if not os.path.isfile(os.path.join(share, name)):
+            fail(f"{where}: share/{name} missing")
     desktop = os.path.join(share, "applications", APP + ".desktop")
     metainfo = os.path.join(share, "metainfo", APP + ".metainfo.xml")
     for f in (desktop, metainfo):

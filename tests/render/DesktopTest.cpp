@@ -5,6 +5,7 @@
 #include "engine/assets/Assets.hpp"
 #include "engine/input/Keys.hpp"
 #include "platform/desktop/DesktopPlatform.hpp"
+#include "platform/desktop/FrameBox.hpp"
 #include "platform/desktop/InputTranslator.hpp"
 #include "platform/desktop/MixerAudio.hpp"
 #include "platform/desktop/SettingsPath.hpp"
@@ -186,6 +187,77 @@ TEST(InputTranslatorTest, MouseAndFingersBecomeTouchesInFramePixels) {
     for (const Case& c : cases) {
         InputTranslator in({1080, 2340});
         EXPECT_EQ(touchesOf(in, c.events), c.touches) << c.name;
+    }
+}
+
+TEST(FrameBoxTest, TheLargestBoxOfTheFramesShapeInTheMiddle) {
+    struct Case {
+        const char* what;
+        Size frame, area;
+        Rect box;
+    };
+    const Case cases[] = {
+        {"the window of the frame's shape", {1080, 2340}, {540, 1170}, {0, 0, 540, 1170}},
+        {"a landscape screen", {1080, 2340}, {1920, 1080}, {711, 0, 498, 1080}},
+        {"a window too tall", {1536, 2048}, {600, 1000}, {0, 100, 600, 800}},
+        {"a minimised window", {1080, 2340}, {0, 0}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(frameBox(c.frame, c.area), c.box) << c.what;
+}
+
+SDL_Event wheel(int x, int y, float notchesAway, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.mouseX = x, e.wheel.mouseY = y;
+    e.wheel.preciseY = notchesAway;
+    e.wheel.y = int(notchesAway);
+    e.wheel.direction = direction;
+    return e;
+}
+
+// In a landscape window (1920 by 1080) the phone frame is the box from x 711 to 1209: what
+// lands beside it is not the game's, and a finger that leaves it stays on its edge.
+TEST(InputTranslatorTest, OnlyTheGamesBoxInAWideWindowTakesInput) {
+    const Size window{1920, 1080};
+    auto touches = [&](InputTranslator& in, std::initializer_list<SDL_Event> events) {
+        std::ostringstream out;
+        const char* phases[] = {"began", "moved", "ended", "cancelled"};
+        for (const SDL_Event& e : events)
+            for (const TouchInput& t : in.translate(e, window).touches)
+                out << phases[int(t.phase)] << " " << std::lround(t.viewPoint.x) << ","
+                    << std::lround(t.viewPoint.y) << "; ";
+        return out.str();
+    };
+    InputTranslator in({1080, 2340});
+    EXPECT_EQ(
+        touches(in, {mouse(SDL_MOUSEBUTTONDOWN, 300, 500), mouse(SDL_MOUSEBUTTONUP, 300, 500),
+                     finger(SDL_FINGERDOWN, 4, 0.95f, 0.5f), finger(SDL_FINGERUP, 4, 0.95f, 0.5f)}),
+        "")
+        << "beside the box";
+    EXPECT_EQ(touches(in, {mouse(SDL_MOUSEBUTTONDOWN, 960, 540), mouse(SDL_MOUSEMOTION, 1500, 540),
+                           mouse(SDL_MOUSEBUTTONUP, 1500, 540)}),
+              "began 540,1170; moved 1080,1170; ended 1080,1170; ")
+        << "a drag out of the box stays on its edge";
+
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        float notches; // 0: no wheel for the game
+    };
+    const Case cases[] = {
+        {"towards the user: on down the list", wheel(960, 540, -1), 1},
+        {"away from the user: back up", wheel(960, 540, 2), -2},
+        {"a touchpad's fraction", wheel(960, 540, -0.25f), 0.25f},
+        {"natural scrolling turns it round", wheel(960, 540, -1, SDL_MOUSEWHEEL_FLIPPED), -1},
+        {"beside the box", wheel(100, 540, -1), 0},
+    };
+    for (const Case& c : cases) {
+        const InputEffects fx = in.translate(c.event, window);
+        EXPECT_EQ(fx.wheel ? fx.wheel->notches : 0.0f, c.notches) << c.what;
+        if (fx.wheel) {
+            EXPECT_EQ(fx.wheel->viewPoint, (Vec2{540, 1170})) << c.what;
+        }
     }
 }
 

@@ -358,6 +358,14 @@ TEST_F(RenderTest, TransitionsShowBothScenesAsTheyRun) {
         for (const Probe& probe : c.probes)
             EXPECT_PRED3(near, p.at(probe.at.x, probe.at.y), probe.expect, 12)
                 << "at " << probe.at.x << "," << probe.at.y;
+        // The same in a box of a larger target (a wide window): moved by the box's corner.
+        auto boxed = renderer->capture(stage, 100, 50, 768, 1024, 968, 1124, {0, 0, 255});
+        ASSERT_TRUE(boxed);
+        const Picture q{968, 1124, std::move(*boxed)};
+        for (const Probe& probe : c.probes)
+            EXPECT_PRED3(near, q.at(100 + probe.at.x, 50 + probe.at.y), probe.expect, 12)
+                << "in the box at " << probe.at.x << "," << probe.at.y;
+        EXPECT_PRED3(near, q.at(50, 500), (Rgb{0, 0, 255}), 4) << "beside the box";
     }
 }
 
@@ -375,6 +383,53 @@ TEST_F(RenderTest, CanvasStretchesOverAnyTarget) {
     EXPECT_PRED3(near, p.at(1536 - 8, 512 - 2), kRed, 4);
     EXPECT_PRED3(near, p.at(1536 - 20, 512 - 2), kBlack, 4);
     EXPECT_PRED3(near, p.at(1536 - 8, 512 - 6), kBlack, 4);
+}
+
+// A wide window: the stage in a box in its middle, the surround around it, and what the
+// stage clips (a scroll view) cut where the box puts it, not where the whole target would.
+TEST_F(RenderTest, AStageInABoxKeepsItsSurroundAndItsClips) {
+    writeSolid(dir, "big.png", {0, 255, 0, 255}, 300);
+    writeSolid(dir, "red.png", {255, 0, 0, 255}, 8);
+    Stage stage;
+    stage.setFrameSize({768, 1024});
+    stage.setDesignResolution({768, 1024});
+    auto scene = std::make_unique<Scene>();
+    Sprite* back = scene->addChild(Sprite::create("red.png"));
+    back->setAnchor({0, 0});
+    back->setScale(768 / 8.0f, 1024 / 8.0f);
+    auto view = ScrollView::create();
+    view->setPosition(200, 200);
+    view->setViewSize({100, 100});
+    view->setInnerContainerSize({100, 100});
+    ScrollView* list = scene->addChild(std::move(view));
+    list->addChild(Sprite::create("big.png"))->setPosition(50, 50);
+    stage.runWithScene(std::move(scene));
+    stage.applyFrameBoundary();
+
+    // The box: 384 by 512 pixels (half the canvas), 500 from the left and 100 from the bottom
+    // of a 1400 by 700 target.
+    const Color3 sky{0x5c, 0xc1, 0xf4};
+    auto pixels = renderer->capture(stage, 500, 100, 384, 512, 1400, 700, sky);
+    ASSERT_TRUE(pixels);
+    const Picture p{1400, 700, std::move(*pixels)};
+    const Rgb kSky{0x5c, 0xc1, 0xf4};
+    auto inBox = [&](float x, float y) { return p.at(500 + x / 2, 100 + y / 2); };
+    struct Case {
+        const char* what;
+        Rgb seen, expected;
+    };
+    const Case cases[] = {
+        {"left of the box", p.at(250, 350), kSky},
+        {"right of the box", p.at(1150, 350), kSky},
+        {"below the box", p.at(700, 50), kSky},
+        {"above the box", p.at(700, 650), kSky},
+        {"the stage's corner", inBox(4, 4), kRed},
+        {"inside the scroll view", inBox(250, 250), kGreen},
+        {"cut left of the scroll view", inBox(180, 250), kRed},
+        {"cut above the scroll view", inBox(250, 320), kRed},
+    };
+    for (const Case& c : cases)
+        EXPECT_PRED3(near, c.seen, c.expected, 6) << c.what;
 }
 
 } // namespace

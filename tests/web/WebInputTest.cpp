@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 using namespace vk;
@@ -98,4 +99,27 @@ TEST(WebInput, CancellingLetsGoOfEverythingHeld) {
     EXPECT_EQ(input.held(), 0);
     EXPECT_TRUE(input.mouseUp(0, 295, 472, kBox).empty());
     EXPECT_TRUE(input.cancelAll().empty());
+}
+
+TEST(WebInput, TheWheelScrollsInNotchesWhereThePointerIs) {
+    struct Case {
+        const char* what;
+        double deltaY;
+        int mode;
+        std::optional<float> notches;
+    };
+    const Case cases[] = {
+        {"a mouse notch down, in pixels", 100, 0, 1.0f},
+        {"a touchpad's small push up", -25, 0, -0.25f},
+        {"three lines", 3, 1, 1.0f},
+        {"a page", 1, 2, 8.0f},
+        {"sideways only", 0, 0, std::nullopt},
+        {"not a number", std::numeric_limits<double>::quiet_NaN(), 0, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wheelNotches(c.deltaY, c.mode), c.notches) << c.what;
+    const WebInput in(kFrame);
+    const auto w = in.wheel(100, 0, 100 + 195, 50 + 422, kBox);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->viewPoint, (Vec2{390, 844}));
 }

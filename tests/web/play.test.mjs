@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  PHONE, assertQuiet, click, openGame, settle, shot, siteAndBrowser, state,
+  PHONE, assertQuiet, click, frames, openGame, pagePoint, settle, shot, siteAndBrowser, state,
   toFlashCards as toFlashCardsFromMenu, touch, waitFor, waitScreen, watchConsole,
 } from './support.mjs';
 
@@ -56,6 +56,23 @@ for (const [how, options, tap] of [['a click', PHONE, click],
     await context.close();
   });
 }
+
+// Far enough down the list, the wheel brings the last activity (the memory game) to where the
+// alphabet was; the list stops at its end.
+test('the wheel scrolls the menu as a finger would', async () => {
+  const context = await site.browser.newContext(PHONE);
+  const page = await context.newPage();
+  const seen = watchConsole(page);
+  await toMenu(page);
+  const over = await pagePoint(page, 384, 490);
+  await page.mouse.move(over.x, over.y);
+  await page.mouse.wheel(0, 5000);
+  await frames(page, 10);
+  await click(page, 373, 440);
+  await waitScreen(page, 'PlayArea_7');
+  assertQuiet(seen);
+  await context.close();
+});
 
 test('the settings panel switches the music and the voices off and on', async () => {
   const context = await site.browser.newContext(PHONE);

@@ -204,12 +204,15 @@ std::string GlRenderer::describeContext() {
 
 void GlRenderer::beginFrame(int width, int height) {
     m_stats = {};
-    glViewport(0, 0, width, height);
+    glViewport(m_originX, m_originY, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
+    // Black behind the picture, and only there (a box keeps its surround).
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(m_originX, m_originY, width, height);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::drawTree(const Node& root, Size canvas, int width, int height) {
@@ -238,6 +241,19 @@ bool GlRenderer::prepareStage(const Stage& stage, int width, int height) {
     return true;
 }
 
+void GlRenderer::drawStage(const Stage& stage, int x, int y, int width, int height,
+                           int surfaceWidth, int surfaceHeight, Color3 surround) {
+    if (!valid() || width <= 0 || height <= 0) return;
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, surfaceWidth, surfaceHeight);
+    glClearColor(surround.r / 255.0f, surround.g / 255.0f, surround.b / 255.0f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    m_originX = x;
+    m_originY = y;
+    drawStage(stage, width, height);
+    m_originX = m_originY = 0;
+}
+
 void GlRenderer::drawStage(const Stage& stage, int width, int height) {
     if (!valid() || width <= 0 || height <= 0) return;
     beginFrame(width, height);
@@ -264,12 +280,18 @@ void GlRenderer::drawStage(const Stage& stage, int width, int height) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
     const bool haveOutgoing = t->outgoing && ensureTarget(m_outgoing, width, height);
     if (haveOutgoing) {
+        // The texture is the picture alone, at its own origin.
+        const int originX = m_originX, originY = m_originY;
+        m_originX = m_originY = 0;
         glBindFramebuffer(GL_FRAMEBUFFER, m_outgoing.fbo);
         glViewport(0, 0, width, height);
+        glDisable(GL_SCISSOR_TEST);
         glClear(GL_COLOR_BUFFER_BIT);
         drawScene(*t->outgoing, canvas, width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screen));
-        glViewport(0, 0, width, height);
+        m_originX = originX;
+        m_originY = originY;
+        glViewport(m_originX, m_originY, width, height);
     }
     if (t->incoming) drawScene(*t->incoming, canvas, width, height);
     if (haveOutgoing) drawTiles(m_outgoing.texture, canvas, t->kind, p);
@@ -363,7 +385,8 @@ void GlRenderer::drawBatches(const BatchedFrame& frame, const std::vector<Rect>&
                 const int x1 = int(std::floor(r.maxX() * sx + 0.5f));
                 const int y1 = int(std::floor(r.maxY() * sy + 0.5f));
                 glEnable(GL_SCISSOR_TEST);
-                glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+                glScissor(m_originX + x0, m_originY + y0, std::max(0, x1 - x0),
+                          std::max(0, y1 - y0));
             }
         }
         first = false;
@@ -490,6 +513,19 @@ std::optional<std::vector<std::uint8_t>> GlRenderer::capture(const Stage& stage,
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, m_capture.fbo);
     drawStage(stage, width, height);
+    auto pixels = readBack(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    return pixels;
+}
+
+std::optional<std::vector<std::uint8_t>> GlRenderer::capture(const Stage& stage, int x, int y,
+                                                             int boxWidth, int boxHeight, int width,
+                                                             int height, Color3 surround) {
+    if (!valid() || !ensureTarget(m_capture, width, height)) return std::nullopt;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_capture.fbo);
+    drawStage(stage, x, y, boxWidth, boxHeight, width, height, surround);
     auto pixels = readBack(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     return pixels;

@@ -61,6 +61,11 @@ public:
     // What the stage shows, with its transition, stretched over the bound framebuffer of
     // width by height pixels (exact fit: the canvas fills both axes).
     void drawStage(const Stage& stage, int width, int height);
+    // The same in a box of a larger framebuffer (its corner `x`, `y` pixels from the
+    // framebuffer's bottom-left, `width` by `height`), the rest of the framebuffer cleared to
+    // `surround`: a window of another shape than the game's.
+    void drawStage(const Stage& stage, int x, int y, int width, int height, int surfaceWidth,
+                   int surfaceHeight, Color3 surround);
     // One tree, on black, over a canvas of the given size.
     void drawTree(const Node& root, Size canvas, int width, int height);
     // Starts loading the images of every tree the stage shows, without drawing; true once
@@ -71,6 +76,10 @@ public:
     // Renders offscreen at width by height and reads the pixels back: straight RGBA, rows
     // from the top (ready for a PNG). Nothing when the offscreen target cannot be made.
     std::optional<std::vector<std::uint8_t>> capture(const Stage& stage, int width, int height);
+    // The same with the stage in a box of the picture, as the boxed drawStage draws it.
+    std::optional<std::vector<std::uint8_t>> capture(const Stage& stage, int x, int y, int boxWidth,
+                                                     int boxHeight, int width, int height,
+                                                     Color3 surround);
     std::optional<std::vector<std::uint8_t>> captureTree(const Node& root, Size canvas, int width,
                                                          int height);
 
@@ -159,6 +168,8 @@ private:
     unsigned m_vertexBuffer = 0, m_indexBuffer = 0;
     unsigned m_white = 0;
     Target m_outgoing, m_capture;
+    // Where the picture goes in the framebuffer drawn into (the whole of an offscreen target).
+    int m_originX = 0, m_originY = 0;
     int m_maxTexture = 2048;
 
     AtlasBook::Config m_atlasConfig;
