@@ -471,5 +471,71 @@ TEST_F(RenderTest, PicturesDecodedBeforeTheRendererExistsAreTakenOver) {
     EXPECT_EQ(renderer->stats().drawCalls, 1);
 }
 
+// Pixels a platform decoded itself take the place of the file's: drawn byte for byte as the
+// file's own would be (clear margins cut, half-clear pixels premultiplied), and pixels that do
+// not add up to their size are said once and the file is decoded instead.
+TEST_F(RenderTest, PicturesThePlatformDecodedDrawAsTheirFiles) {
+    // Clear margins around an opaque red square with a half-clear blue edge.
+    const auto pixel = [](int x, int y) {
+        if (x < 6 || x > 26 || y < 4 || y > 20) return Px{0, 0, 0, 0};
+        return x > 22 ? Px{0, 0, 255, 128} : Px{255, 0, 0, 255};
+    };
+    const int w = 32, h = 24;
+    writePicture(dir.file("pic.png"), w, h, pixel);
+    ImageData straight;
+    straight.width = w, straight.height = h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Px p = pixel(x, y);
+            straight.rgba.insert(straight.rgba.end(), p.begin(), p.end());
+        }
+    ImageData green = straight;
+    for (std::size_t i = 0; i < green.rgba.size(); i += 4)
+        if (green.rgba[i + 3]) green.rgba[i] = 0, green.rgba[i + 1] = 255, green.rgba[i + 2] = 0;
+    ImageData shortOne = straight;
+    shortOne.rgba.resize(shortOne.rgba.size() - 4);
+
+    Scene scene;
+    Sprite* s = scene.addChild(Sprite::create("pic.png"));
+    s->setPosition(384, 512);
+    s->setScale(8);
+    const Picture fromFile = draw(scene);
+    ASSERT_PRED3(near, fromFile.at(384 - 40, 512), kRed, 4);
+
+    struct Case {
+        const char* what;
+        std::optional<ImageData> decoded;
+        Rgb centre;
+        bool sameAsFile, warned;
+    };
+    const Case cases[] = {
+        {"the file's own pixels", straight, kRed, true, false},
+        {"other pixels", green, kGreen, false, false},
+        {"none", std::nullopt, kRed, true, false},
+        {"one pixel short", shortOne, kRed, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> asked, warnings;
+        Log::setSink([&](LogLevel level, std::string_view, std::string_view m) {
+            if (level >= LogLevel::Warn) warnings.emplace_back(m);
+        });
+        renderer = std::make_unique<GlRenderer>();
+        renderer->setPictureDecoder([&](const std::string& name) {
+            asked.push_back(name);
+            return c.decoded;
+        });
+        const Picture p = draw(scene);
+        Log::setSink({});
+        EXPECT_EQ(asked, std::vector<std::string>{"pic.png"});
+        EXPECT_PRED3(near, p.at(384 - 40, 512), c.centre, 4);
+        EXPECT_EQ(p.rgba == fromFile.rgba, c.sameAsFile);
+        ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_NE(warnings[0].find("pic.png"), std::string::npos) << warnings[0];
+        }
+    }
+}
+
 } // namespace
 } // namespace vk::test

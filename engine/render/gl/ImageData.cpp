@@ -170,6 +170,13 @@ AtlasImage prepareForAtlas(const ImageData& image, int pad) {
     return cropAndBorder(image.rgba.data(), image.width, image.height, pad, true);
 }
 
+std::optional<AtlasImage> straightForAtlas(const ImageData& straight, int pad) {
+    if (straight.empty() || !decodableSize({float(straight.width), float(straight.height)}) ||
+        straight.rgba.size() < std::size_t(straight.width) * std::size_t(straight.height) * 4)
+        return std::nullopt;
+    return cropAndBorder(straight.rgba.data(), straight.width, straight.height, pad, false);
+}
+
 ImageData withEdgeBorder(const ImageData& image, int pad) {
     if (pad <= 0 || image.empty()) return image;
     ImageData out;

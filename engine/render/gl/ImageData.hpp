@@ -48,6 +48,9 @@ inline constexpr int kKeptMargin = 2;
 std::optional<AtlasImage> decodeForAtlas(const std::uint8_t* bytes, std::size_t size, int pad);
 // The same from an image in memory, already premultiplied (a label's text).
 AtlasImage prepareForAtlas(const ImageData& image, int pad);
+// The same from straight RGBA that was decoded elsewhere (a browser decodes PNGs off its main
+// thread); nothing when its size is not decodableSize() or it holds too few bytes.
+std::optional<AtlasImage> straightForAtlas(const ImageData& straight, int pad);
 
 // The image with a border of `pad` pixels that repeat its edge pixels, so that linear
 // filtering at the edge of an atlas region never reads a neighbour's pixels.

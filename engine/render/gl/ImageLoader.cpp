@@ -38,6 +38,7 @@ std::optional<AtlasImage> ImageLoader::run(const Job& job) {
         if (text.empty()) return std::nullopt;
         return prepareForAtlas(text, job.padding);
     }
+    if (!job.decoded.empty()) return straightForAtlas(job.decoded, job.padding);
     return decodeForAtlas(job.bytes.data(), job.bytes.size(), job.padding);
 }
 
@@ -80,6 +81,7 @@ void ImageLoader::work() {
         }
         auto image = run(job);
         job.bytes = {};
+        job.decoded = {};
         finish(job, std::move(image));
     }
 }
