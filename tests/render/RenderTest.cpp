@@ -482,18 +482,16 @@ TEST_F(RenderTest, PicturesThePlatformDecodedDrawAsTheirFiles) {
     };
     const int w = 32, h = 24;
     writePicture(dir.file("pic.png"), w, h, pixel);
-    ImageData straight;
-    straight.width = w, straight.height = h;
+    std::vector<std::uint8_t> straight;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const Px p = pixel(x, y);
-            straight.rgba.insert(straight.rgba.end(), p.begin(), p.end());
+            straight.insert(straight.end(), p.begin(), p.end());
         }
-    ImageData green = straight;
-    for (std::size_t i = 0; i < green.rgba.size(); i += 4)
-        if (green.rgba[i + 3]) green.rgba[i] = 0, green.rgba[i + 1] = 255, green.rgba[i + 2] = 0;
-    ImageData shortOne = straight;
-    shortOne.rgba.resize(shortOne.rgba.size() - 4);
+    std::vector<std::uint8_t> green = straight;
+    for (std::size_t i = 0; i < green.size(); i += 4)
+        if (green[i + 3]) green[i] = 0, green[i + 1] = 255, green[i + 2] = 0;
+    const std::vector<std::uint8_t> shortOne(straight.begin(), straight.end() - 4);
 
     Scene scene;
     Sprite* s = scene.addChild(Sprite::create("pic.png"));
@@ -504,7 +502,7 @@ TEST_F(RenderTest, PicturesThePlatformDecodedDrawAsTheirFiles) {
 
     struct Case {
         const char* what;
-        std::optional<ImageData> decoded;
+        std::optional<std::vector<std::uint8_t>> decoded; // w by h pixels, straight
         Rgb centre;
         bool sameAsFile, warned;
     };
@@ -523,7 +521,13 @@ TEST_F(RenderTest, PicturesThePlatformDecodedDrawAsTheirFiles) {
         renderer = std::make_unique<GlRenderer>();
         renderer->setPictureDecoder([&](const std::string& name) {
             asked.push_back(name);
-            return c.decoded;
+            std::optional<DecodedPicture> out;
+            if (!c.decoded) return out;
+            out.emplace();
+            out->width = w, out->height = h, out->size = c.decoded->size();
+            out->rgba.reset(new std::uint8_t[out->size]);
+            std::copy(c.decoded->begin(), c.decoded->end(), out->rgba.get());
+            return out;
         });
         const Picture p = draw(scene);
         Log::setSink({});

@@ -630,16 +630,13 @@ ImageLoader::Job GlRenderer::jobFor(const Quad& q, const PictureDecoder& decoder
     // Pixels the platform decoded already; pixels that do not add up to their size are said
     // once and the file is decoded here instead.
     if (auto pixels = decoder ? decoder(*q.texture) : std::nullopt) {
-        const std::size_t expected =
-            std::size_t(std::max(0, pixels->width)) * std::size_t(std::max(0, pixels->height)) * 4;
-        if (!pixels->empty() && pixels->rgba.size() == expected &&
-            decodableSize({float(pixels->width), float(pixels->height)})) {
+        if (pixels->whole()) {
             job.decoded = std::move(*pixels);
             return job;
         }
         Log::warn(kTag, "the pixels decoded for " + *q.texture + " are damaged (" +
                             std::to_string(pixels->width) + "x" + std::to_string(pixels->height) +
-                            ", " + std::to_string(pixels->rgba.size()) +
+                            ", " + std::to_string(pixels->size) +
                             " bytes): decoding its file instead");
     }
     // The header's size decides before the file is read: a picture too large to use costs

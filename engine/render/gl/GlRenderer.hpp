@@ -99,9 +99,9 @@ public:
         std::uint64_t assetGeneration = 0;
     };
     // Pictures the platform decodes itself (a browser decodes off its main thread): asked
-    // for each picture before its file is read, it answers with straight RGBA rows from the
-    // top, or nothing, and the file is decoded here as usual.
-    using PictureDecoder = std::function<std::optional<ImageData>(const std::string& name)>;
+    // for each picture before its file is read, it answers with its pixels, or nothing, and
+    // the file is decoded here as usual.
+    using PictureDecoder = std::function<std::optional<DecodedPicture>(const std::string& name)>;
     void setPictureDecoder(PictureDecoder decoder) { m_decoder = std::move(decoder); }
 
     static std::unique_ptr<Prefetch> prefetch(const Node& root, int width, int height,

@@ -170,11 +170,14 @@ AtlasImage prepareForAtlas(const ImageData& image, int pad) {
     return cropAndBorder(image.rgba.data(), image.width, image.height, pad, true);
 }
 
-std::optional<AtlasImage> straightForAtlas(const ImageData& straight, int pad) {
-    if (straight.empty() || !decodableSize({float(straight.width), float(straight.height)}) ||
-        straight.rgba.size() < std::size_t(straight.width) * std::size_t(straight.height) * 4)
-        return std::nullopt;
-    return cropAndBorder(straight.rgba.data(), straight.width, straight.height, pad, false);
+bool DecodedPicture::whole() const {
+    return rgba && width > 0 && height > 0 && decodableSize({float(width), float(height)}) &&
+           size == std::size_t(width) * std::size_t(height) * 4;
+}
+
+std::optional<AtlasImage> straightForAtlas(const DecodedPicture& picture, int pad) {
+    if (!picture.whole()) return std::nullopt;
+    return cropAndBorder(picture.rgba.get(), picture.width, picture.height, pad, false);
 }
 
 ImageData withEdgeBorder(const ImageData& image, int pad) {

@@ -38,7 +38,7 @@ std::optional<AtlasImage> ImageLoader::run(const Job& job) {
         if (text.empty()) return std::nullopt;
         return prepareForAtlas(text, job.padding);
     }
-    if (!job.decoded.empty()) return straightForAtlas(job.decoded, job.padding);
+    if (job.decoded.rgba) return straightForAtlas(job.decoded, job.padding);
     return decodeForAtlas(job.bytes.data(), job.bytes.size(), job.padding);
 }
 
