@@ -10,11 +10,6 @@ extern "C" {
 // Packaged files (pictures, fonts, particle files) the page fetched before the start.
 int vk_web_asset_size(const char* name); // -1: not packaged
 void vk_web_asset_copy(const char* name, std::uint8_t* out);
-// Pictures the browser decoded already (the title's): the byte count of straight RGBA and
-// width, height in size[2]; 0 when the page has none by that name. Taking the pixels copies
-// them out and the page forgets them.
-int vk_web_picture_size(const char* name, int* size);
-void vk_web_picture_take(const char* name, std::uint8_t* out);
 
 // The canvas's bounding rectangle in CSS pixels: left, top, width, height.
 void vk_web_canvas_box(double* out);

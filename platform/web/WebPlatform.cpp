@@ -35,21 +35,6 @@ std::optional<std::vector<std::uint8_t>> readPackaged(const std::string& name) {
     return bytes;
 }
 
-// The pixels of a picture the browser decoded, taken once; the renderer checks that they add
-// up and decodes the file itself otherwise.
-std::optional<DecodedPicture> takeDecodedPicture(const std::string& name) {
-    int size[2] = {0, 0};
-    const int bytes = vk_web_picture_size(name.c_str(), size);
-    if (bytes <= 0) return std::nullopt;
-    DecodedPicture picture;
-    picture.width = size[0];
-    picture.height = size[1];
-    picture.size = std::size_t(bytes);
-    picture.rgba.reset(new std::uint8_t[picture.size]);
-    vk_web_picture_take(name.c_str(), picture.rgba.get());
-    return picture;
-}
-
 std::vector<BrowserTouch> pointsOf(const EmscriptenTouchEvent& e) {
     std::vector<BrowserTouch> out;
     for (int i = 0; i < e.numTouches; ++i) {
@@ -94,17 +79,10 @@ bool WebPlatform::start(const Options& options) {
     m_settings = &m_host.settings();
     installCallbacks();
     m_host.setPresenter(presenter());
-    return options.holdFirstFrame || showFirstFrame();
-}
-
-bool WebPlatform::showFirstFrame() {
-    if (m_stopped) return false;
-    if (m_drawing) return true;
-    m_drawing = true;
     // The title is drawn at once (the browser shows it with its next frame), so its pictures
     // are decoded while the first animation frame is still to come.
     m_host.presentNow();
-    if (!m_contextLost && !m_renderer->valid()) { // logged by the renderer
+    if (!m_renderer->valid()) { // logged by the renderer
         emscripten_html5_remove_all_event_listeners();
         m_renderer.reset();
         m_host.stop();
@@ -164,7 +142,6 @@ bool WebPlatform::openContext(const ContextAttributes& attributes) {
     emscripten_get_canvas_element_size(kCanvas, &m_width, &m_height);
     // Its shaders build while the title's pictures decode: start() asks after the first frame.
     m_renderer = std::make_unique<GlRenderer>();
-    m_renderer->setPictureDecoder(takeDecodedPicture);
     return true;
 }
 

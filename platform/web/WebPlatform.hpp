@@ -35,9 +35,6 @@ public:
         std::string settingsText; // what the page read from IndexedDB; empty on a first visit
         bool keepSettings = true; // false: the page has no IndexedDB, settings live in memory
         std::uint32_t seed = 0;
-        // The title's pictures are still being decoded by the browser: the game starts (its
-        // shaders build) but draws nothing until showFirstFrame.
-        bool holdFirstFrame = false;
     };
 
     WebPlatform();
@@ -48,9 +45,6 @@ public:
     // Starts the game on the page's canvas and its animation frames. False when there is no
     // WebGL or the game did not start.
     bool start(const Options& options);
-    // Draws the first frame of a start that held it, and starts the animation frames. False
-    // when there is no picture to be had from WebGL (the shaders did not build).
-    bool showFirstFrame();
 
     // The browser's back gesture: the back key, or No while the exit question is open.
     void back();
@@ -106,7 +100,6 @@ private:
     bool m_asking = false;
     bool m_stopped = false;
     bool m_shownFirstFrame = false;
-    bool m_drawing = false;  // the first frame drawn, the animation frames asked for
     bool m_sleeping = false; // no animation frame asked for: waiting for an event or the timer
     long m_wakeTimer = 0;
     std::uint64_t m_frames = 0;

@@ -9,18 +9,6 @@ mergeInto(LibraryManager.library, {
   vk_web_asset_copy: function (name, out) {
     HEAPU8.set(Module['page'].asset(UTF8ToString(name)), out);
   },
-  vk_web_picture_size: function (name, out) {
-    var picture = Module['page'].picture(UTF8ToString(name));
-    if (!picture) return 0;
-    HEAP32[out >> 2] = picture.width;
-    HEAP32[(out >> 2) + 1] = picture.height;
-    return picture.rgba.length;
-  },
-  vk_web_picture_take: function (name, out) {
-    var key = UTF8ToString(name);
-    HEAPU8.set(Module['page'].picture(key).rgba, out);
-    Module['page'].pictureTaken(key);
-  },
   vk_web_canvas_box: function (out) {
     var r = Module['page'].canvas.getBoundingClientRect();
     HEAPF64[out >> 3] = r.left;

@@ -20,11 +20,9 @@ extern "C" {
 // Starts the game on the page's canvas; 1 when it runs. The settings text is `settingsLength`
 // bytes at `settingsText`, on the module's heap (the page frees it after the call).
 // `arriving`: the page is still fetching some packaged files (vk_web_files_arrived says when
-// they are in). `holdFirstFrame`: the browser is still decoding the title's pictures; the
-// game starts and draws once vk_web_show_first_frame is called.
+// they are in).
 EMSCRIPTEN_KEEPALIVE int vk_web_start(const char* settingsText, int settingsLength,
-                                      int keepSettings, unsigned seed, int arriving,
-                                      int holdFirstFrame) {
+                                      int keepSettings, unsigned seed, int arriving) {
     if (g_platform) return 0;
     vk::Assets::setStillArriving(arriving != 0);
     double cssWidth = 0, cssHeight = 0;
@@ -35,14 +33,8 @@ EMSCRIPTEN_KEEPALIVE int vk_web_start(const char* settingsText, int settingsLeng
         options.settingsText.assign(settingsText, std::size_t(settingsLength));
     options.keepSettings = keepSettings != 0;
     options.seed = seed;
-    options.holdFirstFrame = holdFirstFrame != 0;
     g_platform = new vk::WebPlatform();
     return g_platform->start(options) ? 1 : 0;
-}
-
-// 1 when the held first frame is drawn (or there was none held).
-EMSCRIPTEN_KEEPALIVE int vk_web_show_first_frame() {
-    return g_platform && g_platform->showFirstFrame() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void vk_web_files_arrived() {

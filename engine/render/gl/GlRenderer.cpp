@@ -293,7 +293,7 @@ void GlRenderer::drawScene(const Node& root, Size canvas, int width, int height)
         release(*screen);
         screen->state.clear();
         screen->group = nextGroup();
-        request(*m_loader, m_decoder, m_labelScale, m_atlasConfig.padding, *screen, m_list);
+        request(*m_loader, m_labelScale, m_atlasConfig.padding, *screen, m_list);
         m_loader->waitFor(screen->group);
         collectFinished();
         m_overflow = false;
@@ -545,7 +545,7 @@ GlRenderer::ScreenAtlas& GlRenderer::plan(const Node& root) {
     screen->group = nextGroup();
     screen->book = AtlasBook(m_atlasConfig);
     m_everything.collect(root);
-    request(*m_loader, m_decoder, m_labelScale, m_atlasConfig.padding, *screen, m_everything);
+    request(*m_loader, m_labelScale, m_atlasConfig.padding, *screen, m_everything);
     m_screens.push_back(std::move(screen));
     return *m_screens.back();
 }
@@ -567,7 +567,7 @@ std::unique_ptr<GlRenderer::Prefetch> GlRenderer::prefetch(const Node& root, int
     screen.book = AtlasBook(atlas);
     DrawList everything;
     everything.collect(root);
-    request(*ahead->loader, {}, ahead->labelScale, atlas.padding, screen, everything);
+    request(*ahead->loader, ahead->labelScale, atlas.padding, screen, everything);
     return ahead;
 }
 
@@ -584,8 +584,8 @@ void GlRenderer::adopt(std::unique_ptr<Prefetch> ahead) {
     m_screens.push_back(std::move(ahead->screen));
 }
 
-void GlRenderer::request(ImageLoader& loader, const PictureDecoder& decoder, float labelScale,
-                         int padding, ScreenAtlas& screen, const DrawList& list) {
+void GlRenderer::request(ImageLoader& loader, float labelScale, int padding, ScreenAtlas& screen,
+                         const DrawList& list) {
     // Every image once, in drawing order: decoded (and cut to what shows) by the workers,
     // then packed together once all are done, so that the pages fit what the screen holds.
     screen.state.resize(imageIdLimit(), kUnknown);
@@ -593,8 +593,8 @@ void GlRenderer::request(ImageLoader& loader, const PictureDecoder& decoder, flo
     for (const Quad& q : list.quads()) {
         const ImageId id = q.image ? q.image : (q.texture ? imageIdFor(*q.texture) : 0);
         if (id == 0 || id >= screen.state.size() || screen.state[id] != kUnknown) continue;
-        ImageLoader::Job job = jobFor(q, decoder, labelScale, padding);
-        if (!job.hasWork()) {
+        ImageLoader::Job job = jobFor(q, labelScale, padding);
+        if (!job.face && job.bytes.empty()) {
             screen.state[id] = kFailed;
             continue;
         }
@@ -607,8 +607,7 @@ void GlRenderer::request(ImageLoader& loader, const PictureDecoder& decoder, flo
     }
 }
 
-ImageLoader::Job GlRenderer::jobFor(const Quad& q, const PictureDecoder& decoder, float labelScale,
-                                    int padding) {
+ImageLoader::Job GlRenderer::jobFor(const Quad& q, float labelScale, int padding) {
     ImageLoader::Job job;
     job.padding = padding;
     if (q.kind == Quad::Kind::Label) {
@@ -627,18 +626,6 @@ ImageLoader::Job GlRenderer::jobFor(const Quad& q, const PictureDecoder& decoder
         return job;
     }
     if (!q.texture) return job;
-    // Pixels the platform decoded already; pixels that do not add up to their size are said
-    // once and the file is decoded here instead.
-    if (auto pixels = decoder ? decoder(*q.texture) : std::nullopt) {
-        if (pixels->whole()) {
-            job.decoded = std::move(*pixels);
-            return job;
-        }
-        Log::warn(kTag, "the pixels decoded for " + *q.texture + " are damaged (" +
-                            std::to_string(pixels->width) + "x" + std::to_string(pixels->height) +
-                            ", " + std::to_string(pixels->size) +
-                            " bytes): decoding its file instead");
-    }
     // The header's size decides before the file is read: a picture too large to use costs
     // only its first bytes (a missing or damaged one is logged by Assets).
     const auto header = Assets::pictureSize(*q.texture);
@@ -736,8 +723,8 @@ const AtlasRegion* GlRenderer::lookup(const Quad& q) {
     }
     // An image the plan did not know (a label whose text changed): loaded here and now.
     if (m_overflow) return nullptr; // the frame is drawn again after a fresh start
-    const ImageLoader::Job job = jobFor(q, m_decoder, m_labelScale, m_atlasConfig.padding);
-    auto image = job.hasWork() ? ImageLoader::run(job) : std::nullopt;
+    const ImageLoader::Job job = jobFor(q, m_labelScale, m_atlasConfig.padding);
+    auto image = job.face || !job.bytes.empty() ? ImageLoader::run(job) : std::nullopt;
     if (!image || !fits(*image, id)) {
         if (!image && !job.bytes.empty()) Assets::reportMissing("undecodable picture", *q.texture);
         if (image || !job.bytes.empty() || q.kind != Quad::Kind::Label) screen->state[id] = kFailed;

@@ -8,7 +8,6 @@
 #include "engine/scene/Stage.hpp"
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -98,12 +97,6 @@ public:
         float labelScale = 1.0f;
         std::uint64_t assetGeneration = 0;
     };
-    // Pictures the platform decodes itself (a browser decodes off its main thread): asked
-    // for each picture before its file is read, it answers with its pixels, or nothing, and
-    // the file is decoded here as usual.
-    using PictureDecoder = std::function<std::optional<DecodedPicture>(const std::string& name)>;
-    void setPictureDecoder(PictureDecoder decoder) { m_decoder = std::move(decoder); }
-
     static std::unique_ptr<Prefetch> prefetch(const Node& root, int width, int height,
                                               AtlasBook::Config atlas = {});
     void adopt(std::unique_ptr<Prefetch> ahead);
@@ -132,10 +125,9 @@ private:
     void prepare(std::span<const Node* const> trees, float labelScale);
     ScreenAtlas& plan(const Node& root);
     // Hands every image of the list to the loader, once each, in drawing order.
-    static void request(ImageLoader& loader, const PictureDecoder& decoder, float labelScale,
-                        int padding, ScreenAtlas& screen, const DrawList& list);
-    static ImageLoader::Job jobFor(const Quad& quad, const PictureDecoder& decoder,
-                                   float labelScale, int padding);
+    static void request(ImageLoader& loader, float labelScale, int padding, ScreenAtlas& screen,
+                        const DrawList& list);
+    static ImageLoader::Job jobFor(const Quad& quad, float labelScale, int padding);
     ScreenAtlas* atlasOf(const Node& root);
     void release(ScreenAtlas& screen);
     void collectFinished();
@@ -174,7 +166,6 @@ private:
     ScreenAtlas* m_active = nullptr; // the screen drawScene is drawing
     std::map<int, unsigned> m_pageTextures;
     std::unique_ptr<ImageLoader> m_loader;
-    PictureDecoder m_decoder;
     std::uint64_t m_assetGeneration = 0;
     bool m_overflow = false;
     bool m_warnedFull = false;

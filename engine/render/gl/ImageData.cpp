@@ -170,16 +170,6 @@ AtlasImage prepareForAtlas(const ImageData& image, int pad) {
     return cropAndBorder(image.rgba.data(), image.width, image.height, pad, true);
 }
 
-bool DecodedPicture::whole() const {
-    return rgba && width > 0 && height > 0 && decodableSize({float(width), float(height)}) &&
-           size == std::size_t(width) * std::size_t(height) * 4;
-}
-
-std::optional<AtlasImage> straightForAtlas(const DecodedPicture& picture, int pad) {
-    if (!picture.whole()) return std::nullopt;
-    return cropAndBorder(picture.rgba.get(), picture.width, picture.height, pad, false);
-}
-
 ImageData withEdgeBorder(const ImageData& image, int pad) {
     if (pad <= 0 || image.empty()) return image;
     ImageData out;

@@ -3,7 +3,6 @@
 #include "engine/core/Geometry.hpp"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,19 +48,6 @@ inline constexpr int kKeptMargin = 2;
 std::optional<AtlasImage> decodeForAtlas(const std::uint8_t* bytes, std::size_t size, int pad);
 // The same from an image in memory, already premultiplied (a label's text).
 AtlasImage prepareForAtlas(const ImageData& image, int pad);
-
-// Straight RGBA rows from the top, decoded elsewhere (a browser decodes PNGs off its main
-// thread), in one block that is neither cleared when it is made nor walked when it is freed:
-// the title's pictures come this way before the first frame.
-struct DecodedPicture {
-    int width = 0, height = 0;
-    std::size_t size = 0; // bytes at rgba
-    std::unique_ptr<std::uint8_t[]> rgba;
-    // Exactly width by height pixels, of a size that is decoded at all (decodableSize).
-    bool whole() const;
-};
-// A decoded picture as an atlas page takes it; nothing when it is not whole().
-std::optional<AtlasImage> straightForAtlas(const DecodedPicture& picture, int pad);
 
 // The image with a border of `pad` pixels that repeat its edge pixels, so that linear
 // filtering at the edge of an atlas region never reads a neighbour's pixels.

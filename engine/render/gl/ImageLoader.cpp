@@ -38,7 +38,6 @@ std::optional<AtlasImage> ImageLoader::run(const Job& job) {
         if (text.empty()) return std::nullopt;
         return prepareForAtlas(text, job.padding);
     }
-    if (job.decoded.rgba) return straightForAtlas(job.decoded, job.padding);
     return decodeForAtlas(job.bytes.data(), job.bytes.size(), job.padding);
 }
 
@@ -81,7 +80,6 @@ void ImageLoader::work() {
         }
         auto image = run(job);
         job.bytes = {};
-        job.decoded = {};
         finish(job, std::move(image));
     }
 }

@@ -33,13 +33,11 @@ public:
         int padding = 0;                 // edge pixels repeated around the result
         std::size_t order = 0;           // its place in the screen's drawing order
         std::vector<std::uint8_t> bytes; // a picture: its PNG file
-        DecodedPicture decoded;          // or its pixels, decoded already
         const FontFace* face = nullptr;  // a label: its font (outlives the job), text and box
         std::string text;
         Label::Style style;
         Size box;
         float scale = 1.0f;
-        bool hasWork() const { return face || !bytes.empty() || decoded.rgba; }
     };
     struct Done {
         std::uint64_t group = 0;

@@ -52,8 +52,8 @@
   const TITLE_PACK = 'vantorik-title.pack';
   const REST_PACK = unpack ? 'vantorik.pack' : 'vantorik-plain.pack';
 
-  async function loadPack(url) {
-    const response = await fetch(url);
+  async function loadPack(name) {
+    const response = await fetch(build(name));
     if (!response.ok) throw new Error(`the game's pictures: ${response.status}`);
     const bytes = new Uint8Array(await response.arrayBuffer());
     const magic = 'VKPACK1\n';
@@ -73,73 +73,6 @@
       files.set(name, file);
     }));
     return { files, sounds: index.sounds };
-  }
-
-  // --- the title's pictures, decoded by the browser -------------------------------------
-
-  // The browser decodes the title's pictures on threads of its own while the game starts
-  // (its launch, its shaders), where the game's own decoder would take the main thread; the
-  // game draws its first frame once they are in. It takes each one's pixels once
-  // (library_vantorik.js, vk_web_picture_*): straight RGBA rows from the top, as its own
-  // decoder gives them, with no colour conversion. What is not here (an older browser, a
-  // picture the browser would not decode) the game decodes itself.
-  const pictures = { byName: new Map(), decoder: null, taken: 0 };
-
-  // Whether VideoFrame.copyTo turns a frame into RGBA bytes when asked: a browser that does
-  // not know the option would copy its own byte order without a word.
-  async function copiesToRgba() {
-    if (typeof ImageDecoder !== 'function' || typeof VideoFrame !== 'function') return false;
-    try {
-      const frame = new VideoFrame(new Uint8Array([1, 2, 3, 255]),
-                                   { format: 'BGRA', codedWidth: 1, codedHeight: 1, timestamp: 0 });
-      const out = new Uint8Array(4);
-      await frame.copyTo(out, { format: 'RGBA' });
-      frame.close();
-      return out.join() === '3,2,1,255';
-    } catch {
-      return false;
-    }
-  }
-
-  async function withImageDecoder(bytes) {
-    const decoder = new ImageDecoder({ data: bytes, type: 'image/png', premultiplyAlpha: 'none',
-                                       colorSpaceConversion: 'none' });
-    try {
-      const { image } = await decoder.decode();
-      try {
-        const rgba = new Uint8Array(image.codedWidth * image.codedHeight * 4);
-        await image.copyTo(rgba, { format: 'RGBA' });
-        return { width: image.codedWidth, height: image.codedHeight, rgba };
-      } finally {
-        image.close();
-      }
-    } finally {
-      decoder.close();
-    }
-  }
-
-  // A canvas keeps its pixels premultiplied and hands them back straight: a half-clear pixel
-  // may come back a step off, but premultiplied again by the game it is the same again.
-  async function withCanvas(bytes) {
-    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
-                                           { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
-    const { width, height } = bitmap;
-    const surface = new OffscreenCanvas(width, height).getContext('2d', { willReadFrequently: true });
-    surface.drawImage(bitmap, 0, 0);
-    bitmap.close();
-    return { width, height, rgba: surface.getImageData(0, 0, width, height).data };
-  }
-
-  // The title's pictures among the files, decoded: { decoder, pictures: name -> pixels }.
-  async function decodePictures(files, rgbaCopies) {
-    const decode = (await rgbaCopies) ? withImageDecoder
-      : typeof createImageBitmap === 'function' && typeof OffscreenCanvas === 'function'
-        ? withCanvas : null;
-    const decoded = new Map();
-    if (!decode) return { decoder: null, pictures: decoded };
-    await Promise.all([...files].filter(([name]) => name.endsWith('.png')).map(([name, bytes]) =>
-      decode(bytes).then((picture) => decoded.set(name, picture), () => {})));
-    return { decoder: decode === withImageDecoder ? 'ImageDecoder' : 'canvas', pictures: decoded };
   }
 
   // --- the settings in IndexedDB ---------------------------------------------------------
@@ -248,18 +181,12 @@
       if (!file && !restArrived) console.error(`${name} was asked for before it arrived`);
       return file;
     },
-    picture: (name) => pictures.byName.get(name),
-    pictureTaken(name) {
-      pictures.byName.delete(name);
-      pictures.taken += 1;
-    },
     log(level, tag, message) {
       (levels[level] || console.log).call(console, `${tag}: ${message}`);
     },
     firstFrame() {
       firstFrameAt = performance.now();
       performance.mark('vantorik-first-frame');
-      pictures.byName.clear(); // what the title did not take, it will not
       $('loading').hidden = true;
       fetchBehind();
     },
@@ -297,7 +224,7 @@
     const waiting = setTimeout(() => { $('waiting').hidden = restArrived; }, 4200);
     for (let attempt = 0; !restArrived; ++attempt) {
       try {
-        const rest = await loadPack(build(REST_PACK));
+        const rest = await loadPack(REST_PACK);
         for (const [name, file] of rest.files) pack.files.set(name, file);
         restArrived = true;
       } catch (error) {
@@ -401,19 +328,7 @@
 
   const seed = params.has('seed') ? Number(params.get('seed')) >>> 0
                                   : (Math.random() * 4294967296) >>> 0;
-  const packed = loadPack(build(TITLE_PACK));
-  const rgbaCopies = copiesToRgba();
-  // Under way once the pack is in; `pictures.decoder` says so.
-  const decoded = packed.then((files) => {
-    const all = decodePictures(files.files, rgbaCopies);
-    pictures.decoder = 'pending';
-    return all;
-  }).then(({ decoder, pictures: byName }) => {
-    pictures.byName = byName;
-    pictures.decoder = byName.size ? decoder : null;
-  }, () => {
-    pictures.decoder = null;
-  });
+  const packed = loadPack(TITLE_PACK);
   // A first visit has no settings yet: the game starts without waiting for the database to
   // be made (asked before opening it, which makes it).
   const firstVisit = window.indexedDB && indexedDB.databases
@@ -478,20 +393,13 @@
     const size = module.lengthBytesUTF8(stored.text);
     const text = module._malloc(size + 1);
     module.stringToUTF8(stored.text, text, size + 1);
-    // While the browser decodes the title's pictures the game starts, and draws once they
-    // are in.
-    const hold = pictures.decoder === 'pending';
     let ok = 0;
     try {
-      ok = module._vk_web_start(text, size, stored.keep ? 1 : 0, seed, 1, hold ? 1 : 0);
+      ok = module._vk_web_start(text, size, stored.keep ? 1 : 0, seed, 1);
     } finally {
       module._free(text);
     }
     if (!ok) throw new Error('no WebGL');
-    if (!hold) return;
-    return decoded.then(() => {
-      if (!module._vk_web_show_first_frame()) throw new Error('no WebGL');
-    });
   });
   started.catch((error) => fail(error && error.message ? error.message : error));
 
@@ -503,9 +411,6 @@
     settingsWrites: () => store.writes,
     settingsUnsaved: () => store.unsaved,
     firstFrameAt: () => firstFrameAt,
-    // How the title's pictures were decoded ('ImageDecoder', 'canvas', or null: by the game)
-    // and how many of them the game took.
-    pictures: () => ({ decoder: pictures.decoder, taken: pictures.taken }),
     filesArrived: () => restArrived,
     ended: () => ended,
   };
