@@ -5,10 +5,11 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Debian packages the build and the tests need.
 BUILD_PACKAGES := cmake ninja-build g++ pkg-config python3 libstb-dev libgtest-dev libgmock-dev \
                   libbenchmark-dev libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev \
-                  libgl1-mesa-dri xvfb xauth clang-format dpkg-dev desktop-file-utils appstream
+                  libgl1-mesa-dri xvfb xauth xdotool clang-format dpkg-dev desktop-file-utils appstream
 
 .PHONY: soak fuzz play test deps build-release build-debug build-asan bench assets assets-check \
-        contact-sheet clean format format-check web play-web web-deps web-test bench-web package
+        contact-sheet clean format format-check web play-web web-deps web-test bench-web package \
+        arm-deps build-aarch64 build-armv7 test-arm
 
 deps:
 	@missing=$$(for p in $(BUILD_PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
@@ -44,6 +45,35 @@ test: format-check build-debug build-asan
 	ctest --preset debug -j$$(nproc)
 	ctest --preset asan -j$$(nproc)
 	$(MAKE) --no-print-directory web-test
+
+# --- the phone's processors ------------------------------------------------------------------
+# The engine, the game, the script driver and every native test cross-built for 64-bit ARM
+# (aarch64) and 32-bit ARM (armv7-a, hard float, NEON) with Debian's cross compilers, and run
+# under qemu-user (CTest calls it with the sysroot; binfmt is not needed). GoogleTest is built
+# from Debian's sources with each cross compiler. Then the dumps of every e2e test are compared
+# byte for byte with those of the x86-64 debug build.
+ARM_PACKAGES := g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user googletest file
+ARM_PRESETS := aarch64 armv7
+
+arm-deps: deps
+	@missing=$$(for p in $(ARM_PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "installing:" $$missing; \
+	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	fi
+
+build-aarch64 build-armv7: build-%: arm-deps
+	cmake --preset $* >/dev/null && cmake --build --preset $*
+
+test-arm: build-debug build-aarch64 build-armv7
+	@for preset in $(ARM_PRESETS); do file -L build/$$preset/tests/*_tests | sed 's/, BuildID.*//'; done | \
+	  tee /dev/stderr | grep -qv ' ARM' && { echo "a test program of an ARM build is not ARM"; exit 1; } || true
+	@set -e; for preset in debug $(ARM_PRESETS); do \
+	  rm -rf build/$$preset/e2e-dumps; \
+	  if [ $$preset = debug ]; then ctest --preset debug -j$$(nproc) -L dumps; \
+	  else ctest --preset $$preset -j$$(nproc); fi; \
+	done
+	python3 tests/e2e/compare_dumps.py build/debug/e2e-dumps $(patsubst %,build/%/e2e-dumps,$(ARM_PRESETS))
 
 bench: build-release
 	build/release/bench/bench_frame

@@ -1,9 +1,13 @@
 // One frame of the activity menu on the headless stage: the frame's update (input, actions,
 // scheduled calls, the scroll list) and the draw list built from the tree.
+#include "engine/input/Keys.hpp"
 #include "engine/render/DrawList.hpp"
+#include "engine/scene/ScreenCatalog.hpp"
 #include "platform/driver/HeadlessPlatform.hpp"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 vk::HeadlessPlatform::Options quiet() {
@@ -30,6 +34,27 @@ void BM_MenuFrame(benchmark::State& state) {
     state.counters["same_image_runs"] = double(list.batchCount());
 }
 BENCHMARK(BM_MenuFrame)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A frame of the busiest screen for the keys while their ring shows: the memory game's 24
+// cards, the focus found again among them and the ring put round it every frame; with
+// scanning on (a step every 250 ms), so that the focus also steps; and, to compare, the
+// same screen untouched by keys (-1).
+void BM_FocusRingFrame(benchmark::State& state) {
+    vk::HeadlessPlatform::Options o = quiet();
+    o.scanMillis = std::max(0, int(state.range(0)));
+    vk::HeadlessPlatform platform(o);
+    platform.launch();
+    platform.wait(5.0);
+    platform.stage().replaceScene(vk::ScreenCatalog::find("PlayArea_7")->createScene());
+    platform.wait(1.0);
+    if (state.range(0) >= 0) platform.keyPressed(vk::kKeyTab);
+    for (auto _ : state) {
+        platform.stepFrame();
+        benchmark::DoNotOptimize(platform.stage().focus().focused());
+    }
+    state.counters["ring"] = platform.stage().focus().ringShown() ? 1 : 0;
+}
+BENCHMARK(BM_FocusRingFrame)->Arg(-1)->Arg(0)->Arg(250)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

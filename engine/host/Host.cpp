@@ -43,6 +43,8 @@ bool Host::start(HostServices services) {
     m_stage->setFrameSize(services.frame);
     m_stage->setAudio(m_audio.get());
     m_stage->setSettings(m_settings.get());
+    if (services.scanMillis >= 0)
+        m_stage->focus().requestScan(services.scanMillis, services.twoSwitches);
 
     vantorik_app_init();
     m_app = Application::instance();
@@ -74,6 +76,9 @@ void Host::apply(const HostEvent& event, bool now) {
         break;
     case HostEvent::Kind::KeyReleased:
         m_stage->queueKeyReleased(event.key);
+        break;
+    case HostEvent::Kind::KeyPressed:
+        m_stage->queueKey(event.key);
         break;
     case HostEvent::Kind::EnterBackground:
         // Nothing stays held while the game is away: what came first is heard, then every

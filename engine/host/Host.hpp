@@ -37,19 +37,25 @@ struct HostServices {
     // Called once the game has said what drawing surface it needs, before it launches: a
     // windowed platform opens its surface here. False stops the start.
     std::function<bool(const ContextAttributes&)> prepareDrawing;
+    // Scanning asked for at launch (--scan): milliseconds per step, 0 off; -1 leaves it as the
+    // settings say. The game keeps what is asked for in its settings.
+    int scanMillis = -1;
+    bool twoSwitches = false;
 };
 
 // One thing that happened on the platform since the last frame.
 struct HostEvent {
-    enum class Kind { Touch, KeyReleased, EnterBackground, EnterForeground };
+    enum class Kind { Touch, KeyReleased, EnterBackground, EnterForeground, KeyPressed };
     Kind kind = Kind::Touch;
     TouchInput touch; // Kind::Touch: began, moved, ended or cancelled, in view pixels
-    int key = 0;      // Kind::KeyReleased: the key code (kKeyBack)
+    int key = 0;      // Kind::KeyReleased: the key code (kKeyBack); Kind::KeyPressed: a
+                      // focus key of engine/input/Keys.hpp (our codes, not a platform's)
 
     static HostEvent touchEvent(TouchInput touch) { return {Kind::Touch, touch, 0}; }
     static HostEvent keyReleased(int key) { return {Kind::KeyReleased, {}, key}; }
     static HostEvent background() { return {Kind::EnterBackground, {}, 0}; }
     static HostEvent foreground() { return {Kind::EnterForeground, {}, 0}; }
+    static HostEvent keyPressed(int key) { return {Kind::KeyPressed, {}, key}; }
 };
 
 // Starts, steps and ends the game the same way on every platform. The platform owns its

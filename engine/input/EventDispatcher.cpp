@@ -98,6 +98,19 @@ void EventDispatcher::dispatchKeyReleased(Node& root, int keyCode) {
 void EventDispatcher::forget(const Node* node) {
     for (auto& [id, nodes] : m_claims)
         std::erase(nodes, node);
+    std::erase_if(m_held, [node](const auto& entry) { return entry.second == node; });
+}
+
+void EventDispatcher::noteHeld(int touchId, const Node* piece) {
+    if (piece)
+        m_held[touchId] = piece;
+    else
+        m_held.erase(touchId);
+}
+
+const Node* EventDispatcher::heldBy(int touchId) const {
+    const auto it = m_held.find(touchId);
+    return it == m_held.end() ? nullptr : it->second;
 }
 
 } // namespace vk

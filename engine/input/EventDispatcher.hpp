@@ -21,6 +21,11 @@ public:
     void dispatchTouch(Node& root, TouchPhase phase, const Touch& touch);
     void dispatchKeyReleased(Node& root, int keyCode);
 
+    // Who carries what: a screen's drag says which finger picked a piece up (null when it lets
+    // go), so the keys, which lend a finger of their own, can tell whether they carry one.
+    void noteHeld(int touchId, const Node* piece);
+    const Node* heldBy(int touchId) const;
+
     // A node is going away: forget every claim it holds.
     void forget(const Node* node);
     // Cancels every touch still held (a new scene starts with no finger down, and nothing in
@@ -32,6 +37,7 @@ private:
     void cancelClaims(int touchId, const Touch& touch);
 
     std::map<int, std::vector<Node*>> m_claims;
+    std::map<int, const Node*> m_held;
     bool m_enabled = true;
 };
 

@@ -16,6 +16,10 @@ class DrawList;
 class Stage;
 struct TouchListener;
 
+// What the keys may do with a node: press it like a tap, pick it up like a finger (a piece),
+// or carry a piece there (a place). Nodes without a role are passed over by the focus.
+enum class FocusRole { None, Press, Piece, Place };
+
 // A node of the scene tree. A parent owns its children; addChild returns a plain observer
 // pointer, which is what screens keep. Actions and scheduled calls belong to their node and
 // die with it.
@@ -131,6 +135,13 @@ public:
     void setTouchListener(std::shared_ptr<TouchListener> listener);
     TouchListener* touchListener() const { return m_touchListener.get(); }
     std::shared_ptr<TouchListener> sharedTouchListener() const { return m_touchListener; }
+    // What the keys may do with the node (engine widgets know their own; screens mark the
+    // pictures their touch handlers answer). A place may be invisible: a drop marker.
+    virtual FocusRole focusRole() const { return m_focusRole; }
+    void setFocusRole(FocusRole role) { m_focusRole = role; }
+    // The voice that names the node when the scanning focus reaches it (empty: none).
+    const std::string& focusVoice() const { return m_focusVoice; }
+    void setFocusVoice(std::string file) { m_focusVoice = std::move(file); }
 
     // --- drawing --------------------------------------------------------------------------
     // Adds what this node itself shows (not its children) to the draw list.
@@ -140,6 +151,10 @@ public:
     virtual void emitAll(DrawList& list, const Affine& world) const { emit(list, world, 1.0f); }
     // Children drawn inside this node's rectangle only (scroll views).
     virtual bool clipsChildren() const { return false; }
+    // A clipping node that can move its children into view (a list) says so, and moves them
+    // when the keys' focus reaches one it hides: `worldBox` is the item's box on the canvas.
+    virtual bool canBringIntoView() const { return false; }
+    virtual void bringIntoView(const Rect& /*worldBox*/) {}
 
     // Stage internals: advance this node's actions and timers by dt. Each says whether it may
     // have changed anything: an action that was not only waiting, a call that ran.
@@ -203,6 +218,8 @@ private:
     bool m_updateScheduled = false;
 
     std::shared_ptr<TouchListener> m_touchListener;
+    FocusRole m_focusRole = FocusRole::None;
+    std::string m_focusVoice;
 };
 
 // The root of what is on screen. Full-window; its position names its bottom-left corner.
@@ -222,6 +239,9 @@ public:
     void setKeyboardEnabled(bool on) { m_keyboardEnabled = on; }
     // A key released while key handling is on and event dispatch is on.
     virtual void onKeyReleased(int /*keyCode*/) {}
+    // A layer that holds a screen of its own: the keys' focus stays inside the front-most one
+    // that has something to focus (an overlay over a screen takes the focus from it).
+    virtual bool isFocusScope() const { return false; }
 
 private:
     bool m_keyboardEnabled = false;

@@ -2,8 +2,10 @@
 
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/input/Keys.hpp"
 #include "engine/store/SettingsStore.hpp"
 
+#include <algorithm>
 #include <cassert>
 
 namespace vk {
@@ -183,6 +185,8 @@ void Stage::dispatchInput() {
     m_touchQueue.clear();
     for (const TouchInput& in : touches) {
         Scene* root = runningScene();
+        if (in.phase == TouchPhase::Began) m_focus.noteTouch();
+        if (takenAsSwitch(in)) continue;
         const Vec2 p = viewToCanvas(in.viewPoint);
         Touch& t = m_touches[in.id];
         t.id = in.id;
@@ -198,8 +202,29 @@ void Stage::dispatchInput() {
     }
     auto keys = std::move(m_keyQueue);
     m_keyQueue.clear();
-    for (int code : keys)
-        if (Scene* root = runningScene()) m_events.dispatchKeyReleased(*root, code);
+    for (int code : keys) {
+        Scene* root = runningScene();
+        if (!root) continue;
+        if (isFocusKey(code))
+            m_focus.handleKey(*root, m_events, code);
+        else
+            m_events.dispatchKeyReleased(*root, code);
+    }
+}
+
+bool Stage::takenAsSwitch(const TouchInput& in) {
+    const auto it = std::find(m_switchTouches.begin(), m_switchTouches.end(), in.id);
+    if (it != m_switchTouches.end()) {
+        // The rest of a tap that was a switch press reaches no screen.
+        if (in.phase == TouchPhase::Ended || in.phase == TouchPhase::Cancelled)
+            m_switchTouches.erase(it);
+        return true;
+    }
+    if (in.phase != TouchPhase::Began || !m_focus.scanning()) return false;
+    // While scanning, a tap anywhere is the switch: it acts on the focused item.
+    m_switchTouches.push_back(in.id);
+    if (Scene* root = runningScene()) m_focus.handleKey(*root, m_events, kKeyEnter);
+    return true;
 }
 
 void Stage::cancelHeldTouches() {
@@ -233,6 +258,7 @@ std::optional<double> Stage::nextChange() const {
     if (m_transition || m_pending || !m_touchQueue.empty() || !m_keyQueue.empty()) return 0.0;
     std::optional<double> next;
     if (m_running) soonestChange(*m_running, next);
+    if (const auto step = m_focus.nextStep(); step && (!next || *step < *next)) next = *step;
     return next;
 }
 
@@ -257,6 +283,12 @@ void Stage::frame(float dt) {
             changed |= stepTree(*m_running, dt);
         }
         m_stepping = false;
+        if (Scene* root = runningScene()) {
+            changed |= m_focus.advance(*root, m_events, audio(), dt);
+            // The ring follows the tree: a frame that changed nothing leaves it where it is.
+            if (changed || m_pending || !m_graveyard.empty() || m_focus.wantsRefresh())
+                changed |= m_focus.refreshRing(*root, m_events);
+        }
     }
     changed |= m_pending.has_value() || !m_graveyard.empty();
     applyFrameBoundary();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Geometry.hpp"
 #include "engine/input/EventDispatcher.hpp"
+#include "engine/input/KeyFocus.hpp"
 #include "engine/input/Touch.hpp"
 #include "engine/scene/Node.hpp"
 
@@ -45,6 +46,9 @@ public:
     void setSettings(SettingsStore* store) { m_settings = store; }
     SettingsStore& settings();
     EventDispatcher& events() { return m_events; }
+    const EventDispatcher& events() const { return m_events; }
+    KeyFocus& focus() { return m_focus; }
+    const KeyFocus& focus() const { return m_focus; }
 
     // --- the drawing view -----------------------------------------------------------------
     // The device frame in pixels, set by the platform before launch.
@@ -105,6 +109,8 @@ public:
     // --- input ----------------------------------------------------------------------------
     void queueTouch(const TouchInput& input) { m_touchQueue.push_back(input); }
     void queueKeyReleased(int keyCode) { m_keyQueue.push_back(keyCode); }
+    // A key of the focus (engine/input/Keys.hpp) or the back key, in order with the others.
+    void queueKey(int keyCode) { m_keyQueue.push_back(keyCode); }
     // Hands queued input to the running scene now (also the first step of every frame).
     void dispatchInput();
     // Every touch still held is cancelled for whoever holds it (the game going into the
@@ -134,12 +140,15 @@ private:
         float seconds;
     };
     bool stepTree(Node& root, float dt);
+    // A tap while scanning is a switch press: true when `in` was taken that way.
+    bool takenAsSwitch(const TouchInput& in);
     void finishTransition();
     void startScene(PendingScene pending);
 
     AudioEngine* m_audio = nullptr;
     SettingsStore* m_settings = nullptr;
     EventDispatcher m_events;
+    KeyFocus m_focus;
 
     Size m_frameSize{768, 1024};
     Size m_designSize;
@@ -157,6 +166,7 @@ private:
     std::vector<TouchInput> m_touchQueue;
     std::vector<int> m_keyQueue;
     std::map<int, Touch> m_touches;
+    std::vector<int> m_switchTouches; // taps taken as a switch press while scanning
     int m_busy = 0;
     bool m_stepping = false;
     std::uint64_t m_frameNumber = 0;

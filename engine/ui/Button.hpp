@@ -38,6 +38,10 @@ public:
     const std::string& normalImage() const { return m_normal; }
     const std::string& texture() const;
 
+    // A button with a listener that a touch could press is pressed by the keys as well.
+    FocusRole focusRole() const override {
+        return m_callback && m_enabled && m_touchEnabled ? FocusRole::Press : Node::focusRole();
+    }
     const char* typeName() const override { return "button"; }
     const std::string* picture() const override { return &texture(); }
     void emit(DrawList& list, const Affine& world, float opacity) const override;

@@ -30,6 +30,10 @@ public:
     // The picture currently shown.
     const std::string& texture() const;
 
+    // An item with an action is pressed by the keys; one that only catches touches is not.
+    FocusRole focusRole() const override {
+        return m_action && m_enabled ? FocusRole::Press : Node::focusRole();
+    }
     const char* typeName() const override { return "menuItem"; }
     const std::string* picture() const override { return &texture(); }
     void emit(DrawList& list, const Affine& world, float opacity) const override;

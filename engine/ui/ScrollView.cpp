@@ -75,6 +75,25 @@ bool ScrollView::containsWorld(Vec2 world) const {
     return Rect{0, 0, v.width, v.height}.contains(convertToNodeSpace(world));
 }
 
+bool ScrollView::canBringIntoView() const {
+    return m_direction == Direction::Vertical && m_touchEnabled;
+}
+
+void ScrollView::bringIntoView(const Rect& worldBox) {
+    if (!canBringIntoView()) return;
+    const Rect box = worldToNode().applyToRect(worldBox);
+    const float view = contentSize().height;
+    float shift = 0;
+    if (box.y < 0)
+        shift = -box.y;
+    else if (box.maxY() > view)
+        shift = view - box.maxY();
+    if (shift == 0) return;
+    m_animating = m_gliding = false;
+    const float y = std::clamp(m_inner->position().y + shift, minY(), maxY());
+    m_inner->setPosition({m_inner->position().x, y});
+}
+
 float ScrollView::scrolledPercentVertical() const {
     const float range = maxY() - minY();
     if (range <= 0) return 0.0f;

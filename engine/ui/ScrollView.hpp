@@ -45,6 +45,9 @@ public:
 
     const char* typeName() const override { return "scrollView"; }
     bool clipsChildren() const override { return true; }
+    // A vertical list jumps so that an item the keys focus is wholly in view.
+    bool canBringIntoView() const override;
+    void bringIntoView(const Rect& worldBox) override;
     void update(float dt) override;
     // A list moves by itself only while it glides or springs back.
     bool needsFrames() const override { return m_animating || m_gliding; }

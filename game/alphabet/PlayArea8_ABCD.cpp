@@ -107,6 +107,12 @@ bool PlayArea8_ABCD::init() {
         dragLetters[k] = letter(k, letterFontSize, kDraggable, homePos[k]);
     }
     boxLetters[level.givenPosition]->setTextColor(kFilledBox);
+    backButton->setFocusRole(FocusRole::Press);
+    resetButton->setFocusRole(FocusRole::Press);
+    for (int k = 1; k <= wordLength; ++k) {
+        dragLetters[k]->setFocusRole(FocusRole::Piece);
+        if (k != level.givenPosition) boxLetters[k]->setFocusRole(FocusRole::Place);
+    }
     dragLetters[level.givenPosition]->setPosition(Alphabet::kGiven);
 
     if (!store().getBool(SettingsKey::PA15Indication)) {
@@ -183,6 +189,7 @@ void PlayArea8_ABCD::rightDrop(int k) {
         act::sequence(act::jumpTo(0.5f, boxLetters[k]->position(), 50, 1), act::hide(),
                       act::call([this] { boxLetters[lastFilledBox]->setTextColor(kFilledBox); })));
     boxLetters[k]->setTag(kFilledTag);
+    boxLetters[k]->setFocusRole(FocusRole::None);
     ++filledCount;
     afterDelay(0.6f, &PlayArea8_ABCD::CheckLevelComplete);
 }

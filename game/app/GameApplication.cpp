@@ -4,6 +4,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "game/app/AccessOptions.hpp"
 #include "game/app/Globals.hpp"
 #include "game/menus/MainScreen.hpp"
 
@@ -50,6 +51,17 @@ bool GameApplication::onLaunch() {
 
     stage.audio().playMusic(SharedSound::Music, true);
     stage.audio().setMusicVolume(0.1f);
+
+    stage.focus().setRingPicture(SharedPicture::White);
+    AccessOptions access = loadAccessOptions();
+    if (const auto asked = stage.focus().takeScanRequest()) {
+        // Scanning asked for at launch is kept, so the next start scans the same way.
+        access.scanMillis = asked->millis;
+        access.twoSwitches = asked->twoSwitches;
+        saveAccessOptions(access);
+        access = loadAccessOptions();
+    }
+    applyAccessOptions(access);
 
     stage.setDisplayStats(false);
     stage.setAnimationInterval(1.0 / 60.0);

@@ -44,6 +44,12 @@ inline constexpr const char* PA8_Open_Level = "PA8_Open_Level";
 inline constexpr const char* PA15Indication = "PA15Indication";
 inline constexpr const char* PG_FirstTimePA1 = "PG_FirstTimePA1";
 inline constexpr const char* PG_FirstTimePA2 = "PG_FirstTimePA2";
+// The ways in without touch (game/app/AccessOptions.hpp).
+inline constexpr const char* Access_Scan_Millis = "Access_Scan_Millis";
+inline constexpr const char* Access_Two_Switches = "Access_Two_Switches";
+inline constexpr const char* Access_Ring_Percent = "Access_Ring_Percent";
+inline constexpr const char* Access_Music_Percent = "Access_Music_Percent";
+inline constexpr const char* Access_Voice_Percent = "Access_Voice_Percent";
 } // namespace SettingsKey
 
 // Sounds every screen shares.
@@ -52,3 +58,9 @@ inline constexpr const char* Music = "Ostrelin_BGMusic.mp3";
 inline constexpr const char* Tap = "tap button.mp3";
 inline constexpr const char* Tap20 = "tap button (20).mp3";
 } // namespace SharedSound
+
+// Plain pictures the engine draws with.
+namespace SharedPicture {
+// A small solid white square: the keys' focus ring is drawn with it, tinted.
+inline constexpr const char* White = "arrow.png";
+} // namespace SharedPicture

@@ -37,7 +37,7 @@ public:
     // The carrier's touch was cancelled: the piece, no longer held. Null for any other finger.
     vk::Node* cancel(const vk::Touch& touch) { return drop(touch); }
     // Lets go of the piece without looking at any finger (the screen is leaving).
-    void release() { m_piece = nullptr; }
+    void release();
 
 private:
     vk::Node* m_piece = nullptr;

@@ -51,6 +51,9 @@ public:
     // The key switch that init schedules for 2.0 s will not run (an overlay took over).
     void cancelPendingKeyBackOn() { m_keyBackOnPending = false; }
 
+    // Each screen keeps the keys' focus to itself, and an overlay screen takes it over.
+    bool isFocusScope() const override { return true; }
+
     std::string className() const override { return m_className; }
     const char* typeName() const override { return "layer"; }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/Stage.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
+#include "game/app/Numbered.hpp"
 #include "game/feedback/Hand_Indication.hpp"
 #include "game/feedback/WellDone_Popup.hpp"
 #include "game/menus/LevelScreen.hpp"
@@ -46,6 +47,12 @@ bool PlayArea_4::init() {
     for (int k = 1; k <= BodyBoard::kPanelSlots; ++k)
         panelBox[pieceOrder[k]]->setPosition(slotPosition[k]);
     panelShown = BodyBoard::kPanelSlots;
+    backButton->setFocusRole(FocusRole::Press);
+    for (int n = 1; n <= kParts; ++n) {
+        panelBox[n]->setFocusRole(FocusRole::Piece);
+        panelBox[n]->setFocusVoice(numbered("PA4_Sound_%d.mp3", n));
+        targetPart[n]->setFocusRole(FocusRole::Place);
+    }
 
     installTouchAndLock();
     return true;
@@ -110,6 +117,7 @@ void PlayArea_4::putBack(int n) {
 void PlayArea_4::place(int n) {
     holdInput(kLandTime);
     dragPiece[n]->setName(kDone);
+    targetPart[n]->setFocusRole(FocusRole::None);
     dragPiece[n]->runAction(
         act::sequence(act::jumpTo(kLandTime, targetPart[n]->position(), 20, 1), act::hide()));
     fullPart[n]->runAction(act::sequence(act::delay(kLandTime), act::show()));

@@ -51,6 +51,11 @@ bool PlayArea_5::init() {
         slotPosition[k] = BodyBoard::slot(k, isIphon5);
     fullPart[partOrder[HidePart]]->setVisible(false);
 
+    backButton->setFocusRole(FocusRole::Press);
+    for (int n = 1; n <= kParts; ++n) {
+        panelBox[n]->setFocusRole(FocusRole::Press);
+        panelBox[n]->setFocusVoice(numbered("PA4_Sound_%d.mp3", n));
+    }
     PartHide(HidePart);
     installTouchAndLock();
     return true;

@@ -14,9 +14,11 @@
 #include "game/app/Numbered.hpp"
 #include "game/feedback/Hand_Indication.hpp"
 #include "game/feedback/WellDone_Popup.hpp"
+#include "game/learning/CardSets.hpp"
 #include "game/menus/LevelScreen.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <span>
 
 using namespace vk;
@@ -86,6 +88,10 @@ bool PlayArea_6::init() {
     pairedList->setScrollBarEnabled(false);
     pairedList->setScrollBarOpacity(255);
 
+    backButton->setFocusRole(FocusRole::Press);
+    partPicture->setFocusRole(FocusRole::Piece);
+    singleBoard->setFocusRole(FocusRole::Place);
+    pairedBoard->setFocusRole(FocusRole::Place);
     CheckName(itemOrder[1]);
     installTouchAndLock();
     return true;
@@ -151,6 +157,10 @@ void PlayArea_6::CheckName(int item) {
         showHintOnce(SettingsKey::PG_FirstTimePA1, *singleTarget);
     titleLabel->setText(std::string(kItemTable[item].name));
     partPicture->setTexture(kItemTable[item].picture);
+    // The pictures are the flash cards', and so are the voices that name them when scanning.
+    int category = 0, card = 0;
+    if (std::sscanf(kItemTable[item].picture, "PA1_Parts_%d_%d", &category, &card) == 2)
+        partPicture->setFocusVoice(CardSets::partVoice(category, card));
 }
 
 void PlayArea_6::showHintOnce(const char* key, const Sprite& target) {

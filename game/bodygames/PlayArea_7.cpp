@@ -85,7 +85,9 @@ bool PlayArea_7::init() {
         cardObject[i] = addPicture(*openCard[i], numbered("PA7_Object_%d.png", pictureOf(i)),
                                    {face.width / 2, face.height / 2}, 1, 1);
         cardObject[i]->setTag(pictureOf(i));
+        closeCard[i]->setFocusRole(FocusRole::Press);
     }
+    backButton->setFocusRole(FocusRole::Press);
 
     installTouchAndLock();
     return true;

@@ -85,6 +85,8 @@ bool PlayArea_1::init() {
     nameLabel = board->addChild(std::make_unique<Label>("Nose", name));
     nameLabel->setPosition(designPoint(173, 60));
 
+    for (Sprite* b : {backButton, previousButton, playButton, nextButton})
+        b->setFocusRole(FocusRole::Press);
     CheakName(1);
     installTouchAndLock();
     return true;

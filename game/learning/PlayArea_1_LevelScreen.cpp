@@ -35,6 +35,9 @@ bool PlayArea_1_LevelScreen::init() {
                                    fx, fy * Scale_XY);
     }
 
+    backButton->setFocusRole(FocusRole::Press);
+    for (int k = 1; k <= kCategories; ++k)
+        categories[k]->setFocusRole(FocusRole::Press);
     installTouchAndLock();
     return true;
 }

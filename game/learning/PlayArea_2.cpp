@@ -81,6 +81,8 @@ bool PlayArea_2::init() {
     sentenceLabel = board->addChild(std::make_unique<Label>("We Smell With Our Nose", sentence));
     sentenceLabel->setPosition(designPoint(248, 52));
 
+    for (Sprite* b : {backButton, previousButton, playButton, nextButton})
+        b->setFocusRole(FocusRole::Press);
     ChangeName(1);
     installTouchAndLock();
     return true;

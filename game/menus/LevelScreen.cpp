@@ -73,6 +73,8 @@ bool LevelScreen::init() {
         s->setScale(fx, fy * Scale_XY);
         s->setVisible(false);
     }
+    for (Sprite* s : {settingsButton, musicSwitch, voiceSwitch})
+        s->setFocusRole(FocusRole::Press);
     if (isVocal == 0) voiceSwitch->setTexture("LS_Button_6.png");
     if (isMusic == 0) musicSwitch->setTexture("LS_Button_5.png");
 

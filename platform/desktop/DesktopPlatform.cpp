@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/host/Host.hpp"
+#include "engine/input/Keys.hpp"
 #include "engine/render/gl/GlRenderer.hpp"
 #include "engine/render/gl/ImageData.hpp"
 #include "engine/scene/ScreenCatalog.hpp"
@@ -146,6 +147,19 @@ void waitForEvent(std::optional<double> seconds) {
     const int ms = int(std::ceil(*seconds * 1000.0));
     if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
 }
+
+// Gamepads are opened as SDL announces them (those plugged in at the start as well).
+void openController(const SDL_Event& e) {
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+            const char* name = SDL_GameControllerName(pad);
+            Log::debug(kTag, std::string("gamepad: ") + (name ? name : "?"));
+        }
+    } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+        if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which))
+            SDL_GameControllerClose(pad);
+    }
+}
 } // namespace
 
 static_assert(Player<DesktopPlatform>);
@@ -154,6 +168,8 @@ HostServices DesktopPlatform::services() {
     HostServices services;
     services.seed = std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
     services.frame = m_options.frame;
+    services.scanMillis = m_options.scanMillis;
+    services.twoSwitches = m_options.twoSwitches;
     services.assetsRoot = m_options.assetsDir.empty() ? findAssetsDir() : m_options.assetsDir;
     const std::string settingsFile =
         m_options.settingsFile.empty() ? defaultSettingsPath() : m_options.settingsFile;
@@ -230,7 +246,12 @@ bool DesktopPlatform::pollEvents(std::vector<HostEvent>& events) {
         const InputEffects fx = m_input->translate(e, m_surface->windowSize());
         for (const TouchInput& t : fx.touches)
             events.push_back(HostEvent::touchEvent(t));
-        if (fx.backKey) events.push_back(HostEvent::keyReleased(kKeyBack));
+        for (int code : fx.keys)
+            events.push_back(HostEvent::keyPressed(code));
+        // Escape (and B, and Android's back) is the back key, unless the keys carry a piece:
+        // then it puts the piece home.
+        if (fx.backKey) events.push_back(HostEvent::keyPressed(kKeyEscape));
+        openController(e);
         if (fx.life == InputEffects::Life::Background) events.push_back(HostEvent::background());
         if (fx.life == InputEffects::Life::Foreground) events.push_back(HostEvent::foreground());
         if (fx.toggleFullscreen) {
@@ -272,6 +293,8 @@ int DesktopPlatform::run() {
         std::cerr << "vantorik: " << SDL_GetError() << "\n";
         return 1;
     }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::warn(kTag, std::string("no gamepads: ") + SDL_GetError());
     m_fullscreen = m_options.fullscreen;
     bool started = m_host.start(services());
     if (started) {
@@ -325,6 +348,8 @@ int runScript(const ScriptOptions& options, std::istream& script) {
     headless.assetsDir = options.assetsDir.empty() ? findAssetsDir() : options.assetsDir;
     Log::debug(kTag, "assets: " + headless.assetsDir);
     headless.seed = options.seed;
+    headless.scanMillis = options.scanMillis;
+    headless.twoSwitches = options.twoSwitches;
     HeadlessPlatform platform(headless);
 
     std::string why;

@@ -35,6 +35,8 @@ public:
         std::string assetsDir;    // empty: installed beside the program, else the repository's
         bool fullscreen = false;
         std::string startScreen; // a class of the screen table to start on instead of the title
+        int scanMillis = -1;     // --scan: ms per scanning step, 0 off; -1: as the settings say
+        bool twoSwitches = false;
     };
 
     explicit DesktopPlatform(Options options);
@@ -85,6 +87,8 @@ struct ScriptOptions {
     std::string settingsFile;
     std::string assetsDir;
     std::optional<std::uint32_t> seed;
+    int scanMillis = -1;
+    bool twoSwitches = false;
 };
 int runScript(const ScriptOptions& options, std::istream& script);
 

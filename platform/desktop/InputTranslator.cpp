@@ -1,6 +1,10 @@
 #include "platform/desktop/InputTranslator.hpp"
 
+#include "engine/input/Keys.hpp"
+
 #include <SDL.h>
+
+#include <cstdlib>
 
 namespace vk {
 
@@ -25,6 +29,57 @@ void InputTranslator::enterForeground(InputEffects& out) {
     if (!m_background) return;
     m_background = false;
     out.life = InputEffects::Life::Foreground;
+}
+
+void InputTranslator::keyDown(const SDL_Event& e, InputEffects& out) {
+    const bool repeat = e.key.repeat != 0;
+    switch (e.key.keysym.sym) {
+    case SDLK_UP:
+        out.keys.push_back(kKeyUp);
+        break;
+    case SDLK_DOWN:
+        out.keys.push_back(kKeyDown);
+        break;
+    case SDLK_LEFT:
+        out.keys.push_back(kKeyLeft);
+        break;
+    case SDLK_RIGHT:
+        out.keys.push_back(kKeyRight);
+        break;
+    case SDLK_TAB:
+        out.keys.push_back((e.key.keysym.mod & KMOD_SHIFT) ? kKeyShiftTab : kKeyTab);
+        break;
+    // A held switch or Enter acts once, not at the keyboard's repeat rate.
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        if (!repeat) out.keys.push_back(kKeyEnter);
+        break;
+    case SDLK_SPACE:
+        if (!repeat) out.keys.push_back(kKeySpace);
+        break;
+    case SDLK_BACKSPACE:
+        if (!repeat) out.keys.push_back(kKeyBackspace);
+        break;
+    default:
+        break;
+    }
+}
+
+void InputTranslator::stick(const SDL_Event& e, InputEffects& out) {
+    constexpr int kLean = 16000, kCentre = 8000; // of 32767: a lean, and back near the middle
+    const bool across = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+    if (!across && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    int& lean = m_stickLean[std::int64_t(e.caxis.which) * 2 + (across ? 0 : 1)];
+    const int v = e.caxis.value;
+    if (std::abs(v) < kCentre) {
+        lean = 0;
+        return;
+    }
+    const int now = v >= kLean ? 1 : v <= -kLean ? -1 : lean;
+    if (now == lean || now == 0) return;
+    lean = now;
+    // SDL's y axis points down.
+    out.keys.push_back(across ? (now > 0 ? kKeyRight : kKeyLeft) : (now > 0 ? kKeyDown : kKeyUp));
 }
 
 InputEffects InputTranslator::translate(const SDL_Event& e, Size window) {
@@ -57,6 +112,34 @@ InputEffects InputTranslator::translate(const SDL_Event& e, Size window) {
         break;
     case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) out.toggleFullscreen = true;
+        keyDown(e, out);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            out.keys.push_back(kKeyUp);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            out.keys.push_back(kKeyDown);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            out.keys.push_back(kKeyLeft);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            out.keys.push_back(kKeyRight);
+            break;
+        case SDL_CONTROLLER_BUTTON_A:
+            out.keys.push_back(kKeyEnter);
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_CONTROLLERBUTTONUP:
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) out.backKey = true;
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        stick(e, out);
         break;
     case SDL_KEYUP:
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) out.backKey = true;

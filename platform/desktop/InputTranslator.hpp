@@ -15,7 +15,8 @@ namespace vk {
 struct InputEffects {
     enum class Life { None, Background, Foreground };
     std::vector<TouchInput> touches; // in view pixels of the frame, origin top-left
-    bool backKey = false;            // key code 6 released: Escape, Android's back
+    bool backKey = false;            // key code 6 released: Escape, Android's back, pad's B
+    std::vector<int> keys;           // focus keys pressed (engine/input/Keys.hpp)
     Life life = Life::None;
     bool quit = false;
     bool toggleFullscreen = false;
@@ -26,7 +27,9 @@ struct InputEffects {
 Vec2 windowToView(Vec2 window, Size windowSize, Size frame);
 
 // Turns SDL events into the game's touches, keys and lifecycle. The left mouse button is
-// touch 0; fingers get ids from 1. Minimising, hiding or losing focus enters the
+// touch 0; fingers get ids from 1. The arrows, Tab (Shift+Tab), Enter, Space and Backspace
+// are the focus keys; a game controller's d-pad and left stick move the focus, A presses
+// and B is the back key. Minimising, hiding or losing focus enters the
 // background, restoring or regaining focus the foreground, each once however many window
 // events SDL sends; touches still down are cancelled on the way into the background.
 class InputTranslator {
@@ -38,6 +41,8 @@ public:
 
 private:
     void enterBackground(InputEffects& out);
+    void keyDown(const SDL_Event& e, InputEffects& out);
+    void stick(const SDL_Event& e, InputEffects& out);
     void enterForeground(InputEffects& out);
 
     Size m_frame;
@@ -50,6 +55,9 @@ private:
     };
     std::map<std::int64_t, Finger> m_fingers;
     int m_nextFinger = 1;
+    // Which way each controller's left stick leans (0 when near the middle), per axis: a
+    // lean is one step of the focus, however long it is held.
+    std::map<std::int64_t, int> m_stickLean;
 };
 
 } // namespace vk

@@ -18,11 +18,16 @@ int main(int argc, char** argv) {
         "  --frame WxH   device frame in pixels (default 1080x2340, a phone; 1536x2048 a tablet)\n"
         "  --script FILE play a driver script; `shot NAME.png` writes the current frame\n"
         "  --screen CLASS start on that screen of the screen table (for trying one out)\n"
-        "  F11 switches fullscreen, Escape is the back key\n",
+        "  --scan SECONDS the focus steps by itself (one switch: Space, Enter or a click acts)\n"
+        "  --two-switches Space steps the focus, Enter or a click acts\n"
+        "  F11 switches fullscreen, Escape is the back key; arrows, Tab, Enter and Space play\n",
         {"--help", "--fullscreen", "--script", "--screen", "--assets", "--settings", "--frame",
-         "--seed"});
+         "--seed", "--scan", "--two-switches"});
+
     vk::LaunchOptions launch;
     if (const auto code = commandLine.read(argc, argv, launch)) return *code;
+    // Two switches alone (no pace) still ask for switch control.
+    if (launch.twoSwitches && launch.scanMillis < 0) launch.scanMillis = 0;
 
     if (!launch.script) {
         vk::DesktopPlatform::Options window;
@@ -31,6 +36,8 @@ int main(int argc, char** argv) {
         window.assetsDir = launch.assetsDir;
         window.fullscreen = launch.fullscreen;
         window.startScreen = launch.startScreen;
+        window.scanMillis = launch.scanMillis;
+        window.twoSwitches = launch.twoSwitches;
         return vk::DesktopPlatform(window).run();
     }
     vk::ScriptOptions scripted;
@@ -38,6 +45,8 @@ int main(int argc, char** argv) {
     scripted.settingsFile = launch.settingsFile;
     scripted.assetsDir = launch.assetsDir;
     scripted.seed = launch.seed;
+    scripted.scanMillis = launch.scanMillis;
+    scripted.twoSwitches = launch.twoSwitches;
     int code = 0;
     if (*launch.script == "-") {
         code = vk::runScript(scripted, std::cin);

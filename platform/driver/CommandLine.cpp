@@ -56,6 +56,17 @@ constexpr std::array kOptions{
                o.seed = seed;
                return true;
            }},
+    Option{"--scan", nullptr, true,
+           [](LaunchOptions& o, const std::string& v, std::string& error) {
+               if (CommandLine::parseScanSeconds(v, o.scanMillis)) return true;
+               error = "--scan takes seconds per step: 0 (off) or 0.25 to 10";
+               return false;
+           }},
+    Option{"--two-switches", nullptr, false,
+           [](LaunchOptions& o, const std::string&, std::string&) {
+               o.twoSwitches = true;
+               return true;
+           }},
 };
 } // namespace
 
@@ -127,6 +138,15 @@ bool CommandLine::parseSeed(const std::string& text, std::uint32_t& out) {
     const unsigned long long seed = std::strtoull(text.c_str(), &end, 10);
     if (*end != '\0' || seed > 0xFFFFFFFFull) return false;
     out = std::uint32_t(seed);
+    return true;
+}
+
+bool CommandLine::parseScanSeconds(const std::string& text, int& millis) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    char* end = nullptr;
+    const double seconds = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !(seconds == 0 || (seconds >= 0.25 && seconds <= 10))) return false;
+    millis = int(seconds * 1000 + 0.5);
     return true;
 }
 

@@ -21,6 +21,8 @@ struct LaunchOptions {
     bool fullscreen = false;           // --fullscreen
     std::string startScreen;           // --screen CLASS, a class of the screen catalog
     bool help = false;                 // --help or -h
+    int scanMillis = -1;               // --scan SECONDS, in ms (0 off); -1: as the settings say
+    bool twoSwitches = false;          // --two-switches: Space steps the focus, Enter acts
 };
 
 // The players' one command-line reader. Every option is a row of one table (its names,
@@ -59,6 +61,8 @@ public:
     static bool parseFrameSize(const std::string& text, Size& out);
     // A seed from 0 to 4294967295.
     static bool parseSeed(const std::string& text, std::uint32_t& out);
+    // Seconds per scanning step, 0 (off) or 0.25 to 10, given back in milliseconds.
+    static bool parseScanSeconds(const std::string& text, int& millis);
 
 private:
     const Option* find(std::string_view arg) const;

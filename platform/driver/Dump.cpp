@@ -20,12 +20,32 @@ std::string hex(Color3 c) {
     return buf;
 }
 
+// What the keys may do with a node, for nodes that have a role.
+const char* focusRoleName(FocusRole role) {
+    switch (role) {
+    case FocusRole::Press:
+        return "press";
+    case FocusRole::Piece:
+        return "piece";
+    case FocusRole::Place:
+        return "place";
+    case FocusRole::None:
+        break;
+    }
+    return nullptr;
+}
+
 void writeValue(JsonWriter& j, const StateFields::Value& v) {
     std::visit([&](const auto& x) { j.value(x); }, v);
 }
 } // namespace
 
 void writeNodeTree(JsonWriter& j, const Node& n) {
+    const Stage* stage = Stage::current();
+    writeNodeTree(j, n, stage ? stage->focus().focused() : nullptr);
+}
+
+void writeNodeTree(JsonWriter& j, const Node& n, const Node* focused) {
     j.beginObject();
     j.key("type").value(n.typeName());
     const std::string cls = n.className();
@@ -53,11 +73,13 @@ void writeNodeTree(JsonWriter& j, const Node& n) {
         j.key("fontSize").value(label->style().size);
         j.key("color").value(hex(label->style().color));
     }
+    if (const char* role = focusRoleName(n.focusRole())) j.key("focusRole").value(role);
+    if (&n == focused) j.key("focused").value(true);
     j.key("actions").value(n.runningActionCount());
     j.key("scheduled").value(n.scheduledCount());
     j.key("children").beginArray();
     for (const auto& c : n.children())
-        if (!c->isDetached()) writeNodeTree(j, *c);
+        if (!c->isDetached()) writeNodeTree(j, *c, focused);
     j.endArray();
     j.endObject();
 }
@@ -71,6 +93,11 @@ std::string dumpState(HeadlessPlatform& p) {
     j.key("screen").value(p.screenName());
     j.key("transition").value(stage.inTransition());
     j.key("dispatch").value(stage.events().isEnabled());
+    // The keys' focus: whether its ring shows, whether the keys carry a piece, the scanning.
+    j.key("focusRing").value(stage.focus().ringShown());
+    j.key("keyCarrying").value(stage.focus().carrying(stage.events()));
+    j.key("scanMillis").value(stage.focus().scanMillis());
+    j.key("twoSwitches").value(stage.focus().twoSwitches());
 
     // The game's state, as the game lists it.
     j.key("globals").beginObject();

@@ -11,4 +11,6 @@ class JsonWriter;
 // log lines) since the previous dump.
 std::string dumpState(HeadlessPlatform& platform);
 void writeNodeTree(JsonWriter& json, const Node& node);
+// The same, marking `focused` (the keys' focus) with "focused": true.
+void writeNodeTree(JsonWriter& json, const Node& node, const Node* focused);
 } // namespace vk

@@ -50,6 +50,8 @@ HostServices HeadlessPlatform::services() {
     services.audio = std::move(m_ownAudio);
     services.settings = std::move(m_ownSettings);
     services.frame = m_options.frame;
+    services.scanMillis = m_options.scanMillis;
+    services.twoSwitches = m_options.twoSwitches;
     services.seed = m_options.seed.value_or(
         std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     services.assetsRoot = m_options.assetsDir.empty() ? defaultAssetsDir() : m_options.assetsDir;
@@ -117,6 +119,10 @@ void HeadlessPlatform::keyBack() {
 
 void HeadlessPlatform::keyReleased(int code) {
     deliver(HostEvent::keyReleased(code));
+}
+
+void HeadlessPlatform::keyPressed(int code) {
+    deliver(HostEvent::keyPressed(code));
 }
 
 void HeadlessPlatform::enterBackground() {

@@ -29,6 +29,8 @@ public:
         std::string assetsDir;             // empty: the repository's assets folder
         std::optional<std::uint32_t> seed; // both random sources; none: from the clock
         bool echoLog = true;               // log lines to stderr as well
+        int scanMillis = -1;               // scanning asked for: ms per step, 0 off, -1 stored
+        bool twoSwitches = false;
     };
     struct LogLine {
         double time;
@@ -63,6 +65,8 @@ public:
     void keyBack();
     // A key released (kKeyBack, ...), as a device hands it over.
     void keyReleased(int code);
+    // A key of the focus pressed (engine/input/Keys.hpp), as a device hands it over.
+    void keyPressed(int code);
     void enterBackground();
     void enterForeground();
 

@@ -1,5 +1,6 @@
 #include "platform/driver/ScriptRunner.hpp"
 
+#include "engine/input/Keys.hpp"
 #include "engine/input/Touch.hpp"
 #include "engine/scene/ScreenCatalog.hpp"
 #include "platform/driver/Dump.hpp"
@@ -55,7 +56,14 @@ struct NamedKey {
     const char* name;
     int code;
 };
-constexpr std::array kKeys{NamedKey{"back", kKeyBack}};
+constexpr std::array kKeys{
+    NamedKey{"back", kKeyBack},           NamedKey{"up", kKeyUp},
+    NamedKey{"down", kKeyDown},           NamedKey{"left", kKeyLeft},
+    NamedKey{"right", kKeyRight},         NamedKey{"tab", kKeyTab},
+    NamedKey{"shift-tab", kKeyShiftTab},  NamedKey{"enter", kKeyEnter},
+    NamedKey{"space", kKeySpace},         NamedKey{"escape", kKeyEscape},
+    NamedKey{"backspace", kKeyBackspace},
+};
 
 using Call = ScriptRunner::Call;
 
@@ -122,7 +130,11 @@ bool key(ScriptRunner& r, Call& c) {
         c.error = "key takes one name: " + names;
         return false;
     }
-    r.platform().keyReleased(found->code);
+    // The back key is released as a device hands it over; the focus keys are pressed.
+    if (isFocusKey(found->code))
+        r.platform().keyPressed(found->code);
+    else
+        r.platform().keyReleased(found->code);
     return true;
 }
 

@@ -11,8 +11,9 @@ int main(int argc, char** argv) {
     const vk::CommandLine commandLine(
         "vantorik-driver",
         "usage: vantorik-driver [--script FILE|-] [--assets DIR] [--settings FILE] [--frame WxH] "
-        "[--seed N]\n",
-        {"--help", "--script", "--assets", "--settings", "--frame", "--seed"});
+        "[--seed N] [--scan SECONDS] [--two-switches]\n",
+        {"--help", "--script", "--assets", "--settings", "--frame", "--seed", "--scan",
+         "--two-switches"});
     vk::LaunchOptions launch;
     if (const auto code = commandLine.read(argc, argv, launch)) return *code;
 
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
     options.settingsFile = launch.settingsFile;
     options.assetsDir = launch.assetsDir;
     options.seed = launch.seed;
+    options.scanMillis = launch.scanMillis;
+    options.twoSwitches = launch.twoSwitches;
+    // Two switches alone (no pace) still ask for switch control.
+    if (options.twoSwitches && options.scanMillis < 0) options.scanMillis = 0;
     vk::HeadlessPlatform platform(options);
     platform.launch();
     vk::ScriptRunner runner(platform, std::cout, std::cerr);

@@ -1,6 +1,7 @@
 #include "platform/web/WebPlatform.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/input/Keys.hpp"
 #include "engine/render/gl/GlRenderer.hpp"
 #include "engine/scene/ScreenCatalog.hpp"
 #include "engine/scene/Stage.hpp"
@@ -98,6 +99,8 @@ HostServices WebPlatform::services() {
     HostServices services;
     services.frame = options.frame;
     services.seed = options.seed;
+    services.scanMillis = options.scanMillis;
+    services.twoSwitches = options.twoSwitches;
     services.readAsset = readPackaged;
     services.audio = std::make_unique<WebAudio>();
     if (options.keepSettings)
@@ -189,6 +192,30 @@ void WebPlatform::installCallbacks() {
     emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, onTouch);
     emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, onTouch);
 
+    // The focus keys; their default (Tab leaving the canvas, Space scrolling) is kept off.
+    // While the exit question is open its buttons have the keys.
+    emscripten_set_keydown_callback(
+        EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
+        [](int, const EmscriptenKeyboardEvent* e, void* data) -> EM_BOOL {
+            WebPlatform& p = *self(data);
+            if (p.m_asking || p.m_stopped) return EM_FALSE;
+            const std::optional<int> code = focusKeyForDom(e->key, e->shiftKey, e->repeat);
+            if (!code) return EM_FALSE;
+            p.m_events.push_back(HostEvent::keyPressed(*code));
+            p.wake();
+            return EM_TRUE;
+        });
+    // A gamepad has no events of its own: while one is plugged in, a still page looks at it
+    // every kGamepadPoll seconds.
+    const auto onPad = [](int type, const EmscriptenGamepadEvent*, void* data) -> EM_BOOL {
+        WebPlatform& p = *self(data);
+        p.m_gamepads =
+            std::max(0, p.m_gamepads + (type == EMSCRIPTEN_EVENT_GAMEPADCONNECTED ? 1 : -1));
+        p.wake();
+        return EM_FALSE;
+    };
+    emscripten_set_gamepadconnected_callback(this, EM_TRUE, onPad);
+    emscripten_set_gamepaddisconnected_callback(this, EM_TRUE, onPad);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
                                   [](int, const EmscriptenKeyboardEvent* e, void* data) -> EM_BOOL {
                                       if (std::strcmp(e->key, "Escape") != 0 &&
@@ -262,14 +289,16 @@ void WebPlatform::rest(const FrameResult& result) {
     // Nothing changed: no more animation frames (each costs the browser some work even when
     // nothing is drawn) until an event comes, or until what is due falls due.
     m_sleeping = true;
-    if (result.waitAtMost)
+    std::optional<double> wait = result.waitAtMost;
+    if (m_gamepads > 0) wait = std::min(wait.value_or(kGamepadPoll), kGamepadPoll);
+    if (wait)
         m_wakeTimer = emscripten_set_timeout(
             [](void* data) {
                 WebPlatform& p = *self(data);
                 p.m_wakeTimer = 0;
                 p.wake();
             },
-            *result.waitAtMost * 1000.0, this);
+            *wait * 1000.0, this);
 }
 
 void WebPlatform::wake() {
@@ -288,6 +317,7 @@ bool WebPlatform::frame(double now) {
     const double began = emscripten_get_now();
     if (fitCanvas()) m_host.requestRedraw(); // a new size shows nothing until drawn again
     m_frameEvents.clear();
+    readGamepads();
     if (!pollEvents(m_frameEvents)) return false;
     const FrameResult result = m_host.frame(dt, m_frameEvents);
     if (m_stopped) return false;
@@ -365,8 +395,48 @@ void WebPlatform::back() {
         answerExit(false);
         return;
     }
-    m_events.push_back(HostEvent::keyReleased(kKeyBack));
+    // The back key, unless the keys carry a piece: then it puts the piece home.
+    m_events.push_back(HostEvent::keyPressed(kKeyEscape));
     wake();
+}
+
+namespace {
+const Node* findIn(const Node& n, const Node* wanted) {
+    if (&n == wanted) return &n;
+    for (const auto& c : n.children())
+        if (const Node* found = findIn(*c, wanted)) return found;
+    return nullptr;
+}
+} // namespace
+
+const Node* WebPlatform::focusedNode(const Stage& stage) {
+    // The focus is only compared with, never followed: it is found in the tree first.
+    const Scene* scene = stage.runningScene();
+    return scene ? findIn(*scene, stage.focus().focused()) : nullptr;
+}
+
+void WebPlatform::readGamepads() {
+    if (m_asking || emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+    const int count = emscripten_get_num_gamepads();
+    for (int i = 0; i < count; ++i) {
+        EmscriptenGamepadEvent pad;
+        if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS) continue;
+        if (!pad.connected) {
+            m_pads.forget(i);
+            continue;
+        }
+        bool pressed[64] = {};
+        const int buttons = std::min(pad.numButtons, 64);
+        for (int b = 0; b < buttons; ++b)
+            pressed[b] = pad.digitalButton[b] != 0;
+        const int axes = std::min(pad.numAxes, 64);
+        const GamepadReader::Keys keys =
+            m_pads.read(i, std::span<const bool>(pressed, std::size_t(buttons)),
+                        std::span<const double>(pad.axis, std::size_t(axes)));
+        for (int code : keys.keys)
+            m_events.push_back(HostEvent::keyPressed(code));
+        if (keys.back) back();
+    }
 }
 
 void WebPlatform::answerExit(bool leave) {
@@ -406,6 +476,21 @@ std::string WebPlatform::state() const {
     j.key("hidden").value(m_hidden);
     j.key("contextLost").value(m_contextLost);
     j.key("restores").value(m_restores);
+    if (m_host.running()) {
+        // The keys' focus, for the page's tests: the focused node, the ring, a carried piece.
+        const Stage& stage = m_host.stage();
+        j.key("focus").beginObject();
+        j.key("ring").value(stage.focus().ringShown());
+        j.key("carrying").value(stage.focus().carrying(stage.events()));
+        j.key("scanMillis").value(stage.focus().scanMillis());
+        if (const Node* n = focusedNode(stage)) {
+            j.key("type").value(n->typeName());
+            j.key("name").value(n->name());
+            const std::string* picture = n->picture();
+            j.key("texture").value(picture ? *picture : std::string());
+        }
+        j.endObject();
+    }
     j.key("canvas").beginArray().value(m_width).value(m_height).endArray();
     if (m_host.running()) {
         const Stage& stage = m_host.stage();

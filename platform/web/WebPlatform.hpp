@@ -4,6 +4,7 @@
 #include "engine/host/Player.hpp"
 #include "engine/host/Presenter.hpp"
 #include "platform/web/WebInput.hpp"
+#include "platform/web/WebKeys.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 namespace vk {
 
 class GlRenderer;
+class Node;
 class SettingsStore;
 
 // The game in a browser page, on the host like every platform: the page's canvas with a
@@ -35,6 +37,8 @@ public:
         std::string settingsText; // what the page read from IndexedDB; empty on a first visit
         bool keepSettings = true; // false: the page has no IndexedDB, settings live in memory
         std::uint32_t seed = 0;
+        int scanMillis = -1;      // ?scan=SECONDS: ms per scanning step, 0 off; -1 as stored
+        bool twoSwitches = false; // ?switches=2: Space steps the focus, Enter acts
     };
 
     WebPlatform();
@@ -83,11 +87,18 @@ private:
     bool openContext(const ContextAttributes& attributes);
     void installCallbacks();
     void queue(const std::vector<TouchInput>& touches);
+    // The keys' focused node, found in the running scene (null when it has gone).
+    static const Node* focusedNode(const Stage& stage);
+    // The gamepads' buttons and sticks since the last frame, as focus keys.
+    void readGamepads();
     CanvasBox canvasBox() const;
 
     Host m_host;
     SettingsStore* m_settings = nullptr; // the host's
     std::optional<WebInput> m_input;
+    GamepadReader m_pads;
+    int m_gamepads = 0; // plugged in, as the browser said
+    static constexpr double kGamepadPoll = 0.05;
     std::unique_ptr<GlRenderer> m_renderer;
     std::intptr_t m_context = 0;
     Options m_options;

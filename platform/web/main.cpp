@@ -20,9 +20,11 @@ extern "C" {
 // Starts the game on the page's canvas; 1 when it runs. The settings text is `settingsLength`
 // bytes at `settingsText`, on the module's heap (the page frees it after the call).
 // `arriving`: the page is still fetching some packaged files (vk_web_files_arrived says when
-// they are in).
+// they are in). `scanMillis` and `twoSwitches` come from the page's address (?scan=SECONDS,
+// ?switches=2); a scanMillis below 0 leaves scanning as the settings say.
 EMSCRIPTEN_KEEPALIVE int vk_web_start(const char* settingsText, int settingsLength,
-                                      int keepSettings, unsigned seed, int arriving) {
+                                      int keepSettings, unsigned seed, int arriving, int scanMillis,
+                                      int twoSwitches) {
     if (g_platform) return 0;
     vk::Assets::setStillArriving(arriving != 0);
     double cssWidth = 0, cssHeight = 0;
@@ -33,6 +35,9 @@ EMSCRIPTEN_KEEPALIVE int vk_web_start(const char* settingsText, int settingsLeng
         options.settingsText.assign(settingsText, std::size_t(settingsLength));
     options.keepSettings = keepSettings != 0;
     options.seed = seed;
+    options.scanMillis = scanMillis;
+    options.twoSwitches = twoSwitches != 0;
+    if (options.twoSwitches && options.scanMillis < 0) options.scanMillis = 0;
     g_platform = new vk::WebPlatform();
     return g_platform->start(options) ? 1 : 0;
 }

@@ -11,10 +11,27 @@ not hard-coded orders):
         game.send(f"drag {cx} {cy} {tx} {ty}")
 
 Every command is echoed to a transcript, so a failing player can print what it did.
+With VANTORIK_DUMP_RECORD set, the dumps of each driver started go to a file of their own,
+PREFIX.N.jsonl, as the driver printed them (builds for other processors are compared by them).
 """
 import json
+import os
 import subprocess
 import sys
+
+_started = 0
+
+
+def record_path():
+    """Where the next driver's dumps are kept, or None: VANTORIK_DUMP_RECORD with the driver's
+    number in this process."""
+    global _started
+    prefix = os.environ.get("VANTORIK_DUMP_RECORD")
+    if not prefix:
+        return None
+    os.makedirs(os.path.dirname(prefix), exist_ok=True)
+    _started += 1
+    return f"{prefix}.{_started}.jsonl"
 
 
 def walk(tree):
@@ -74,6 +91,8 @@ class LiveDriver:
         self.proc = subprocess.Popen([driver, "--script", "-", "--seed", str(seed), *extra],
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=errors or subprocess.PIPE, text=True, bufsize=1)
+        path = record_path()
+        self.record = open(path, "w", encoding="utf-8") if path else None
 
     def send(self, line):
         self.transcript.append(line)
@@ -92,9 +111,14 @@ class LiveDriver:
         if not line:
             err = self.proc.stderr.read() if self.proc.stderr else ""
             raise RuntimeError(f"the driver stopped: {err[-2000:]}")
+        if self.record:
+            self.record.write(line)
         return json.loads(line)
 
     def close(self):
+        if self.record:
+            self.record.close()
+            self.record = None
         if self.proc.poll() is None:
             self.send("quit")
             self.proc.stdin.close()

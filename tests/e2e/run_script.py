@@ -15,7 +15,7 @@ import json
 import subprocess
 import sys
 
-from live_driver import walk
+from live_driver import record_path, walk
 
 
 def main():
@@ -28,6 +28,10 @@ def main():
         print(proc.stderr[-4000:])
         print(f"driver exited with {proc.returncode}")
         return 1
+    record = record_path()
+    if record:
+        with open(record, "w", encoding="utf-8") as out:
+            out.write(proc.stdout)
     dumps = [json.loads(l) for l in proc.stdout.splitlines() if l.strip()]
     checks = check_dumps(script, lines, dumps)
     if checks is None:

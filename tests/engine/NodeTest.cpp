@@ -113,3 +113,20 @@ TEST(Label, SizeComesFromTheFontMetricsAndGrowsWithTheOutline) {
     EXPECT_FLOAT_EQ(wide->contentSize().width, plain->contentSize().width);
     EXPECT_GT(wide->contentSize().height, before.height * 1.5f);
 }
+
+// The flash cards' board, turned 2 degrees on the stretched phone layer: each corner is a sum
+// of products, which a compiler may fuse into single-rounded multiply-adds on 64-bit ARM (or on
+// x86-64 with FMA) and so move the box by a bit. The build forbids that, so every processor
+// gets these exact values and the dumps agree byte for byte.
+TEST(Node, WorldBoxOfATurnedNodeIsTheSameOnEveryProcessor) {
+    test::StageFixture f;
+    Layer layer;
+    layer.setScale(1.25f, 0.8125f);
+    auto* board = layer.addChild(std::make_unique<Node>());
+    board->setContentSize({346, 170});
+    board->setAnchor({0.5f, 1});
+    board->setPosition(373, 634);
+    board->setRotation(-2);
+    const Rect box = board->nodeToWorld().applyToRect({0, 0, 346, 170});
+    EXPECT_EQ(box, (Rect{154.13171f, 468.1786f, 439.65265f, 147.85199f}));
+}

@@ -3,10 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/Keys.hpp"
+
 #include <random>
 #include <set>
 
-// A child hammering the screen: random taps, drags, multi-finger touches and back presses
+namespace {
+// The keys a child (or a cat on the keyboard) mixes in: every focus key, now and then, from a
+// random stream of its own so that the touches come as they always did.
+void maybePressAKey(vk::HeadlessPlatform& platform, std::mt19937& random) {
+    std::uniform_int_distribution<int> chance(0, 99), code(vk::kKeyUp, vk::kKeyBackspace);
+    if (chance(random) < 40) platform.keyPressed(code(random));
+}
+} // namespace
+
+// A child hammering the screen: random taps, drags, multi-finger touches, back presses and keys
 // for minutes of game time. Nothing may crash (the sanitizer build proves no memory fault),
 // a screen is always showing, and the game keeps moving between screens.
 TEST(TapStorm, TheGameSurvivesMinutesOfRandomInput) {
@@ -17,7 +28,9 @@ TEST(TapStorm, TheGameSurvivesMinutesOfRandomInput) {
         std::uniform_real_distribution<float> x(-20, 788), y(-20, 1044);
         std::uniform_int_distribution<int> what(0, 99), frames(0, 20);
         std::set<std::string> seen;
+        std::mt19937 keys(seed + 1000);
         for (int step = 0; step < 3000; ++step) {
+            maybePressAKey(game.platform, keys);
             const int w = what(random);
             const vk::Vec2 p{x(random), y(random)};
             if (w < 60) {
@@ -62,7 +75,9 @@ TEST_P(StormOnEveryScreen, NothingBreaks) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> x(-20, 788), y(-20, 1044);
     std::uniform_int_distribution<int> what(0, 99), frames(0, 12);
+    std::mt19937 keys(1007);
     for (int step = 0; step < 800; ++step) {
+        maybePressAKey(game.platform, keys);
         const int w = what(random);
         const vk::Vec2 p{x(random), y(random)};
         if (w < 55) {

@@ -1,5 +1,5 @@
 // The GL-free half of the renderer: atlas packing, batching, text rasterising.
-#include "RenderSupport.hpp"
+#include "engine/scene/Label.hpp"
 
 #include "engine/assets/FontFace.hpp"
 #include "engine/render/gl/AtlasBook.hpp"
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 
 namespace vk::test {

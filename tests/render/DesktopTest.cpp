@@ -3,6 +3,7 @@
 #include "RenderSupport.hpp"
 
 #include "engine/assets/Assets.hpp"
+#include "engine/input/Keys.hpp"
 #include "platform/desktop/DesktopPlatform.hpp"
 #include "platform/desktop/InputTranslator.hpp"
 #include "platform/desktop/MixerAudio.hpp"
@@ -215,6 +216,116 @@ TEST(InputTranslatorTest, KeysMapToTheBackKeyAndFullscreen) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_TRUE(in.translate(quit, w).quit);
+}
+
+// The focus keys a run of events gives, as their codes.
+std::vector<int> keysOf(InputTranslator& in, const std::vector<SDL_Event>& events) {
+    std::vector<int> out;
+    for (const SDL_Event& e : events)
+        for (int code : in.translate(e, {540, 1170}).keys)
+            out.push_back(code);
+    return out;
+}
+
+SDL_Event keyWith(Uint32 type, SDL_Keycode sym, Uint16 mod, Uint8 repeat = 0) {
+    SDL_Event e = key(type, sym);
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    return e;
+}
+
+SDL_Event padButton(Uint32 type, Uint8 button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.button = button;
+    return e;
+}
+
+SDL_Event padAxis(Uint8 axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
+
+TEST(InputTranslatorTest, KeyboardAndGamepadBecomeFocusKeys) {
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events;
+        std::vector<int> keys;
+    };
+    const Case cases[] = {
+        {"arrows, on press, repeating while held",
+         {key(SDL_KEYDOWN, SDLK_UP), keyWith(SDL_KEYDOWN, SDLK_UP, 0, 1), key(SDL_KEYUP, SDLK_UP),
+          key(SDL_KEYDOWN, SDLK_DOWN), key(SDL_KEYDOWN, SDLK_LEFT), key(SDL_KEYDOWN, SDLK_RIGHT)},
+         {kKeyUp, kKeyUp, kKeyDown, kKeyLeft, kKeyRight}},
+        {"Tab and Shift+Tab",
+         {key(SDL_KEYDOWN, SDLK_TAB), keyWith(SDL_KEYDOWN, SDLK_TAB, KMOD_LSHIFT)},
+         {kKeyTab, kKeyShiftTab}},
+        {"Enter, Space and Backspace act once however long they are held",
+         {key(SDL_KEYDOWN, SDLK_RETURN), keyWith(SDL_KEYDOWN, SDLK_RETURN, 0, 1),
+          key(SDL_KEYDOWN, SDLK_KP_ENTER), key(SDL_KEYDOWN, SDLK_SPACE),
+          keyWith(SDL_KEYDOWN, SDLK_SPACE, 0, 1), key(SDL_KEYDOWN, SDLK_BACKSPACE)},
+         {kKeyEnter, kKeyEnter, kKeySpace, kKeyBackspace}},
+        {"the d-pad moves and A presses",
+         {padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+          padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+          padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP),
+          padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),
+          padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B)},
+         {kKeyLeft, kKeyUp, kKeyEnter}},
+        {"a lean of the stick is one step until it comes back to the middle",
+         {padAxis(SDL_CONTROLLER_AXIS_LEFTX, 20000), padAxis(SDL_CONTROLLER_AXIS_LEFTX, 32000),
+          padAxis(SDL_CONTROLLER_AXIS_LEFTX, 12000), padAxis(SDL_CONTROLLER_AXIS_LEFTX, 0),
+          padAxis(SDL_CONTROLLER_AXIS_LEFTX, -30000), padAxis(SDL_CONTROLLER_AXIS_LEFTY, -30000),
+          padAxis(SDL_CONTROLLER_AXIS_LEFTY, 30000), padAxis(SDL_CONTROLLER_AXIS_RIGHTX, 30000)},
+         {kKeyRight, kKeyLeft, kKeyUp, kKeyDown}},
+    };
+    for (const Case& c : cases) {
+        InputTranslator in({1080, 2340});
+        EXPECT_EQ(keysOf(in, c.events), c.keys) << c.name;
+    }
+    InputTranslator in({1080, 2340});
+    EXPECT_TRUE(
+        in.translate(padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B), {540, 1170})
+            .backKey)
+        << "B is the back key";
+}
+
+// A gamepad as SDL reports it: a virtual joystick opened as a game controller, its d-pad and
+// A button pressed, the events SDL makes of them turned into focus keys.
+TEST(InputTranslatorTest, AVirtualGamepadMovesAndPresses) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_GameController* pad = SDL_GameControllerOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    SDL_Joystick* stick = SDL_GameControllerGetJoystick(pad);
+    InputTranslator in({1080, 2340});
+    std::vector<int> keys;
+    auto pump = [&] {
+        SDL_GameControllerUpdate();
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            for (int code : in.translate(e, {540, 1170}).keys)
+                keys.push_back(code);
+    };
+    pump();
+    for (int button : {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                       SDL_CONTROLLER_BUTTON_A}) {
+        SDL_JoystickSetVirtualButton(stick, button, SDL_PRESSED);
+        pump();
+        SDL_JoystickSetVirtualButton(stick, button, SDL_RELEASED);
+        pump();
+    }
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32000);
+    pump();
+    EXPECT_EQ(keys, (std::vector<int>{kKeyDown, kKeyRight, kKeyEnter, kKeyLeft}));
+    SDL_GameControllerClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 // A short sine tone as a 16-bit WAV, which the mixer reads as effect and as music.

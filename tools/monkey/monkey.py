@@ -2,8 +2,8 @@
 """A monkey for the game: seeded random driver scripts, played live, checked as they run.
 
 Like Android's Monkey it mostly touches (taps, drags, several fingers at once, fingers never
-lifted, lifts never pressed), presses back, goes to the background and back, and waits a
-little; part of the time it aims at what the last dump shows. Every screen of the screen
+lifted, lifts never pressed), presses back and the focus keys, goes to the background and
+back, and waits a little; part of the time it aims at what the last dump shows. Every screen of the screen
 table is opened in turn. It watches for:
   crash      the driver died (a signal, an exit code, a sanitizer report on stderr)
   hang       the driver stopped answering
@@ -22,7 +22,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tests/e2e"))
-from live_driver import walk  # noqa: E402
+from live_driver import record_path, walk  # noqa: E402
 
 STUCK_SECONDS = 3.0
 ANSWER_SECONDS = 60.0  # a dump that takes longer than this is a hang
@@ -65,6 +65,9 @@ class Game:
         self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE, text=True, bufsize=1)
         self.stderr_tail = ""
+        # With VANTORIK_DUMP_RECORD set, the dumps go to a file as the e2e players' do.
+        path = record_path()
+        self.record = open(path, "w", encoding="utf-8") if path else None
 
     def send(self, line):
         try:
@@ -82,6 +85,8 @@ class Game:
         text = self.proc.stdout.readline()
         if not text:
             raise self.died()
+        if self.record:
+            self.record.write(text)
         return json.loads(text)
 
     def died(self):
@@ -95,6 +100,9 @@ class Game:
                                 + (report[0] if report else err.strip()[-300:]))
 
     def close(self):
+        if self.record:
+            self.record.close()
+            self.record = None
         if self.proc.poll() is None:
             self.send("quit")
             self.proc.stdin.close()
@@ -118,6 +126,10 @@ class StuckWatch:
         elif dump["time"] - self.off_since > STUCK_SECONDS:
             raise Failure("stuck", f"input off since {self.off_since:.2f} s on {dump['screen']} "
                                    f"with nothing scheduled (now {dump['time']:.2f} s)")
+
+
+FOCUS_KEYS = ["up", "down", "left", "right", "tab", "shift-tab", "enter", "space", "escape",
+              "backspace"]
 
 
 def make_event(rng, dump, down):
@@ -167,6 +179,8 @@ def make_event(rng, dump, down):
         lines += ["background", f"wait {rng.choice([0, 0.1, 0.5])}", "foreground"]
     else:
         lines.append(f"wait {rng.uniform(0.1, 2.0):.2f}")
+    if rng.random() < 0.3:  # now and then a key of the focus in between
+        lines.append(f"key {rng.choice(FOCUS_KEYS)}")
     lines.append(f"wait {rng.randint(0, 12) / 60:.3f}")
     return lines
 

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "engine/core/Geometry.hpp"
+#include "engine/input/Touch.hpp"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vk {
+
+class AudioEngine;
+class EventDispatcher;
+class FocusRing;
+class Node;
+
+// The keys' way into every screen: one focused item at a time among what the front-most
+// screen offers (nodes with a focus role), moved by the arrows (the nearest item that way) and
+// by Tab and Shift+Tab (reading order), acted on by Enter or Space.
+//
+// The keys lend a finger of their own: pressing an item is a tap at its centre, picking a
+// piece up is a touch that begins on it, carrying it to a place moves that touch there, and a
+// drop ends it, so every screen judges a key's drop with the same code as a finger's. Escape
+// while carrying cancels the touch (the screen puts the piece home, as for a finger cut off);
+// otherwise Escape and Backspace are the back key. While event dispatch is off no key presses,
+// picks up, carries or drops anything.
+//
+// One-switch scanning: the focus steps on by itself at a set pace and a press of the switch
+// (Enter, Space, or any tap) acts on it. With two switches Space steps and Enter or a tap acts.
+class KeyFocus {
+public:
+    // The id of the keys' finger in every touch they make.
+    static constexpr int kKeyFinger = 1 << 30;
+
+    // One of the focus keys (isFocusKey). False when it changed nothing.
+    bool handleKey(Node& root, EventDispatcher& events, int code);
+    // A finger came down: the ring goes until the next key.
+    void noteTouch() {
+        m_ringShown = false;
+        m_dirty = true;
+    }
+
+    // The focused node, or null; compare only, it may have gone since.
+    const Node* focused() const { return m_focused; }
+    bool ringShown() const { return m_ringShown || scanning(); }
+    // True while the keys' finger carries a piece.
+    bool carrying(const EventDispatcher& events) const;
+
+    // --- scanning -------------------------------------------------------------------------
+    // `millis` between steps, 0 for no scanning; `twoSwitches`: Space steps, Enter acts.
+    void setScan(int millis, bool twoSwitches);
+    int scanMillis() const { return m_scanMillis; }
+    bool twoSwitches() const { return m_twoSwitches; }
+    // True when a tap is a switch press rather than a touch.
+    bool scanning() const { return m_scanMillis > 0 || m_twoSwitches; }
+    // Scanning asked for at launch, for the game to keep and apply (none: as stored).
+    struct ScanRequest {
+        int millis;
+        bool twoSwitches;
+    };
+    void requestScan(int millis, bool twoSwitches) { m_requested = {millis, twoSwitches}; }
+    std::optional<ScanRequest> takeScanRequest() { return std::exchange(m_requested, {}); }
+    // Advances the scanning clock; steps the focus when it is due. True when it stepped.
+    bool advance(Node& root, EventDispatcher& events, AudioEngine& audio, float dt);
+    // Seconds until the next scanning step, none while the focus does not step by itself.
+    std::optional<double> nextStep() const;
+
+    // --- the ring -------------------------------------------------------------------------
+    // The ring's line width in percent of its usual width (clamped to 50 to 300).
+    void setRingPercent(int percent);
+    int ringPercent() const { return m_ringPercent; }
+    // The packaged picture the ring is drawn with (a plain white one); set by the game.
+    void setRingPicture(std::string picture) { m_ringPicture = std::move(picture); }
+    // Puts the ring around the focused item, in the running scene's tree so that it is drawn
+    // like any node, or takes it out. True when that changed what shows.
+    bool refreshRing(Node& root, const EventDispatcher& events);
+    // True when the ring must be looked at even in a frame that changed nothing else (the
+    // options changed, a touch came).
+    bool wantsRefresh() const { return m_dirty; }
+
+private:
+    struct Item {
+        Node* node;
+        Rect box; // canvas coordinates
+        Vec2 centre;
+        Node* list; // the list that scrolls it into view when focused, or null
+    };
+    std::vector<Item> candidates(Node& root, bool places) const;
+    // The focused item among `items`, or -1.
+    int indexOfFocus(const std::vector<Item>& items) const;
+    // The item to focus when the focused one has gone: the nearest to where focus last was.
+    int refocusIndex(const std::vector<Item>& items) const;
+    // Focuses the item, scrolling its list to show it first where one hides it.
+    void focusOn(Item& item);
+    bool move(Node& root, EventDispatcher& events, int code);
+    bool act(Node& root, EventDispatcher& events);
+    bool cancelCarry(Node& root, EventDispatcher& events);
+    void touchAt(Node& root, EventDispatcher& events, TouchPhase phase, Vec2 at);
+    void sceneCheck(const Node& root);
+    FocusRing* ringIn(Node& root) const;
+
+    const Node* m_focused = nullptr;
+    const Node* m_scene = nullptr; // the root the focus was found in
+    std::optional<Vec2> m_lastCentre;
+    std::optional<Vec2> m_pickedAt; // where the carried piece was picked up
+    Vec2 m_fingerAt;
+    bool m_ringShown = false;
+    int m_scanMillis = 0;
+    bool m_twoSwitches = false;
+    double m_sinceStep = 0;
+    int m_ringPercent = 100;
+    std::optional<ScanRequest> m_requested;
+    bool m_dirty = false;
+    std::string m_ringPicture;
+};
+
+} // namespace vk

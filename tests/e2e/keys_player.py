@@ -1,0 +1,447 @@
+#!/usr/bin/env python3
+"""Plays every activity with keys only, live over the driver, reading the focus from the dumps.
+
+No taps and no drags: Tab walks the focus to what the player wants (the dump marks the focused
+node with "focused" and says whether the keys carry a piece), Enter presses or picks up and
+drops, Escape puts a carried piece home. Each game runs from the title to its popup (or to the
+end of its cards) and back to the menu.
+
+    python3 keys_player.py DRIVER cards|senses|alphabet|sorting|memory|missing|puzzle|scan|scan-puzzle [WxH]
+
+(WxH: the device frame, a phone's 1080x2340 by default.)
+
+`scan` plays the five senses with scanning on (--scan 0.5) and the switch alone: Space, and a
+tap anywhere, which in scanning mode is the switch too; `scan-puzzle` the body puzzle to its
+popup the same way, each piece picked up and carried by the scanning focus.
+"""
+import os
+import sys
+from collections import defaultdict
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from live_driver import LiveDriver, centre, find, find_one, walk  # noqa: E402
+from play_sorting import PAIRED, SINGLE, plates, title  # noqa: E402
+
+
+def focused(d):
+    marked = [n for n in walk(d["tree"]) if n.get("focused")]
+    assert len(marked) <= 1, f"{len(marked)} nodes marked focused"
+    return marked[0] if marked else None
+
+
+class Keys:
+    def __init__(self, game):
+        self.game = game
+
+    def check(self, ok, message, d=None):
+        if d is not None and not ok:
+            message += f" (screen {d['screen']}, focused {describe(focused(d))}, dispatch {d['dispatch']}, level {d['settings'].get('PA8_Open_Level')})"
+        self.game.check(ok, message)
+
+    def key(self, name, wait=0.05):
+        self.game.send(f"key {name}")
+        if wait:
+            self.game.send(f"wait {wait}")
+        return self.game.dump()
+
+    def tab_to(self, wanted, what, limit=60):
+        """Tabs until the focused node satisfies `wanted`; returns (dump, node)."""
+        d = self.game.dump()
+        for _ in range(limit):
+            node = focused(d)
+            if node is not None and d["focusRing"] and wanted(node):
+                return d, node
+            d = self.key("tab")
+        self.check(False, f"Tab never reached {what}", d)
+
+    def press(self, wanted, what, wait=0.05):
+        self.tab_to(wanted, what)
+        return self.key("enter", wait)
+
+    def wait(self, seconds):
+        self.game.send(f"wait {seconds}")
+        return self.game.dump()
+
+    def until_input(self, limit=5.0):
+        """Waits for input to come back (a new board holds it for its first second)."""
+        d = self.game.dump()
+        waited = 0.0
+        while not (d["dispatch"] and not d["transition"]) and waited < limit:
+            d = self.wait(0.1)
+            waited += 0.1
+        return d
+
+
+def describe(node):
+    if node is None:
+        return "nothing"
+    return f"{node['type']} {node.get('texture') or node.get('text') or node['name']}"
+
+
+def texture(name):
+    return lambda n: n.get("texture") == name
+
+
+def to_menu(k):
+    d = k.wait(0.05)
+    if d["screen"] == "MainScreen":
+        d = k.wait(5.5)
+    k.check(d["screen"] == "LevelScreen", "the menu did not follow the title", d)
+    return d
+
+
+def open_activity(k, number, screen, settle=1.0):
+    to_menu(k)
+    k.press(texture(f"LS_Level_{number}.png"), f"activity {number}")
+    d = k.wait(settle)
+    k.check(d["screen"] == screen, f"activity {number} did not open {screen}", d)
+    k.check(d["dispatch"], "input is not on in the new screen", d)
+    return d
+
+
+def back_to_menu(k, button):
+    k.press(texture(button), "the back button")
+    d = k.wait(1.5)
+    k.check(d["screen"] == "LevelScreen", "the back button did not lead to the menu", d)
+
+
+def counter(d):
+    (label,) = [n for n in find(d, type="label") if "/" in n.get("text", "")]
+    return label["text"]
+
+
+def play_cards(k):
+    open_activity(k, 1, "PlayArea_1_LevelScreen")
+    d = k.press(texture("PA1_LS_Item_2.png"), "category 2")
+    d = k.wait(1.5)
+    k.check(d["screen"] == "PlayArea_1" and d["globals"]["SelectedPlayarea"] == 2,
+            "category 2 did not open", d)
+    total = int(counter(d).split("/")[1])
+    for n in range(2, total + 1):
+        k.press(texture("PA1_Nextbtn.png"), "the next button")
+        d = k.wait(1.0)
+        k.check(counter(d) == f"{n}/{total}", f"card {n} of {total} is not shown", d)
+    # At the last card the next button no longer goes on.
+    d = k.key("enter", 1.0)
+    k.check(counter(d) == f"{total}/{total}", "the next button went past the last card", d)
+    k.press(texture("PA1_Backbtn.png"), "the back button")
+    d = k.wait(1.5)
+    k.check(d["screen"] == "PlayArea_1_LevelScreen", "back did not return to the categories", d)
+    back_to_menu(k, "LS_Backbtn.png")
+    print(f"flash cards: category 2, {total} cards")
+
+
+def play_senses(k):
+    open_activity(k, 2, "PlayArea_2")
+    for n in range(2, 6):
+        k.press(texture("PA2_Nextbtn.png"), "the next button")
+        d = k.wait(1.5)
+        k.check(counter(d) == f"{n}/5", f"sense {n} is not shown", d)
+    back_to_menu(k, "PA1_Backbtn.png")
+    print("five senses: 5 cards")
+
+
+def letters(d):
+    """The alphabet's letters still to place: {name: [nodes]}, and the open boxes."""
+    pieces = [n for n in find(d, type="label")
+              if n.get("focusRole") == "piece" and n["visible"] and n["box"][0] < 2000]
+    boxes = [n for n in find(d, type="label") if n.get("focusRole") == "place"]
+    return pieces, boxes
+
+
+def play_alphabet(k):
+    d = open_activity(k, 3, "PlayArea8_ABCD")
+    words = []
+    for word in range(1, 6):
+        d = k.until_input()
+        k.check(d["settings"].get("PA8_Open_Level") == word, f"word {word} is not stored", d)
+        pieces, boxes = letters(d)
+        words.append("".join(sorted(p["name"] for p in pieces)))
+        wrong_done = word != 1
+        while pieces:
+            d, piece = k.tab_to(lambda n: n.get("focusRole") == "piece", "a letter")
+            name, home = piece["name"], centre(piece)
+            d = k.key("enter")
+            k.check(d["keyCarrying"], f"Enter did not pick {name} up", d)
+            if not wrong_done:
+                # Escape puts the letter home, as a finger cut off would.
+                d = k.key("escape", 0.6)
+                k.check(not d["keyCarrying"] and d["screen"] == "PlayArea8_ABCD",
+                        "Escape did not put the letter home", d)
+                back = [p for p in letters(d)[0] if p["name"] == name]
+                k.check(any(abs(centre(p)[0] - home[0]) < 1 for p in back),
+                        "the letter is not home after Escape", d)
+                wrong_done = True
+                continue
+            d, box = k.tab_to(lambda n: n.get("focusRole") == "place" and n["name"] == name,
+                              f"a box for {name}")
+            d = k.key("enter", 0.7)
+            k.check(not d["keyCarrying"], "the letter is still carried after the drop", d)
+            pieces, _ = letters(d)
+            if not pieces:
+                break
+        for _ in range(60):
+            if d["settings"].get("PA8_Open_Level") == word + 1:
+                break
+            d = k.wait(0.1)
+        k.check(d["settings"].get("PA8_Open_Level") == word + 1, f"word {word} was not done", d)
+        d = k.wait(2.0)
+        d = k.until_input()
+        if word % 4 == 3:
+            k.check(d["screen"] == "PA8_WellDone_Popup", f"no popup after word {word}", d)
+            k.press(texture("WD_Continue.png"), "continue")
+            d = k.wait(0.5)
+            d = k.until_input()
+        k.check(d["screen"] == "PlayArea8_ABCD", f"the board after word {word} did not come", d)
+    k.check(d["settings"].get("PA8_Open_Level") == 6, "the sixth word is not stored", d)
+    back_to_menu(k, "LS_Backbtn.png")
+    print(f"alphabet: five words ({', '.join(words)})")
+
+
+def play_sorting(k):
+    d = open_activity(k, 4, "PlayArea_6")
+    placed = {"single": [], "paired": []}
+    boards = {"single": "PA6_SingalBoard.png", "paired": "PA6_PairedBoard.png"}
+    for step in range(16):
+        d = k.wait(0.05)
+        name = title(d)
+        kind = "paired" if name in PAIRED else "single"
+        k.check(name in PAIRED | SINGLE, f"unknown part {name!r}", d)
+        tries = [kind] if step else ["paired" if kind == "single" else "single", kind]
+        for board in tries:
+            d, picture = k.tab_to(lambda n: n.get("focusRole") == "piece", "the picture")
+            home = centre(picture)
+            d = k.key("enter")
+            k.check(d["keyCarrying"], "Enter did not pick the picture up", d)
+            k.tab_to(texture(boards[board]), f"the {board} board")
+            d = k.key("enter", 0.1)
+            k.check(not d["keyCarrying"], "the picture is still carried after the drop", d)
+            if board != kind:
+                k.check(title(d) == name and plates(d) == placed,
+                        "a wrong board took the picture", d)
+                picture = [n for n in find(d, type="sprite") if n.get("focusRole") == "piece"]
+                k.check(centre(picture[0]) == home, "a wrong board did not send it home", d)
+        placed[kind].append(name)
+        k.check(plates(d) == placed, f"plates {plates(d)}, expected {placed}", d)
+    d = k.wait(1.5)
+    k.check(d["screen"] == "WellDone_Popup", "no popup after the sixteenth part", d)
+    finish_popup(k)
+    print(f"sorting: {len(placed['single'])} single, {len(placed['paired'])} paired")
+
+
+def finish_popup(k):
+    d = k.wait(1.0)
+    k.press(texture("WD_Continue.png"), "continue")
+    d = k.wait(1.0)
+    k.check(d["screen"] == "LevelScreen", "continue did not return to the menu", d)
+
+
+def play_memory(k):
+    d = open_activity(k, 7, "PlayArea_7")
+    faces = {}
+    for face in find(d, texture="PA7_OpenCard.png"):
+        (picture,) = face["children"]
+        faces[tuple(round(v) for v in centre(face))] = picture["tag"]
+    pairs = defaultdict(list)
+    for spot, picture in faces.items():
+        pairs[picture].append(spot)
+    k.check(len(pairs) == 12, "not twelve pairs", d)
+
+    def card_at(spot):
+        return lambda n: (n.get("texture") == "PA7_CloseCard.png"
+                          and tuple(round(v) for v in centre(n)) == spot)
+
+    found = 0
+    for picture, (a, b) in pairs.items():
+        k.press(card_at(a), f"card {a}")
+        d = k.wait(0.3)
+        k.press(card_at(b), f"card {b}")
+        found += 1
+        d = k.wait(0.5)
+    d = k.wait(1.5)
+    k.check(d["screen"] == "WellDone_Popup", "no popup after the last pair", d)
+    finish_popup(k)
+    print(f"memory: {found} pairs")
+
+
+def choose_character(k, character):
+    d = k.wait(0.5)
+    k.check(d["screen"] == "LevelScreen" and find(d, class_="Cheracter_Selection"),
+            "the character selection did not open", d)
+    d = k.wait(1.0)
+    k.press(lambda n: n.get("texture", "").startswith(f"CS_{character}_"),
+            f"character {character}")
+    d = k.wait(1.5)
+    k.check(d["globals"]["SelectedCharcter"] == character, "the character was not chosen", d)
+    return d
+
+
+def play_missing(k, character=1):
+    to_menu(k)
+    k.press(texture("LS_Level_5.png"), "activity 5")
+    d = choose_character(k, character)
+    for turn in range(1, 9):
+        d = k.wait(0.1)
+        k.check(d["screen"] == "PlayArea_5" and d["globals"]["HidePart"] == turn,
+                f"turn {turn} is not up", d)
+        hidden = [n for n in range(1, 9)
+                  if not find_one(d, texture=f"PA4_{character}_Full_BodyParts_{n}.png")["visible"]]
+        k.check(len(hidden) == 1, "not one part missing", d)
+        icon = f"PA4_{character}_Panel_BodyParts_{hidden[0]}.png"
+
+        def is_answer(n, icon=icon):
+            return n.get("focusRole") == "press" and any(
+                c.get("texture") == icon for c in n["children"])
+
+        if turn == 1:
+            # A wrong answer does nothing.
+            d, wrong = k.tab_to(lambda n: n.get("focusRole") == "press" and n["children"]
+                                and not is_answer(n), "a wrong answer")
+            d = k.key("enter", 0.3)
+            k.check(d["globals"]["HidePart"] == 1 and d["dispatch"], "a wrong answer counted", d)
+        k.press(is_answer, f"the answer {hidden[0]}")
+        d = k.wait(3.0)
+    d = k.wait(1.0)
+    k.check(d["screen"] == "WellDone_Popup", "no popup after the eighth turn", d)
+    finish_popup(k)
+    print(f"missing part: eight turns, character {character}")
+
+
+def play_puzzle(k, character):
+    to_menu(k)
+    k.press(texture("LS_Level_6.png"), "activity 6")
+    d = choose_character(k, character)
+    k.check(d["screen"] == "PlayArea_4", "the puzzle did not open", d)
+    placed, wrong_done = 0, False
+    while placed < 8:
+        d, box = k.tab_to(lambda n: n.get("focusRole") == "piece" and any(
+            c["visible"] for c in n["children"]), "a box in the panel")
+        (icon,) = box["children"]
+        part = int(icon["texture"].rsplit("_", 1)[1].split(".")[0])
+        d = k.key("enter")
+        k.check(d["keyCarrying"], "Enter did not pick the piece up", d)
+        right = f"PA4_{character}_BodyParts_{part}.png"
+        places = find(d, focusRole="place")
+        own = [n for n in places if n["texture"] == right][0]
+
+        def clear_of_own(n):
+            # Dropped there, the piece (the size of its own place) would not touch its place.
+            (x, y), (ox, oy) = centre(n), centre(own)
+            return (abs(x - ox) >= own["box"][2] or abs(y - oy) >= own["box"][3])
+
+        clear = [n["texture"] for n in places if clear_of_own(n)]
+        if not wrong_done and clear:
+            wrong_done = True
+            d, _ = k.tab_to(lambda n: n.get("texture") in clear and n.get("focusRole") == "place",
+                            "a place far from the piece's own")
+            d = k.key("enter", 0.1)
+            k.check(not d["keyCarrying"] and find_one(d, texture=icon["texture"])["visible"],
+                    "a wrong place did not send the piece back", d)
+            continue
+        k.tab_to(lambda n: n.get("focusRole") == "place" and n["texture"] == right,
+                 f"place {part}")
+        d = k.key("enter", 0.4)
+        placed += 1
+        k.check(find_one(d, texture=f"PA4_{character}_Full_BodyParts_{part}.png")["visible"],
+                f"part {part} is not on the body", d)
+    d = k.wait(2.0)
+    k.check(d["screen"] == "WellDone_Popup", "no popup after the eighth piece", d)
+    finish_popup(k)
+    print(f"puzzle: character {character}, eight pieces")
+
+
+def switch_on(k, wanted, what, switch="key space"):
+    """Waits for the scanning focus to reach what `wanted` says, then presses the switch."""
+    for _ in range(300):
+        d = k.wait(0.1)
+        node = focused(d)
+        if node is not None and wanted(node):
+            k.game.send(switch)
+            return k.wait(0.05)
+    k.check(False, f"the scanning focus never reached {what}", d)
+
+
+def play_scanning(k):
+    """The five senses with the switch alone: the focus steps by itself every 0.5 s."""
+
+    def switch_on_(wanted, what, switch="key space"):
+        return switch_on(k, wanted, what, switch)
+
+    d = k.wait(5.5)
+    k.check(d["scanMillis"] == 500 and d["focusRing"], "scanning is not on", d)
+    switch_on_(texture("LS_Level_2.png"), "activity 2")
+    d = k.wait(1.2)
+    k.check(d["screen"] == "PlayArea_2", "the switch did not open the five senses", d)
+    for n in range(2, 6):
+        # A tap anywhere is the switch too.
+        switch_on_(texture("PA2_Nextbtn.png"), "the next button",
+                  "tap 700 40" if n % 2 else "key space")
+        d = k.wait(1.6)
+        k.check(counter(d) == f"{n}/5", f"sense {n} is not shown", d)
+    switch_on_(texture("PA1_Backbtn.png"), "the back button")
+    d = k.wait(1.5)
+    k.check(d["screen"] == "LevelScreen", "the switch did not lead back to the menu", d)
+    k.check(d["settings"].get("Access_Scan_Millis") == 500, "the pace is not kept", d)
+    print("scanning: five senses with the switch alone")
+
+
+def play_scanning_puzzle(k):
+    """The body puzzle, to its popup, with one switch: every box and every place reached by
+    the scanning focus, each piece carried by it."""
+    d = k.wait(5.5)
+    switch_on(k, texture("LS_Level_6.png"), "activity 6")
+    d = k.wait(1.5)
+    switch_on(k, lambda n: n.get("texture", "").startswith("CS_1_"), "the first character")
+    d = k.wait(1.5)
+    k.check(d["screen"] == "PlayArea_4", "the puzzle did not open", d)
+    for placed in range(8):
+        d = switch_on(k, lambda n: n.get("focusRole") == "piece" and any(
+            c["visible"] for c in n["children"]), "a box")
+        k.check(d["keyCarrying"], "the switch did not pick the piece up", d)
+        held = [n for n in find(d, type="sprite") if n.get("texture", "").startswith("PA4_1_Panel")
+                and not n["visible"] and n["box"][0] < 2000]
+        part = int(held[0]["texture"].rsplit("_", 1)[1].split(".")[0])
+        d = switch_on(k, lambda n: n.get("texture") == f"PA4_1_BodyParts_{part}.png"
+                      and n.get("focusRole") == "place", f"place {part}")
+        d = k.wait(0.4)
+        k.check(find_one(d, texture=f"PA4_1_Full_BodyParts_{part}.png")["visible"],
+                f"part {part} is not on the body", d)
+    d = k.wait(2.0)
+    k.check(d["screen"] == "WellDone_Popup", "no popup after the eighth piece", d)
+    d = k.wait(1.0)
+    switch_on(k, texture("WD_Continue.png"), "continue")
+    d = k.wait(1.0)
+    k.check(d["screen"] == "LevelScreen", "continue did not return to the menu", d)
+    print("scanning: the body puzzle with the switch alone")
+
+
+GAMES = {
+    "cards": play_cards,
+    "senses": play_senses,
+    "alphabet": play_alphabet,
+    "sorting": play_sorting,
+    "memory": play_memory,
+    "missing": play_missing,
+}
+
+
+def main():
+    driver, game = sys.argv[1], sys.argv[2]
+    extra = ["--frame", sys.argv[3]] if len(sys.argv) > 3 else []
+    if game.startswith("scan"):
+        extra += ["--scan", "0.5"]
+    with LiveDriver(driver, seed=7, extra=extra) as live:
+        k = Keys(live)
+        if game == "scan":
+            play_scanning(k)
+        elif game == "scan-puzzle":
+            play_scanning_puzzle(k)
+        elif game == "puzzle":
+            play_puzzle(k, 1)
+            play_puzzle(k, 2)
+        else:
+            GAMES[game](k)
+
+
+if __name__ == "__main__":
+    main()

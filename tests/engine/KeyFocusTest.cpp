@@ -1,0 +1,268 @@
+#include "TestSupport.hpp"
+#include "engine/input/Keys.hpp"
+#include "engine/render/DrawList.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/ui/FocusRing.hpp"
+#include "engine/ui/Menu.hpp"
+#include "engine/ui/ScrollView.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace vk;
+
+namespace {
+// A screen of its own for the focus: it hears every touch, as the game's screens do, and
+// carries a piece the way their drags do (the touch that began on it moves it).
+struct Screen : Layer {
+    std::string log;
+    Node* piece = nullptr;
+    int carrier = -1;
+    bool isFocusScope() const override { return true; }
+    Screen() {
+        auto l = std::make_unique<TouchListener>();
+        l->onBegan = [this](const Touch& t) {
+            log += "b ";
+            if (piece && piece->boundingBox().contains(t.location)) {
+                carrier = t.id;
+                Stage::current()->events().noteHeld(t.id, piece);
+            }
+            return true;
+        };
+        l->onMoved = [this](const Touch& t) {
+            if (t.id == carrier) piece->setPosition(t.location);
+        };
+        l->onEnded = [this](const Touch& t) {
+            // Appended piece by piece (GCC 12 warns wrongly about one long concatenation).
+            log += 'e';
+            log += std::to_string(int(t.location.x));
+            log += ',';
+            log += std::to_string(int(t.location.y));
+            log += ' ';
+            letGo(t);
+        };
+        l->onCancelled = [this](const Touch& t) {
+            log += "c ";
+            letGo(t);
+        };
+        setTouchListener(std::move(l));
+    }
+    void letGo(const Touch& t) {
+        if (t.id != carrier) return;
+        carrier = -1;
+        Stage::current()->events().noteHeld(t.id, nullptr);
+    }
+    Sprite* item(Vec2 at, FocusRole role, const char* picture = "box40x40.png") {
+        Sprite* s = addChild(Sprite::create(picture));
+        s->setPosition(at);
+        s->setFocusRole(role);
+        return s;
+    }
+};
+
+struct FocusFixture : test::StageFixture {
+    Scene* scene = nullptr;
+    Screen* screen = nullptr;
+    FocusFixture() {
+        auto s = std::make_unique<Scene>();
+        scene = s.get();
+        screen = scene->addChild(std::make_unique<Screen>());
+        stage.runWithScene(std::move(s));
+        stage.focus().setRingPicture("box40x40.png");
+    }
+    void key(int code) {
+        stage.queueKey(code);
+        stage.dispatchInput();
+    }
+    const Node* focused() const { return stage.focus().focused(); }
+    const FocusRing* ring() const {
+        for (const auto& c : scene->children())
+            if (auto* r = dynamic_cast<const FocusRing*>(c.get()); r && !r->isDetached()) return r;
+        return nullptr;
+    }
+};
+
+TEST(KeyFocus, TabFollowsReadingOrderAndArrowsTheNearestItemThatWay) {
+    FocusFixture f;
+    // Two rows: a, b, c across the top (c a little lower, still the same row), d below.
+    Sprite* c = f.screen->item({500, 790}, FocusRole::Press);
+    Sprite* a = f.screen->item({100, 800}, FocusRole::Press);
+    Sprite* d = f.screen->item({320, 400}, FocusRole::Press);
+    Sprite* b = f.screen->item({300, 800}, FocusRole::Press);
+    f.screen->item({300, 600}, FocusRole::None); // no role: never focused
+    struct Step {
+        int key;
+        const Node* expected;
+    };
+    const Step steps[] = {
+        {kKeyTab, a},      {kKeyTab, b},  {kKeyTab, c},   {kKeyTab, d},   {kKeyTab, a},
+        {kKeyShiftTab, d}, {kKeyUp, b},   {kKeyRight, c}, {kKeyRight, c}, {kKeyLeft, b},
+        {kKeyLeft, a},     {kKeyDown, d}, {kKeyDown, d},
+    };
+    for (const Step& s : steps) {
+        f.key(s.key);
+        EXPECT_EQ(f.focused(), s.expected) << "after key " << s.key;
+    }
+}
+
+TEST(KeyFocus, EnterAndSpacePressAsATapAtTheItemsCentreAndOnlyWhileInputIsOn) {
+    FocusFixture f;
+    f.screen->item({200, 300}, FocusRole::Press);
+    f.key(kKeyEnter); // the first key only shows where the focus is
+    EXPECT_EQ(f.screen->log, "");
+    f.key(kKeyEnter);
+    f.key(kKeySpace);
+    EXPECT_EQ(f.screen->log, "b e200,300 b e200,300 ");
+    f.stage.events().setEnabled(false);
+    f.key(kKeyEnter);
+    f.key(kKeySpace);
+    EXPECT_EQ(f.screen->log, "b e200,300 b e200,300 ") << "a key pressed while input is off";
+}
+
+TEST(KeyFocus, APieceTravelsWithTheFocusToAPlaceAndEscapeCancelsTheCarry) {
+    FocusFixture f;
+    Sprite* piece = f.screen->item({100, 100}, FocusRole::Piece);
+    f.screen->piece = piece;
+    Sprite* left = f.screen->item({200, 700}, FocusRole::Place);
+    Sprite* right = f.screen->item({600, 700}, FocusRole::Place);
+    right->setVisible(false); // a place may be an invisible drop marker
+    f.key(kKeyTab);
+    ASSERT_EQ(f.focused(), piece);
+    f.key(kKeyEnter);
+    EXPECT_TRUE(f.stage.focus().carrying(f.stage.events()));
+    EXPECT_EQ(f.focused(), left) << "the first place takes the focus";
+    EXPECT_EQ(piece->position(), (Vec2{200, 700})) << "the piece moves with the focus";
+    f.key(kKeyRight);
+    EXPECT_EQ(f.focused(), right);
+    EXPECT_EQ(piece->position(), (Vec2{600, 700}));
+    f.stage.events().setEnabled(false);
+    f.key(kKeyLeft);
+    EXPECT_EQ(piece->position(), (Vec2{600, 700})) << "carried while input is off";
+    f.key(kKeyEnter);
+    EXPECT_TRUE(f.stage.focus().carrying(f.stage.events())) << "dropped while input is off";
+    f.stage.events().setEnabled(true);
+    f.key(kKeyEnter);
+    EXPECT_FALSE(f.stage.focus().carrying(f.stage.events()));
+    EXPECT_EQ(f.screen->log, "b e600,700 ") << "the drop is a touch that ends on the place";
+
+    piece->setPosition({100, 100});
+    f.screen->log.clear();
+    f.key(kKeyTab);
+    ASSERT_EQ(f.focused(), piece);
+    f.key(kKeyEnter);
+    f.key(kKeyEscape);
+    EXPECT_FALSE(f.stage.focus().carrying(f.stage.events()));
+    EXPECT_EQ(f.screen->log, "b c ") << "Escape cancels the touch: the screen puts it home";
+}
+
+TEST(KeyFocus, EscapeAndBackspaceAreTheBackKeyWhenNothingIsCarried) {
+    struct Keyed : Screen {
+        std::string keys;
+        void onKeyReleased(int code) override { keys += std::to_string(code) + " "; }
+    };
+    FocusFixture f;
+    auto* keyed = f.scene->addChild(std::make_unique<Keyed>());
+    keyed->setKeyboardEnabled(true);
+    f.key(kKeyEscape);
+    f.key(kKeyBackspace);
+    EXPECT_EQ(keyed->keys, "6 6 ");
+}
+
+TEST(KeyFocus, TheFrontMostScreenWithItemsHoldsTheFocus) {
+    FocusFixture f;
+    f.screen->item({100, 100}, FocusRole::Press);
+    auto* overlay = f.screen->addChild(std::make_unique<Screen>(), 100);
+    Sprite* card = overlay->item({400, 500}, FocusRole::Press);
+    for (int i = 0; i < 3; ++i) {
+        f.key(kKeyTab);
+        EXPECT_EQ(f.focused(), card);
+    }
+    // A menu item with an action is pressable on its own; one without is only a backdrop.
+    auto* menu = overlay->addChild(Menu::create());
+    menu->addChild(MenuItemImage::create("box40x40.png", "box40x40.png"));
+    MenuItemImage* go =
+        menu->addChild(MenuItemImage::create("box40x40.png", "box40x40.png", [] {}));
+    go->setPosition({400, 200});
+    f.key(kKeyTab);
+    EXPECT_EQ(f.focused(), go);
+    f.key(kKeyTab);
+    EXPECT_EQ(f.focused(), card);
+}
+
+TEST(KeyFocus, AListScrollsAFocusedItemItHidesIntoView) {
+    FocusFixture f;
+    auto list = ScrollView::create();
+    list->setDirection(ScrollView::Direction::Vertical);
+    list->setPosition({0, 0});
+    list->setViewSize({768, 300});
+    ScrollView* view = f.screen->addChild(std::move(list));
+    view->setInnerContainerSize({768, 900});
+    std::vector<Sprite*> rows;
+    for (int k = 0; k < 6; ++k) {
+        Sprite* s = view->addChild(Sprite::create("box100x50.png"));
+        s->setPosition({384, 850.0f - 150.0f * float(k)});
+        s->setFocusRole(FocusRole::Press);
+        rows.push_back(s);
+    }
+    for (Sprite* s : rows) {
+        f.key(kKeyTab);
+        ASSERT_EQ(f.focused(), s);
+        const Vec2 c = s->convertToWorldSpace({50, 25});
+        EXPECT_TRUE(c.y > 0 && c.y < 300) << "row at " << c.y << " is not in the list's view";
+    }
+}
+
+TEST(KeyFocus, TheRingShowsOnceAKeyIsUsedIsDrawnAndATouchHidesIt) {
+    FocusFixture f;
+    f.screen->item({200, 300}, FocusRole::Press);
+    f.frames(1);
+    EXPECT_EQ(f.ring(), nullptr);
+    f.key(kKeyTab);
+    f.frames(1);
+    ASSERT_NE(f.ring(), nullptr);
+    EXPECT_TRUE(f.stage.lastFrameChanged());
+    EXPECT_EQ(f.ring()->around(), (Rect{180, 280, 40, 40}));
+    DrawList list;
+    list.build(*f.scene);
+    const auto ringQuads = std::count_if(list.quads().begin(), list.quads().end(),
+                                         [&](const Quad& q) { return q.source == f.ring(); });
+    EXPECT_EQ(ringQuads, 12) << "an edge, a band and an edge, four bars each";
+    f.frames(1);
+    EXPECT_FALSE(f.stage.lastFrameChanged()) << "a ring that stands still costs no frame";
+
+    f.touch(TouchPhase::Began, {700, 900});
+    f.touch(TouchPhase::Ended, {700, 900});
+    f.frames(1);
+    EXPECT_EQ(f.ring(), nullptr);
+}
+
+TEST(KeyFocus, ScanningStepsAtItsPaceAndATapIsTheSwitch) {
+    FocusFixture f;
+    Sprite* a = f.screen->item({100, 800}, FocusRole::Press);
+    Sprite* b = f.screen->item({300, 800}, FocusRole::Press);
+    f.stage.focus().setScan(500, false);
+    f.frames(1);
+    EXPECT_EQ(f.focused(), a) << "scanning shows the first item at once";
+    EXPECT_NE(f.ring(), nullptr);
+    f.frames(28);
+    EXPECT_EQ(f.focused(), a);
+    f.frames(1); // half a second: the first step
+    EXPECT_EQ(f.focused(), b);
+    EXPECT_NEAR(*f.stage.nextChange(), 0.5, 0.02) << "a player may sleep until the next step";
+    // A tap anywhere acts on the focused item; no screen hears it as a touch.
+    f.touch(TouchPhase::Began, {700, 100});
+    f.touch(TouchPhase::Moved, {710, 110});
+    f.touch(TouchPhase::Ended, {710, 110});
+    EXPECT_EQ(f.screen->log, "b e300,800 ");
+
+    // Two switches: nothing steps by itself, Space steps, Enter acts.
+    f.stage.focus().setScan(0, true);
+    f.frames(120);
+    EXPECT_EQ(f.focused(), b);
+    EXPECT_FALSE(f.stage.nextChange().has_value());
+    f.key(kKeySpace);
+    EXPECT_EQ(f.focused(), a);
+    f.key(kKeyEnter);
+    EXPECT_EQ(f.screen->log, "b e300,800 b e100,800 ");
+}
+
+} // namespace
