@@ -131,9 +131,9 @@ async function main() {
   await fs.copyFile(path.join(ROOT, 'bench/web/bare.html'), path.join(bare, 'index.html'));
   await fs.copyFile(path.join(ROOT, 'assets/MS_BG.png'), path.join(bare, 'texture.png'));
   // On a machine whose ports are shared out, VANTORIK_TEST_PORT is the first of the two taken.
-  const first = Number(process.env.VANTORIK_TEST_PORT || 0);
-  const site = await serve(SITE, { port: first });
-  const yardstick = await serve(bare, { port: first ? first + 1 : 0 });
+  const firstPort = Number(process.env.VANTORIK_TEST_PORT || 0);
+  const site = await serve(SITE, { port: firstPort });
+  const yardstick = await serve(bare, { port: firstPort ? firstPort + 1 : 0 });
   const browser = await launch();
   const result = { runs: RUNS, sizes: await sizes(), first: [], second: [], bare: [], slow: [] };
   try {
