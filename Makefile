@@ -66,8 +66,9 @@ build-aarch64 build-armv7: build-%: arm-deps
 	cmake --preset $* >/dev/null && cmake --build --preset $*
 
 test-arm: build-debug build-aarch64 build-armv7
-	@for preset in $(ARM_PRESETS); do file -L build/$$preset/tests/*_tests | sed 's/, BuildID.*//'; done | \
-	  tee /dev/stderr | grep -qv ' ARM' && { echo "a test program of an ARM build is not ARM"; exit 1; } || true
+	@kinds=$$(for preset in $(ARM_PRESETS); do file -L build/$$preset/tests/*_tests | sed 's/, BuildID.*//'; done); \
+	echo "$$kinds"; \
+	if echo "$$kinds" | grep -qv ' ARM'; then echo "a test program of an ARM build is not ARM"; exit 1; fi
 	@set -e; for preset in debug $(ARM_PRESETS); do \
 	  rm -rf build/$$preset/e2e-dumps; \
 	  if [ $$preset = debug ]; then ctest --preset debug -j$$(nproc) -L dumps; \
