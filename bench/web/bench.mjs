@@ -130,8 +130,10 @@ async function main() {
   const bare = await fs.mkdtemp(path.join(os.tmpdir(), 'vantorik-bare-'));
   await fs.copyFile(path.join(ROOT, 'bench/web/bare.html'), path.join(bare, 'index.html'));
   await fs.copyFile(path.join(ROOT, 'assets/MS_BG.png'), path.join(bare, 'texture.png'));
-  const site = await serve(SITE);
-  const yardstick = await serve(bare);
+  // On a machine whose ports are shared out, VANTORIK_TEST_PORT is the first of the two taken.
+  const firstPort = Number(process.env.VANTORIK_TEST_PORT || 0);
+  const site = await serve(SITE, { port: firstPort });
+  const yardstick = await serve(bare, { port: firstPort ? firstPort + 1 : 0 });
   const browser = await launch();
   const result = { runs: RUNS, sizes: await sizes(), first: [], second: [], bare: [], slow: [] };
   try {
