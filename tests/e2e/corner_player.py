@@ -125,8 +125,12 @@ def figures(d):
 
 
 def main(driver):
+    driver = os.path.abspath(driver)
     with tempfile.TemporaryDirectory() as tmp:
-        settings = os.path.join(tmp, "settings")
+        # The corner shows the settings file's path, so the driver is given the same one on
+        # every run and every processor: a name in the folder it is started from.
+        os.chdir(tmp)
+        settings = "settings"
         with LiveDriver(driver, seed=5, extra=("--settings", settings)) as game:
             game.send("wait 5")
             open_activity(game, 3)
