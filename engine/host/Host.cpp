@@ -43,8 +43,9 @@ bool Host::start(HostServices services) {
     m_stage->setFrameSize(services.frame);
     m_stage->setAudio(m_audio.get());
     m_stage->setSettings(m_settings.get());
-    if (services.scanMillis >= 0)
-        m_stage->focus().requestScan(services.scanMillis, services.twoSwitches);
+    // Two switches alone (no pace) still ask for switch control.
+    if (services.scanMillis >= 0 || services.twoSwitches)
+        m_stage->focus().requestScan(std::max(services.scanMillis, 0), services.twoSwitches);
 
     vantorik_app_init();
     m_app = Application::instance();

@@ -40,7 +40,7 @@ struct HostServices {
     // Scanning asked for at launch (--scan): milliseconds per step, 0 off; -1 leaves it as the
     // settings say. The game keeps what is asked for in its settings.
     int scanMillis = -1;
-    bool twoSwitches = false;
+    bool twoSwitches = false; // asks for switch control even without a pace
 };
 
 // One thing that happened on the platform since the last frame.

@@ -47,8 +47,6 @@ int main(int argc, char** argv) {
 
     vk::LaunchOptions launch;
     if (const auto code = commandLine.read(argc, argv, launch)) return *code;
-    // Two switches alone (no pace) still ask for switch control.
-    if (launch.twoSwitches && launch.scanMillis < 0) launch.scanMillis = 0;
 
     if (!launch.importSettings.empty()) {
         const std::string target =

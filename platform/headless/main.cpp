@@ -34,8 +34,6 @@ int main(int argc, char** argv) {
     options.seed = launch.seed;
     options.scanMillis = launch.scanMillis;
     options.twoSwitches = launch.twoSwitches;
-    // Two switches alone (no pace) still ask for switch control.
-    if (options.twoSwitches && options.scanMillis < 0) options.scanMillis = 0;
     vk::HeadlessPlatform platform(options);
     platform.launch();
     vk::ScriptRunner runner(platform, std::cout, std::cerr);

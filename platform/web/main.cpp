@@ -37,7 +37,6 @@ EMSCRIPTEN_KEEPALIVE int vk_web_start(const char* settingsText, int settingsLeng
     options.seed = seed;
     options.scanMillis = scanMillis;
     options.twoSwitches = twoSwitches != 0;
-    if (options.twoSwitches && options.scanMillis < 0) options.scanMillis = 0;
     g_platform = new vk::WebPlatform();
     return g_platform->start(options) ? 1 : 0;
 }
