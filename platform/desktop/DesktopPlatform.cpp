@@ -237,6 +237,9 @@ bool DesktopPlatform::openWindow() {
         std::cerr << "vantorik: " << m_renderer->error() << "\n";
         return false;
     }
+    // A window's back buffer is gone after each swap: the picture is kept in a target of the
+    // renderer's, so that a frame draws again only what changed.
+    m_renderer->keepFrames(GlRenderer::FrameKeeping::Offscreen);
     m_presenter = std::make_unique<WindowPresenter>(*m_surface, *m_renderer, m_options.frame, [] {
         Log::debug(kTag, "first frame");
         returnLargeBlocks();

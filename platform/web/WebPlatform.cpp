@@ -138,7 +138,8 @@ bool WebPlatform::openContext(const ContextAttributes& attributes) {
     a.stencil = attributes.stencil > 0;
     a.antialias = EM_FALSE;
     a.premultipliedAlpha = EM_TRUE;
-    a.preserveDrawingBuffer = EM_FALSE;
+    // The canvas keeps its picture between frames: a frame draws again only what changed.
+    a.preserveDrawingBuffer = EM_TRUE;
     a.majorVersion = 1;
     a.minorVersion = 0;
     a.enableExtensionsByDefault = EM_FALSE;
@@ -152,6 +153,7 @@ bool WebPlatform::openContext(const ContextAttributes& attributes) {
     emscripten_get_canvas_element_size(kCanvas, &m_width, &m_height);
     // Its shaders build while the title's pictures decode: start() asks after the first frame.
     m_renderer = std::make_unique<GlRenderer>();
+    m_renderer->keepFrames(GlRenderer::FrameKeeping::Preserved);
     return true;
 }
 
@@ -281,6 +283,7 @@ void WebPlatform::installCallbacks() {
             WebPlatform& p = *self(data);
             emscripten_webgl_make_context_current(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(p.m_context));
             p.m_renderer = std::make_unique<GlRenderer>();
+            p.m_renderer->keepFrames(GlRenderer::FrameKeeping::Preserved);
             p.m_contextLost = !p.m_renderer->valid();
             p.m_width = p.m_height = 0; // set the drawing buffer again
             p.m_host.requestRedraw();
