@@ -6,6 +6,7 @@ Each figure is measured on a real window under a private Xvfb display (Mesa's so
   first-frame  time from starting the program to its "first frame" line on stderr, the player
                and the bare program in pairs, alternating; the median of their ratios
   idle         the share of one core the player uses on each screen of the screen table
+               (against a bare window drawing its whole picture again every frame)
                (opened with --screen, a first launch each time) once its entrance is over, in
                a phone-sized window and a fullscreen one; MainScreen is the start itself, which
                moves on to the menu after 4 s
@@ -170,6 +171,11 @@ def main():
                   flush=True)
         if "idle" in wanted:
             rows = {}
+            # The yardstick: a bare window drawing its whole picture again every frame.
+            redraw = round(idle_share([bare, PICTURE, "--frame", FRAME, "--redraw"], env) * 100, 1)
+            print(f"idle bare window redrawing every frame: phone window {redraw:6.1f} % of a core",
+                  flush=True)
+            results["bare_redraw_percent_of_a_core"] = redraw
             names = ["MainScreen"] + [n for n in screens(player) if n != "MainScreen"]
             for name in names:
                 row = {}
