@@ -13,7 +13,8 @@ Each figure is measured on a real window under a private Xvfb display (Mesa's so
   memory       peak RSS of the player's script mode over a tour of every screen with a shot
                of each, against the bare program's one shot of the same frame
 
-  desktop_bench.py BUILD_DIR [--runs 15] [--only first-frame,idle,memory] [--json FILE]
+  desktop_bench.py BUILD_DIR [--runs 15] [--only first-frame,idle,memory] [--screens A,B]
+                   [--json FILE]
 """
 import argparse
 import json
@@ -132,6 +133,7 @@ def main():
     ap.add_argument("build", help="a build folder, e.g. build/release")
     ap.add_argument("--runs", type=int, default=15)
     ap.add_argument("--only", default="first-frame,idle,memory")
+    ap.add_argument("--screens", help="the idle figure on these screens only, e.g. PlayArea_6")
     ap.add_argument("--json")
     args = ap.parse_args()
     player = os.path.join(args.build, "platform", "desktop", "vantorik")
@@ -177,6 +179,8 @@ def main():
                   flush=True)
             results["bare_redraw_percent_of_a_core"] = redraw
             names = ["MainScreen"] + [n for n in screens(player) if n != "MainScreen"]
+            if args.screens:
+                names = [n for n in names if n in args.screens.split(",")]
             for name in names:
                 row = {}
                 for window, extra in (("phone", []), ("fullscreen", ["--fullscreen"])):

@@ -24,6 +24,8 @@ void vk_web_settings_choose();
 void vk_web_confirm_exit();
 void vk_web_close_exit();
 void vk_web_stopped();
+// The game could not go on (its shaders did not build): the page says so.
+void vk_web_failed(const char* why);
 
 // Web Audio. Ids are the page's; 0 when the effect is not packaged.
 int vk_web_music_play(const char* file, int loop); // 0: not packaged

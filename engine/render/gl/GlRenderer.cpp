@@ -19,16 +19,19 @@ namespace vk {
 namespace {
 constexpr const char* kTag = "render";
 
-// Positions arrive in canvas points; u_scale maps them onto clip space.
+// Positions arrive in canvas points; a_scale maps them onto clip space. It is an attribute
+// without an array (one value for every vertex) rather than a uniform, and the sampler keeps
+// its default unit 0: drawing needs no uniform location, so no question to the GPU waits for
+// the shaders to be built.
 const char* kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_uv;
 attribute vec4 a_color;
-uniform vec2 u_scale;
+attribute vec2 a_scale;
 varying vec2 v_uv;
 varying vec4 v_color;
 void main() {
-    gl_Position = vec4(a_position * u_scale - 1.0, 0.0, 1.0);
+    gl_Position = vec4(a_position * a_scale - 1.0, 0.0, 1.0);
     v_uv = a_uv;
     v_color = a_color;
 }
@@ -49,7 +52,19 @@ void main() {
 }
 )";
 
-enum Attribute : GLuint { kPosition = 0, kUv = 1, kColor = 2 };
+enum Attribute : GLuint { kPosition = 0, kUv = 1, kColor = 2, kScale = 3 };
+
+// KHR_parallel_shader_compile's question: is the program built yet (without waiting)?
+constexpr GLenum kCompletionStatus = 0x91B1;
+
+bool hasExtension(const char* name) {
+    const auto* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!all) return false;
+    const std::size_t length = std::strlen(name);
+    for (const char* p = std::strstr(all, name); p; p = std::strstr(p + length, name))
+        if ((p == all || p[-1] == ' ') && (p[length] == ' ' || p[length] == '\0')) return true;
+    return false;
+}
 
 GLuint startShader(GLenum type, const char* source) {
     const GLuint shader = glCreateShader(type);
@@ -112,8 +127,11 @@ GlRenderer::GlRenderer(AtlasBook::Config atlas) : m_atlasConfig(atlas) {
     glBindAttribLocation(m_linking, kPosition, "a_position");
     glBindAttribLocation(m_linking, kUv, "a_uv");
     glBindAttribLocation(m_linking, kColor, "a_color");
+    glBindAttribLocation(m_linking, kScale, "a_scale");
     glLinkProgram(m_linking);
     glFlush();
+    m_program = m_linking; // drawn with at once; asked about later (valid)
+    m_parallelBuild = hasExtension("GL_KHR_parallel_shader_compile");
 
     // Two triangles per quad, the same pattern for every batch.
     std::vector<GLushort> indices(std::size_t(kMaxQuadsPerBatch) * 6);
@@ -138,6 +156,16 @@ bool GlRenderer::valid() {
     return m_program != 0;
 }
 
+bool GlRenderer::programReady() {
+    if (m_linking && m_parallelBuild) {
+        GLint done = 0;
+        glGetProgramiv(m_linking, kCompletionStatus, &done);
+        if (!done) return false;
+    }
+    finishProgram();
+    return true;
+}
+
 void GlRenderer::finishProgram() {
     if (!m_linking) return;
     const GLuint program = m_linking;
@@ -159,12 +187,9 @@ void GlRenderer::finishProgram() {
     if (!error.empty()) {
         m_error = error;
         glDeleteProgram(program);
+        m_program = 0;
         Log::error(kTag, m_error);
-        return;
     }
-    m_program = program;
-    m_scaleUniform = glGetUniformLocation(m_program, "u_scale");
-    m_samplerUniform = glGetUniformLocation(m_program, "u_texture");
 }
 
 GlRenderer::~GlRenderer() {
@@ -177,8 +202,7 @@ GlRenderer::~GlRenderer() {
     releaseTarget(m_keptTarget);
     if (m_vertexBuffer) glDeleteBuffers(1, &m_vertexBuffer);
     if (m_indexBuffer) glDeleteBuffers(1, &m_indexBuffer);
-    if (m_program) glDeleteProgram(m_program);
-    if (m_linking) glDeleteProgram(m_linking);
+    if (m_program) glDeleteProgram(m_program); // the one being built, if not asked yet
     if (m_vertexShader) glDeleteShader(m_vertexShader);
     if (m_fragmentShader) glDeleteShader(m_fragmentShader);
 }
@@ -229,7 +253,7 @@ void GlRenderer::clearPicture(int width, int height) {
 }
 
 void GlRenderer::drawTree(const Node& root, Size canvas, int width, int height) {
-    if (!valid() || width <= 0 || height <= 0) return;
+    if (!m_program || width <= 0 || height <= 0) return;
     if (!m_capturing) m_kept.valid = false; // drawn over whatever was kept
     beginFrame(width, height);
     const Node* trees[1] = {&root};
@@ -238,7 +262,7 @@ void GlRenderer::drawTree(const Node& root, Size canvas, int width, int height) 
 }
 
 bool GlRenderer::prepareStage(const Stage& stage, int width, int height) {
-    if (!valid() || width <= 0 || height <= 0) return true;
+    if (!m_program || width <= 0 || height <= 0) return true;
     std::array<const Node*, 2> trees{};
     const std::size_t count = treesInView(stage, trees);
     prepare(std::span(trees.data(), count), labelPixelScale(float(width), float(height)));
@@ -257,7 +281,7 @@ bool GlRenderer::prepareStage(const Stage& stage, int width, int height) {
 
 void GlRenderer::drawStage(const Stage& stage, int x, int y, int width, int height,
                            int surfaceWidth, int surfaceHeight, Color3 surround) {
-    if (!valid() || width <= 0 || height <= 0) return;
+    if (!m_program || width <= 0 || height <= 0) return;
     // A preserved framebuffer keeps its surround as well, as long as the box stays put.
     const bool preserved = m_keeping == FrameKeeping::Preserved && !m_capturing;
     const bool sameBox = m_kept.valid && m_kept.x == x && m_kept.y == y &&
@@ -280,7 +304,7 @@ void GlRenderer::drawStage(const Stage& stage, int x, int y, int width, int heig
 }
 
 void GlRenderer::drawStage(const Stage& stage, int width, int height) {
-    if (!valid() || width <= 0 || height <= 0) return;
+    if (!m_program || width <= 0 || height <= 0) return;
     if (m_keeping != FrameKeeping::None && !m_capturing)
         drawStageKept(stage, width, height);
     else
@@ -492,11 +516,10 @@ void GlRenderer::buildScene(const Node& root) {
 }
 
 void GlRenderer::useCanvas(Size canvas) {
-    finishProgram();
     glUseProgram(m_program);
-    glUniform2f(m_scaleUniform, 2.0f / std::max(1.0f, canvas.width),
-                2.0f / std::max(1.0f, canvas.height));
-    glUniform1i(m_samplerUniform, 0);
+    glDisableVertexAttribArray(kScale);
+    glVertexAttrib2f(kScale, 2.0f / std::max(1.0f, canvas.width),
+                     2.0f / std::max(1.0f, canvas.height));
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);

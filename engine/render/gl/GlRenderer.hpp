@@ -71,9 +71,13 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // False when the shaders did not build; error() tells why. The first call (or the first
-    // drawing) waits for the GPU to finish building them.
+    // False when the shaders did not build; error() tells why. The first call waits for the
+    // GPU to finish building them. Drawing never asks (nor waits): a player asks once its first
+    // picture is on its way, and a frame drawn with shaders that failed shows nothing.
     bool valid();
+    // True once the GPU has built the shaders, asked without waiting where the GL can tell
+    // (KHR_parallel_shader_compile; elsewhere it waits): then valid() answers at once.
+    bool programReady();
     const std::string& error() const { return m_error; }
 
     // What the stage shows, with its transition, stretched over the bound framebuffer of
@@ -191,7 +195,7 @@ private:
     unsigned m_program = 0;
     unsigned m_linking = 0, m_vertexShader = 0, m_fragmentShader = 0; // built, not yet asked
 
-    int m_scaleUniform = -1, m_samplerUniform = -1;
+    bool m_parallelBuild = false; // KHR_parallel_shader_compile
     unsigned m_vertexBuffer = 0, m_indexBuffer = 0;
     unsigned m_white = 0;
     Target m_outgoing, m_capture, m_keptTarget;

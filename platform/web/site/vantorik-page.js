@@ -217,6 +217,11 @@
       $('question').hidden = true;
       canvas.focus();
     },
+    failed(why) {
+      ended = true;
+      canvas.style.display = 'none';
+      fail(why);
+    },
     stopped() {
       ended = true;
       canvas.style.display = 'none';
@@ -429,7 +434,7 @@
   // WebGL takes a while to make its context: it is made now, while the files arrive, with
   // the attributes WebPlatform::openContext asks for, which then finds it made.
   canvas.getContext('webgl', { alpha: false, depth: true, stencil: true, antialias: false,
-                               premultipliedAlpha: true, preserveDrawingBuffer: false });
+                               premultipliedAlpha: true, preserveDrawingBuffer: true });
 
   // Marks for the benchmark: when each of the three was in.
   const marked = (promise, name) => promise.then((value) => {
