@@ -23,6 +23,8 @@ struct Cache {
     std::map<std::string, bool> existing;
     std::uint64_t generation = 1;
     bool stillArriving = false;
+    bool nextScreenArriving = false;
+    Assets::WaitingSign waitingSign;
 };
 Cache& cache() {
     static Cache c;
@@ -174,7 +176,23 @@ void Assets::setStillArriving(bool arriving) {
 }
 
 bool Assets::stillArriving() {
-    return cache().stillArriving;
+    return cache().stillArriving || cache().nextScreenArriving;
+}
+
+void Assets::setNextScreenArriving(bool arriving) {
+    cache().nextScreenArriving = arriving;
+}
+
+bool Assets::nextScreenArriving() {
+    return cache().nextScreenArriving;
+}
+
+void Assets::setWaitingSign(WaitingSign sign) {
+    cache().waitingSign = std::move(sign);
+}
+
+void Assets::showWaiting(std::optional<Vec2> where) {
+    if (cache().waitingSign) cache().waitingSign(where);
 }
 
 } // namespace vk

@@ -24,6 +24,9 @@ void vk_web_settings_choose();
 void vk_web_confirm_exit();
 void vk_web_close_exit();
 void vk_web_stopped();
+// The page's spinner turns over the canvas at (x, y), shares of its width and height from the
+// bottom-left, while `shown`; hidden otherwise.
+void vk_web_waiting(double x, double y, int shown);
 // The game could not go on (its shaders did not build): the page says so.
 void vk_web_failed(const char* why);
 

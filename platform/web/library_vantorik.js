@@ -43,6 +43,9 @@ mergeInto(LibraryManager.library, {
   vk_web_stopped: function () {
     Module['page'].stopped();
   },
+  vk_web_waiting: function (x, y, shown) {
+    Module['page'].waitingAt(shown ? { x: x, y: y } : null);
+  },
   vk_web_failed: function (why) {
     Module['page'].failed(UTF8ToString(why));
   },

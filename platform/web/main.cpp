@@ -1,6 +1,7 @@
 // The web player's entry points: the page (vantorik-page.js) calls these once it has the
 // title's pictures and the stored settings, and once the other packaged files are in.
 #include "engine/assets/Assets.hpp"
+#include "platform/web/WebBridge.hpp"
 #include "platform/web/WebInput.hpp"
 #include "platform/web/WebPlatform.hpp"
 
@@ -20,13 +21,18 @@ extern "C" {
 // Starts the game on the page's canvas; 1 when it runs. The settings text is `settingsLength`
 // bytes at `settingsText`, on the module's heap (the page frees it after the call).
 // `arriving`: the page is still fetching some packaged files (vk_web_files_arrived says when
-// they are in). `scanMillis` and `twoSwitches` come from the page's address (?scan=SECONDS,
-// ?switches=2); a scanMillis below 0 leaves scanning as the settings say.
+// they are in); 2: the menu's among them (vk_web_menu_arrived says when those are in). `scanMillis`
+// and `twoSwitches` come from the page's address (?scan=SECONDS, ?switches=2); a scanMillis below 0
+// leaves scanning as the settings say.
 EMSCRIPTEN_KEEPALIVE int vk_web_start(const char* settingsText, int settingsLength,
                                       int keepSettings, unsigned seed, int arriving, int scanMillis,
                                       int twoSwitches) {
     if (g_platform) return 0;
     vk::Assets::setStillArriving(arriving != 0);
+    vk::Assets::setNextScreenArriving(arriving == 2);
+    vk::Assets::setWaitingSign([](std::optional<vk::Vec2> at) {
+        vk_web_waiting(at ? at->x : 0.0, at ? at->y : 0.0, at ? 1 : 0);
+    });
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
     vk::WebPlatform::Options options;
@@ -42,7 +48,12 @@ EMSCRIPTEN_KEEPALIVE int vk_web_start(const char* settingsText, int settingsLeng
 }
 
 EMSCRIPTEN_KEEPALIVE void vk_web_files_arrived() {
+    vk::Assets::setNextScreenArriving(false);
     vk::Assets::setStillArriving(false);
+}
+
+EMSCRIPTEN_KEEPALIVE void vk_web_menu_arrived() {
+    vk::Assets::setNextScreenArriving(false);
 }
 
 EMSCRIPTEN_KEEPALIVE void vk_web_back() {
