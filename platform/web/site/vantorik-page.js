@@ -268,19 +268,20 @@
   }
 
   // Behind the title, in the order a child needs them: the menu's pictures, as soon as the
-  // title's are in; once the module is in too, every other picture, font and particle file;
-  // then the sounds, then the worker that keeps everything offline.
+  // title's bytes are in (its pack and the module: on a slow line the menu's would hold the
+  // first picture up), then every other picture, font and particle file, then the sounds, then
+  // the worker that keeps everything offline.
   async function fetchBehind(title, moduleIn) {
     // The title would hand over to the menu after its four seconds: past those, a small
     // spinner says the menu is still coming.
     const waiting = setTimeout(() => { $('waiting').hidden = menuArrived; }, 4200);
+    await moduleIn.catch(() => {});
     const menu = await loadPackAgain(MENU_PACK);
     for (const [name, file] of menu.files) title.files.set(name, file);
     menuArrived = true;
     clearTimeout(waiting);
     $('waiting').hidden = true;
     if (module) module._vk_web_menu_arrived();
-    await moduleIn.catch(() => {});
     const rest = await loadPackAgain(REST_PACK);
     for (const [name, file] of rest.files) title.files.set(name, file);
     restArrived = true;
