@@ -398,6 +398,7 @@ void GlRenderer::drawKeptBoxes(const Scene& scene, Size canvas, int width, int h
             m_stats.pixelsDrawn += box.area();
         }
         glDisable(GL_SCISSOR_TEST);
+        m_stats.quads = m_frame.quadCount(); // the picture's, however few boxes were drawn
     }
     m_kept.valid = true;
     m_kept.root = &scene;

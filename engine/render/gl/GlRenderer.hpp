@@ -43,7 +43,7 @@ class GlRenderer {
 public:
     struct Stats {
         int drawCalls = 0;
-        int quads = 0;
+        int quads = 0;   // of the picture (a kept one's too, however little of it was drawn)
         int pages = 0;   // atlas pages the draw calls used
         int clips = 0;   // clip rectangles (scroll lists) in view
         int uploads = 0; // images decoded or rasterised and sent to the GPU
