@@ -291,9 +291,10 @@ PANEL_CONTEXT = {1: (4,), 2: (1, 4, 3, 5, 6), 3: (2, 7, 8), 4: (1, 2), 5: (2,), 
 # hangs from.
 MIDDLE = 391
 PANEL_REACH = {5: MIDDLE - 36, 6: MIDDLE + 36, 7: MIDDLE + 26, 8: MIDDLE - 26}
-# The neck and the chest alone read as a pillar and a shirt: their icons reach up to the mouth
-# (and the neck's down to the shirt's chest), so the child sees the face above them.
-PANEL_SPAN = {2: (828, 600), 4: (828, 650)}
+# The neck and the chest alone read as a pillar and a shirt: their icons reach up into the face
+# (design y), the chest's to above the eyes, so a whole face sits on it; the neck's only to the
+# mouth, so that the neck keeps its size between the chin and the shirt below it.
+PANEL_SPAN = {2: (828, 600), 4: (788, 650)}
 
 
 def panel_scene(character, n):

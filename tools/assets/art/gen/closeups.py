@@ -283,50 +283,46 @@ def digestive():
     return s + _down_arrow(78, 80) + _down_arrow(162, 124) + _down_arrow(46, 170)
 
 
-OVARY_ZOOM = 1.3
-
-
 def ovary():
-    """A girl, muted, seen into below her belly: the womb with its two tubes, each reaching out
-    to an ovary; both ovaries ringed."""
-    k = OVARY_ZOOM
-    s = F.kid(F.DOWN, girl=True, shown=(), zoom=k)
-    cx, cy = 100, 150
-    s += ellipse(cx, cy, 50, 30, fill=WHITE, sw=0, opacity=0.8)
+    """A girl, muted, from her face to her hips, seen into below her belly: the womb with its
+    two tubes, each reaching out to an ovary; both ovaries ringed."""
+    s = group(F.kid(F.DOWN, girl=True, shown=()), transform="translate(0 -30) translate(100 0) scale(1.6) translate(-100 0)")
+    cx, cy = 100, 158
+    s += ellipse(cx, cy, 46, 30, fill=WHITE, sw=0, opacity=0.85)
     o = ORGAN["ovary"]
-    s += path("M100,146 Q80,130 66,150 M100,146 Q120,130 134,150", fill="none", stroke=o, sw=5)   # the tubes
-    s += path("M88,140 Q100,136 112,140 Q114,158 104,164 L104,174 L96,174 L96,164 Q86,158 88,140 Z", fill=o, sw=0)
+    s += path("M100,152 Q78,132 64,156 M100,152 Q122,132 136,156", fill="none", stroke=o, sw=6)   # the tubes
+    s += path("M86,144 Q100,139 114,144 Q117,166 105,172 L105,184 L95,184 L95,172 Q83,166 86,144 Z", fill=o, sw=0)
     for sx in (-1, 1):
-        s += ellipse(cx + sx * 34, 154, 8, 6, fill="#EC6F9B", sw=0)
-    return s + ring(66, 154, 13, 11, sw=4, halo=False) + ring(134, 154, 13, 11, sw=4, halo=False)
+        s += ellipse(cx + sx * 34, 162, 10, 7.5, fill="#EC6F9B", sw=0)
+    return s + ring(66, 162, 15, 13, sw=4, halo=False) + ring(134, 162, 15, 13, sw=4, halo=False)
 
 
 def gums():
-    """A wide grin close up, as the lips card draws lips: the pink gums in full colour, the
+    """A wide grin close up, as the lips card draws lips: the big pink gums in full colour, the
     upper one ringed, holding small pale teeth."""
     lip = "#E0245E"
-    s = path("M16,76 Q100,40 184,76 Q176,176 100,184 Q24,176 16,76 Z", fill=lip, sw=0)     # the lips
-    s += path("M30,84 Q100,62 170,84 Q160,164 100,170 Q40,164 30,84 Z", fill=MOUTH, sw=0)  # the open mouth
-    s += path("M30,84 Q100,62 170,84 L164,112 Q100,92 36,112 Z", fill=GUM, sw=0)       # the upper gum
-    s += path("M46,148 Q100,160 154,148 Q140,168 100,170 Q60,168 46,148 Z", fill=GUM, sw=0)   # the lower gum
+    s = path("M16,72 Q100,36 184,72 Q176,180 100,188 Q24,180 16,72 Z", fill=lip, sw=0)     # the lips
+    s += path("M28,80 Q100,56 172,80 Q162,170 100,176 Q38,170 28,80 Z", fill=MOUTH, sw=0)  # the open mouth
+    s += path("M28,80 Q100,56 172,80 L166,118 Q100,94 34,118 Z", fill=GUM, sw=0)       # the upper gum
+    s += path("M40,146 Q100,160 160,146 Q146,174 100,176 Q54,174 40,146 Z", fill=GUM, sw=0)   # the lower gum
     for k in range(6):
-        x = 44 + k * 19.5
-        t = (x + 8 - 100) / 60.0
-        s += rect(x, 100 + 10 * t * t, 16, 18, 5, fill="#F1EEF4", sw=0)
-        s += rect(x + 3, 134 - 6 * t * t, 13, 16, 5, fill="#F1EEF4", sw=0)
-    s += ring_path("M24,80 Q100,52 176,80 L168,120 Q100,98 32,120 Z", sw=5, halo=False)
-    return s + pointer(100, 50, -90, length=32)
+        x = 45 + k * 19.5
+        t = (x + 7 - 100) / 60.0
+        s += rect(x, 102 + 10 * t * t, 16, 19, 6, fill="#F1EEF4", sw=0)
+        s += rect(x + 2, 134 - 6 * t * t, 14, 16, 5, fill="#F1EEF4", sw=0)
+    s += ring_path("M22,76 Q100,46 178,76 L172,124 Q100,98 28,124 Z", sw=5, halo=False)
+    return s + pointer(100, 44, -90, length=30)
 
 
-JAWLINE = "M24,104 Q26,190 100,192 Q174,190 176,104"
+JAWLINE = "M26,100 Q26,192 100,196 Q174,192 174,100"
 
 
 def jaw():
-    """A face, muted but for its lower jaw, the bone that moves when it chews: the jawline from
-    ear to ear in colour and ringed."""
-    band = "M14,100 Q18,200 100,202 Q182,200 186,100 L156,100 Q150,158 100,160 Q50,158 44,100 Z"
-    s = F.spot(emoji("boy", 0, 0, 200), band, "jaw")
-    return s + ring_path(JAWLINE, sw=6, halo=False) + pointer(34, 176, 140, length=28)
+    """A face, its lower part, the jaw that moves when it chews, in colour from ear to ear
+    below the nose, the rest muted; the jawline ringed."""
+    s = F.spot(emoji("boy", 0, 0, 200), "M0,118 Q100,168 200,118 L200,210 L0,210 Z", "jaw")
+    s += ring_path(JAWLINE, sw=6, halo=False)
+    return group(s, transform="translate(14 0) scale(0.86)") + pointer(100, 174, 90, length=24)
 
 
 def quadricep():
