@@ -10,7 +10,6 @@ from style import emoji, WHITE, BLUE, BLUE_D, HAIR_BOY, ORGAN, WOOD, WOOD_D, pat
 
 SKIN, SHADE, DARK = "#FFC83D", "#F1A11E", "#D67D00"    # the Fluent emoji's flat skin colours
 NAIL, NAIL_EDGE = "#FFE1D6", "#FFF7F2"
-BONE, BONE_SHADE = ORGAN["bone"], "#E8DCC0"
 VEIN = "#4F7FE8"
 TONGUE, TONGUE_D, MOUTH = "#FF7E95", "#E0556F", "#6B1230"
 GUM, GUM_D = "#FF8FB0", "#E86A92"
@@ -335,13 +334,6 @@ def quadricep():
     s = F.spot(leg + shorts, F.oval(84, 58, 48, 20, 28), "quad")
     s += emoji("soccer-ball", 144, 146, 50)
     return s + ring(86, 58, 54, 26, rot=28, sw=6, halo=False) + pointer(140, 36, -30, length=34)
-
-
-def _note(x, y, k=1.0):
-    return (ellipse(x, y, 7 * k, 5.5 * k, fill="#7347C7", sw=0, transform="rotate(-20 %s %s)" % (fmt(x), fmt(y))) +
-            path("M%s,%s L%s,%s Q%s,%s %s,%s" % (fmt(x + 6 * k), fmt(y), fmt(x + 6 * k), fmt(y - 28 * k), fmt(x + 16 * k),
-                                                   fmt(y - 22 * k), fmt(x + 18 * k), fmt(y - 12 * k)),
-                 fill="none", stroke="#7347C7", sw=3.5 * k))
 
 
 def larynx():

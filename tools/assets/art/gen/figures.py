@@ -1,6 +1,7 @@
 """A whole child and a whole leg, drawn flat in the emoji's colours, for the cards whose part a
-child only knows on a body: the part in full colour (and ringed by the card), everything else
-either as it is or washed pale, so the eye goes to the part and still sees whose it is.
+child only knows on a body: the part in full colour (and ringed or edged), everything else
+either as it is or muted half-way to white, so the eye goes to the part and still sees whose
+it is.
 
 A child is drawn in a 200 by 200 box from the front, head to shoes; `Pose` says where each
 elbow and hand is. Its right side is on the screen's left, as for the characters.
@@ -8,7 +9,7 @@ elbow and hand is. Its right side is on the screen's left, as for the characters
 import math
 from collections import namedtuple
 
-from style import WHITE, BLUE, BLUE_D, GREEN, GREEN_D, RED, PINK, PINK_D, PURPLE, path, circle, ellipse, rect, \
+from style import BLUE, BLUE_D, GREEN, GREEN_D, RED, PINK, PINK_D, PURPLE, path, circle, ellipse, rect, \
     group, emoji, fmt
 
 SKIN, SHADE, DARK = "#FFC83D", "#F1A11E", "#D67D00"    # the Fluent emoji's flat skin colours
@@ -96,7 +97,7 @@ def at(p, zoom):
 def side_leg():
     """A whole leg from the side, hip to toes, standing, the toes to the screen's left: the
     leg of the shorts at the top, the knee, the calf's swell at the back, the foot flat.
-    Returns (leg, shorts) so a card can draw its marks between them."""
+    Returns the leg and the shorts apart."""
     leg = ("M78,8 L136,8 Q142,52 134,94 Q152,112 146,132 Q140,150 124,158 L124,168 Q136,178 136,190 "
            "Q136,198 126,198 L30,198 Q18,198 20,188 Q22,178 40,176 L74,170 Q88,166 90,158 L84,112 "
            "Q76,104 80,96 Q84,52 78,8 Z")
@@ -109,7 +110,6 @@ def side_leg():
         s += path("M%d,180 Q%d,186 %d,192" % (x, x - 2, x), fill="none", stroke=SHADE, sw=3)  # the toes
     shorts = path("M72,-10 L146,-10 L144,40 Q110,46 76,40 Z", fill=BLUE, sw=0) + rect(74, 34, 72, 7, 3, fill=BLUE_D, sw=0)
     return s, shorts
-
 
 
 def spot(svg, clip_d, cid):
