@@ -302,14 +302,14 @@ def gums():
     lip = "#E0245E"
     s = path("M16,72 Q100,36 184,72 Q176,180 100,188 Q24,180 16,72 Z", fill=lip, sw=0)     # the lips
     s += path("M28,80 Q100,56 172,80 Q162,170 100,176 Q38,170 28,80 Z", fill=MOUTH, sw=0)  # the open mouth
+    for k in range(6):                                                                # the teeth, the gums over their roots
+        x = 42 + k * 19.3
+        t = (x + 9.6 - 100) / 60.0
+        s += rect(x, 98 + 10 * t * t, 19.3, 30, 5, fill="#EEEAF2", stroke="#D9D2E0", sw=1.5)
+        s += rect(x + 3, 128 - 8 * t * t, 17.3, 26, 5, fill="#EEEAF2", stroke="#D9D2E0", sw=1.5)
     s += path("M28,80 Q100,56 172,80 L166,118 Q100,94 34,118 Z", fill=GUM, sw=0)       # the upper gum
     s += path("M40,146 Q100,160 160,146 Q146,174 100,176 Q54,174 40,146 Z", fill=GUM, sw=0)   # the lower gum
-    for k in range(6):
-        x = 45 + k * 19.5
-        t = (x + 7 - 100) / 60.0
-        s += rect(x, 102 + 10 * t * t, 16, 19, 6, fill="#F1EEF4", sw=0)
-        s += rect(x + 2, 134 - 6 * t * t, 14, 16, 5, fill="#F1EEF4", sw=0)
-    s += ring_path("M22,76 Q100,46 178,76 L172,124 Q100,98 28,124 Z", sw=5, halo=False)
+    s += ring_path("M22,76 Q100,46 178,76 L170,120 Q100,94 30,120 Z", sw=5, halo=False)
     return s + pointer(100, 44, -90, length=30)
 
 
