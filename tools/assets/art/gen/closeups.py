@@ -221,9 +221,10 @@ def kidney():
 
 def stomach():
     """The stomach on its own: a pink bag in a J, the food pipe coming down into its top and
-    the gut leaving at its right, all one smooth shape."""
-    bag = ("M66,-8 L92,-8 L92,36 Q96,62 120,72 Q144,80 160,70 Q170,64 176,60 L208,58 L208,86 L180,90 "
-           "Q176,136 142,162 Q100,190 64,164 Q28,134 36,86 Q40,48 58,38 Q64,34 66,28 Z")
+    the gut leaving at its right, all one smooth shape, both tubes with rounded ends."""
+    bag = ("M66,12 Q66,0 79,0 Q92,0 92,12 L92,36 Q96,62 120,72 Q144,80 160,70 Q170,64 176,60 L186,59 "
+           "Q198,58 198,72 Q198,86 186,87 L180,90 Q176,136 142,162 Q100,190 64,164 Q28,134 36,86 Q40,48 58,38 "
+           "Q64,34 66,28 Z")
     s = path(bag, fill=STOMACH, sw=0)
     s += path("M176,62 Q182,74 178,88", fill="none", stroke=STOMACH_D, sw=5)          # the outlet's ring muscle
     for d in ("M56,104 Q80,118 88,150", "M78,92 Q108,110 122,146", "M110,96 Q138,112 150,134"):
