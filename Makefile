@@ -161,7 +161,7 @@ fuzz:
 	cd build/fuzz/picture && ./fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -timeout=5 corpus
 	cd build/fuzz/settings_file && ./fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=5 corpus
 
-# The long soak, under the sanitizers: the monkey over several seeds and every frame size the README names, then
+# The long soak, under the sanitizers: the monkey over several seeds and every frame size docs/testing.md names, then
 # 1000 kills against the settings file. Prints the figures; failing scripts land in build/monkey.
 SOAK_EVENTS ?= 17000
 soak: build-asan

@@ -29,8 +29,9 @@ def copy_tree(to):
     for folder in ("platform/desktop/shots", "tools/shots"):
         shutil.copytree(os.path.join(ROOT, folder), os.path.join(to, folder))
     os.makedirs(os.path.join(to, "platform/desktop/packaging"))
-    shutil.copy(os.path.join(ROOT, "platform/desktop/packaging/vantorik.6.scd"),
-                os.path.join(to, "platform/desktop/packaging"))
+    for name in ("vantorik.6.scd", "org.vantorik.Vantorik.metainfo.xml"):
+        shutil.copy(os.path.join(ROOT, "platform/desktop/packaging", name),
+                    os.path.join(to, "platform/desktop/packaging"))
 
 
 def read(path):
@@ -93,6 +94,10 @@ class DocsCheck(unittest.TestCase):
             ("a shot script's frame that is not its pictures' size",
              "platform/desktop/shots/phone.script", "--frame 540x1170", "--frame 1080x2340",
              "title-phone.png is 540x1170, the script's --frame 1080x2340"),
+            ("a metainfo screenshot that is not there",
+             "platform/desktop/packaging/org.vantorik.Vantorik.metainfo.xml",
+             "@VANTORIK_HOMEPAGE@/docs/images/menu-phone.png", "@VANTORIK_HOMEPAGE@/docs/menu-phone.png",
+             "its screenshot docs/menu-phone.png is not in the tree"),
         ]
         for what, where, old, new, said in cases:
             with self.subTest(what):

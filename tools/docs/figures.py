@@ -215,7 +215,8 @@ def png_size(path):
 
 def shot_faults(root):
     """Each shot script writes its pictures at the size of the committed copies: the frame its
-    header's command names is the size of every picture under docs/ it shoots."""
+    header's command names is the size of every picture under docs/ it shoots. The AppStream
+    metainfo's screenshots are in the tree at the sizes it gives."""
     faults = []
     scripts = [os.path.join("platform/desktop/shots", n)
                for n in sorted(os.listdir(os.path.join(root, "platform/desktop/shots")))
@@ -234,6 +235,17 @@ def shot_faults(root):
             elif png_size(path) != size:
                 faults.append(f"{script}: {shot} is {'x'.join(map(str, png_size(path)))}, "
                               f"the script's --frame {'x'.join(map(str, size))}")
+    metainfo = "platform/desktop/packaging/org.vantorik.Vantorik.metainfo.xml"
+    if os.path.isfile(os.path.join(root, metainfo)):
+        for width, height, shot in re.findall(
+                r'<image [^>]*width="(\d+)" height="(\d+)">@VANTORIK_HOMEPAGE@/([^<]+)</image>',
+                read(os.path.join(root, metainfo))):
+            path = os.path.join(root, shot)
+            if not os.path.isfile(path):
+                faults.append(f"{metainfo}: its screenshot {shot} is not in the tree")
+            elif png_size(path) != (int(width), int(height)):
+                faults.append(f"{metainfo}: {shot} is {'x'.join(map(str, png_size(path)))}, "
+                              f"the metainfo says {width}x{height}")
     return faults
 
 
