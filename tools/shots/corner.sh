@@ -7,7 +7,10 @@
 #   tools/shots/corner.sh [PLAYER]
 set -euo pipefail
 player=${1:-build/release/platform/desktop/vantorik}
-work=$(mktemp -d /tmp/vantorik-XXXX)
+# A folder of a fixed name: the corner shows the settings file's path, and the pictures should
+# not change from one run to the next.
+work=${TMPDIR:-/tmp}/vantorik-corner-shots
+rm -rf "$work" && mkdir -p "$work"
 trap 'rm -rf "$work"' EXIT
 
 for device in phone:540x1170 tablet:768x1024; do
