@@ -1,4 +1,4 @@
-#include "game/alphabet/AlphabetLevels.hpp"
+#include "game/tables/AlphabetLevels.hpp"
 
 #include "game/app/Numbered.hpp"
 

@@ -1,4 +1,4 @@
-#include "game/corner/SoundLevels.hpp"
+#include "game/app/SoundLevels.hpp"
 
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/scene/Stage.hpp"

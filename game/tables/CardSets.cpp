@@ -1,4 +1,4 @@
-#include "game/learning/CardSets.hpp"
+#include "game/tables/CardSets.hpp"
 
 #include "game/app/Numbered.hpp"
 

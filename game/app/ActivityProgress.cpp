@@ -1,9 +1,10 @@
-#include "game/corner/ActivityProgress.hpp"
+#include "game/app/ActivityProgress.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/core/WallClock.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "game/app/ScreenTable.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -26,7 +27,7 @@ void logOddOnce(const std::string& key, int value, const char* reading) {
 }
 
 bool validActivity(int activity) {
-    return activity >= 1 && activity <= ActivityProgress::kActivities;
+    return activity >= 1 && activity <= ScreenTable::activityCount();
 }
 } // namespace
 

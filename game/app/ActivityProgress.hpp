@@ -17,7 +17,6 @@ class SettingsStore;
 // next write replaces it.
 class ActivityProgress {
 public:
-    static constexpr int kActivities = 7;
     static constexpr int kCategories = 5;
 
     struct Figures {
@@ -30,7 +29,7 @@ public:
     static ActivityProgress current();
 
     // The activity's screen ends now: when it was last played becomes now, a finish is
-    // counted, and the store is flushed. Numbers outside 1 to 7 are ignored.
+    // counted, and the store is flushed. Numbers outside the menu's activities are ignored.
     void activityEnded(int activity, bool finished);
     // A deck of flash cards was opened; written with the deck's end (no flush of its own).
     void categoryOpened(int category);
