@@ -19,19 +19,28 @@ sys.path.insert(0, os.path.dirname(FIGURES))
 import figures  # noqa: E402
 
 
-def copy_tree(to):
-    """What the check reads: the pages, the pictures, the shot scripts, the man page."""
-    shutil.copy(os.path.join(ROOT, "README.md"), to)
-    shutil.copy(os.path.join(ROOT, "LICENSE"), to)
-    shutil.copytree(os.path.join(ROOT, "docs"), os.path.join(to, "docs"),
-                    ignore=shutil.ignore_patterns("images"))
-    os.symlink(os.path.join(ROOT, "docs/images"), os.path.join(to, "docs/images"))
-    for folder in ("platform/desktop/shots", "tools/shots"):
-        shutil.copytree(os.path.join(ROOT, folder), os.path.join(to, folder))
-    os.makedirs(os.path.join(to, "platform/desktop/packaging"))
-    for name in ("vantorik.6.scd", "org.vantorik.Vantorik.metainfo.xml"):
-        shutil.copy(os.path.join(ROOT, "platform/desktop/packaging", name),
-                    os.path.join(to, "platform/desktop/packaging"))
+# What the test edits is copied; everything else of the tree is linked.
+COPIED = ("README.md", "docs", "platform/desktop/shots", "tools/shots",
+          "platform/desktop/packaging/vantorik.6.scd",
+          "platform/desktop/packaging/org.vantorik.Vantorik.metainfo.xml")
+
+
+def copy_tree(to, at=""):
+    for name in sorted(os.listdir(os.path.join(ROOT, at))):
+        if at == "" and name in ("build", ".git", "node_modules"):
+            continue
+        path = os.path.join(at, name)
+        source, target = os.path.join(ROOT, path), os.path.join(to, path)
+        if path == "docs":
+            shutil.copytree(source, target, ignore=shutil.ignore_patterns("images"))
+            os.symlink(os.path.join(source, "images"), os.path.join(target, "images"))
+        elif path in COPIED:
+            (shutil.copytree if os.path.isdir(source) else shutil.copy)(source, target)
+        elif any(c.startswith(path + "/") for c in COPIED):
+            os.makedirs(target)
+            copy_tree(to, path)
+        else:
+            os.symlink(source, target)
 
 
 def read(path):
@@ -94,6 +103,8 @@ class DocsCheck(unittest.TestCase):
             ("a shot script's frame that is not its pictures' size",
              "platform/desktop/shots/phone.script", "--frame 540x1170", "--frame 1080x2340",
              "title-phone.png is 540x1170, the script's --frame 1080x2340"),
+            ("a path of the tree that moved", "docs/playing.md", "game/tables/AlphabetLevels.hpp",
+             "game/alphabet/AlphabetLevels.hpp", "game/alphabet/AlphabetLevels.hpp is not in the tree"),
             ("a metainfo screenshot that is not there",
              "platform/desktop/packaging/org.vantorik.Vantorik.metainfo.xml",
              "@VANTORIK_HOMEPAGE@/docs/images/menu-phone.png", "@VANTORIK_HOMEPAGE@/docs/menu-phone.png",

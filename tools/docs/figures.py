@@ -13,14 +13,16 @@ usage: figures.py values [--root DIR]             print what the build gives now
                                                   the docs, and every relative link
        figures.py renew  [--root DIR] [--values FILE]
                                                   write the build's values into the pages
-       figures.py links  [--root DIR]             only the links and picture paths, and the
-                                                  shot scripts' frames against their pictures
+       figures.py links  [--root DIR]             only the links, picture paths and the tree's
+                                                  paths the pages name, and the shot scripts'
+                                                  frames against their pictures
 
 --values FILE takes the values from a JSON file instead of computing them (for trying the
 check on a copy of the docs). Figures the build cannot give are not marked: speeds belong to
 the benchmarks and are quoted with the command and the date they were measured.
 """
 import argparse
+import glob
 import gzip
 import importlib.util
 import json
@@ -249,6 +251,30 @@ def shot_faults(root):
     return faults
 
 
+TREE_PATH = re.compile(r"(?<![\w/.-])((?:engine|game|platform|tools|tests|bench|cmake|assets)/[\w./-]*\w)")
+# The page of the planned port names the files it will add.
+PLANNED = ("docs/android.md",)
+
+
+def path_faults(root, texts):
+    """Every path of the source tree a page names is there (a source may be named without its
+    extension, a folder with or without its slash); what the build makes, and placeholders in
+    capitals, are not paths of the tree."""
+    faults = []
+    for page, text in texts:
+        if page in PLANNED:
+            continue
+        for number, line in enumerate(text.splitlines(), 1):
+            for m in TREE_PATH.finditer(line):
+                path = m.group(1)
+                if "/build/" in path or any(part.isupper() for part in path.split("/")):
+                    continue
+                full = os.path.join(root, path)
+                if not (os.path.exists(full) or glob.glob(glob.escape(full) + ".*")):
+                    faults.append(f"{page}:{number}: {path} is not in the tree")
+    return faults
+
+
 def anchors(path):
     """The anchors a page's headings make, as Markdown renderers write them."""
     made = set()
@@ -285,9 +311,9 @@ def main():
     root = args.root
     texts = pages(root)
     if args.what == "links":
-        faults = link_faults(root, texts) + shot_faults(root)
-        print("\n".join(faults) or "docs: every relative link and picture path resolves, and "
-              "every shot script writes the size of its committed pictures")
+        faults = link_faults(root, texts) + path_faults(root, texts) + shot_faults(root)
+        print("\n".join(faults) or "docs: every relative link, picture path and path of the "
+              "tree resolves, and every shot script writes the size of its committed pictures")
         return 1 if faults else 0
     if args.values:
         values, missing = json.loads(read(args.values)), []
@@ -302,7 +328,8 @@ def main():
     if args.what == "renew":
         renew(root, texts, values)
         return 0
-    faults = figure_faults(texts, values, missing) + link_faults(root, texts) + shot_faults(root)
+    faults = (figure_faults(texts, values, missing) + link_faults(root, texts)
+              + path_faults(root, texts) + shot_faults(root))
     faults += option_faults(root, texts, args.programs or os.path.join(root, "build/debug"))
     for m in missing:
         faults.append(f"not computed: {m}")
