@@ -31,7 +31,7 @@ The first pack holds no compressed file, so every browser reads it.
 The title's and the menu's packs hold no compressed file, so every browser reads them.
 
 usage: stage.py --out DIR --site DIR --assets DIR --module PATH_WITHOUT_EXTENSION
-                --first-screen SOURCE --second-screen SOURCE
+                --first-screen SOURCE --second-screen SOURCE [--second-screen SOURCE...]
 """
 import argparse
 import gzip
@@ -53,6 +53,10 @@ SOUNDS = (".mp3",)
 PAGE_FILES = ("vantorik-audio.js", "manifest.webmanifest")
 # The page's own script runs as soon as the page is parsed up to it: no request to wait for.
 INLINED = '<script src="vantorik-page.js"></script>'
+# What a first visit fetches before the title's first frame: the page, the module, the sound
+# layer and the title's pack (the rest comes behind the title).
+FIRST_FRAME = ("index.html", "vantorik.js", "vantorik.wasm", "vantorik-audio.js",
+               "vantorik-title.pack")
 
 
 def url_of(path):
@@ -115,7 +119,8 @@ def main():
     parser.add_argument("--assets", required=True)
     parser.add_argument("--module", required=True)
     parser.add_argument("--first-screen", required=True)
-    parser.add_argument("--second-screen", required=True)
+    # The menu's sources: its screen, and the screen table that names its buttons' pictures.
+    parser.add_argument("--second-screen", required=True, action="append")
     args = parser.parse_args()
 
     out = args.out
@@ -139,7 +144,8 @@ def main():
     first = first_screen_files(args.first_screen, args.assets)
     title, sounds = make_pack(args.assets, False, only=first)
     open(os.path.join(out, "vantorik-title.pack"), "wb").write(title)
-    second = first_screen_files(args.second_screen, args.assets) - first
+    second = set().union(*(first_screen_files(source, args.assets)
+                           for source in args.second_screen)) - first
     open(os.path.join(out, "vantorik-menu.pack"), "wb").write(
         make_pack(args.assets, False, only=second)[0])
     both = first | second
@@ -185,6 +191,9 @@ def main():
         sys.exit("stage.py: sw.js has no @VERSION@ or @FILES@ to fill in")
     open(os.path.join(out, "sw.js"), "w", encoding="utf-8").write(worker)
     print(f"stage.py: {len(kept) + 1} files in {out}, build {version}")
+    sizes = [(name, os.path.getsize(os.path.join(out, name))) for name in FIRST_FRAME]
+    print(f"stage.py: before the first title frame {sum(s for _, s in sizes) / 1024:.1f} KB: "
+          + ", ".join(f"{name} {size / 1024:.1f}" for name, size in sizes))
 
 
 if __name__ == "__main__":
