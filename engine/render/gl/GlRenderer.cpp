@@ -284,8 +284,8 @@ void GlRenderer::drawStage(const Stage& stage, int x, int y, int width, int heig
     if (!m_program || width <= 0 || height <= 0) return;
     // A preserved framebuffer keeps its surround as well, as long as the box stays put.
     const bool preserved = m_keeping == FrameKeeping::Preserved && !m_capturing;
-    const bool sameBox = m_kept.valid && m_kept.x == x && m_kept.y == y &&
-                         m_kept.surfaceWidth == surfaceWidth &&
+    const bool sameBox = m_kept.valid && m_kept.x == x && m_kept.y == y && m_kept.width == width &&
+                         m_kept.height == height && m_kept.surfaceWidth == surfaceWidth &&
                          m_kept.surfaceHeight == surfaceHeight;
     if (!preserved || !sameBox) {
         if (preserved) m_kept.valid = false;
