@@ -60,13 +60,14 @@ private:
 
 // Every pixel the quad may touch; false when its corners are not numbers.
 bool boxOf(const QuadPrint& q, float sx, float sy, PixelBox& out) {
+    // (min and max would pass over a corner that is no number: each is checked first.)
+    for (const Vec2& c : q.corners)
+        if (!std::isfinite(c.x * sx) || !std::isfinite(c.y * sy)) return false;
     float x0 = q.corners[0].x * sx, x1 = x0, y0 = q.corners[0].y * sy, y1 = y0;
     for (const Vec2& c : q.corners) {
         x0 = std::min(x0, c.x * sx), x1 = std::max(x1, c.x * sx);
         y0 = std::min(y0, c.y * sy), y1 = std::max(y1, c.y * sy);
     }
-    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
-        return false;
     // A pixel beyond the limits of int is off any target anyway.
     auto clampInt = [](float v) { return int(std::clamp(v, -1.0e9f, 1.0e9f)); };
     out = {clampInt(std::floor(x0)) - 1, clampInt(std::floor(y0)) - 1, clampInt(std::ceil(x1)) + 1,
