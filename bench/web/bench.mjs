@@ -111,21 +111,39 @@ function visitOf(log) {
   return { files: files.size, bytes, twice };
 }
 
-// A first visit on the slow phone: the first title frame and when the menu follows.
-async function slowPhone(browser, url) {
+// A first visit on the slow phone: the first title frame and when the menu follows; and the
+// bare page's first frame on the same line.
+async function slowPage(browser) {
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
   await cdp.send('Network.emulateNetworkConditions', SLOW_PHONE.network);
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: SLOW_PHONE.cpuSlowdown });
+  return { context, page };
+}
+
+async function slowBare(browser, url) {
+  const { context, page } = await slowPage(browser);
+  await page.goto(url);
+  await page.waitForFunction(() => performance.getEntriesByName('bare-first-frame').length > 0,
+                             undefined, { timeout: 60000 });
+  const first = await page.evaluate(() =>
+    performance.getEntriesByName('bare-first-frame')[0].startTime);
+  await context.close();
+  return first;
+}
+
+async function slowPhone(browser, url, bareUrl) {
+  const bare = await slowBare(browser, bareUrl);
+  const { context, page } = await slowPage(browser);
   await openGame(page, url);
   const first = await page.evaluate(() =>
     performance.getEntriesByName('vantorik-first-frame')[0].startTime);
   await waitScreen(page, 'LevelScreen', 60000);
   const menu = await page.evaluate(() => performance.now());
   await context.close();
-  return { first, menu };
+  return { first, menu, bare };
 }
 
 async function main() {
@@ -199,7 +217,7 @@ async function main() {
       }
       await plain.close();
     }
-    for (let run = 0; run < SLOW_RUNS; ++run) result.slow.push(await slowPhone(browser, site.url));
+    for (let run = 0; run < SLOW_RUNS; ++run) result.slow.push(await slowPhone(browser, site.url, yardstick.url));
   } finally {
     await browser.close();
     await site.close();
@@ -223,7 +241,8 @@ async function main() {
                      secondRatio: second / bareMs, best, menuFrameMs: result.menu,
                      firstVisit: result.visit, cpu: result.cpu,
                      slowPhoneFirstMs: median(result.slow.map((r) => r.first)),
-                     slowPhoneMenuMs: median(result.slow.map((r) => r.menu)) };
+                     slowPhoneMenuMs: median(result.slow.map((r) => r.menu)),
+                     slowPhoneBareMs: median(result.slow.map((r) => r.bare)) };
 
   console.log(`web player, ${RUNS} runs in headless Chromium (medians)`);
   for (const [name, s] of Object.entries(result.sizes)) {
@@ -262,7 +281,8 @@ async function main() {
               ` (${(c.hintHand / c.bareRedraw).toFixed(2)} x; goal 0.5 x)`);
   const slow = result.summary;
   console.log(`  slow phone (1.6 Mbit/s, 150 ms, CPU / 4), first visit: first title frame` +
-              ` ${(slow.slowPhoneFirstMs / 1000).toFixed(2)} s (goal 3.0 s), the menu at` +
+              ` ${(slow.slowPhoneFirstMs / 1000).toFixed(2)} s (goal 3.0 s; the bare page` +
+              ` ${(slow.slowPhoneBareMs / 1000).toFixed(2)} s), the menu at` +
               ` ${(slow.slowPhoneMenuMs / 1000).toFixed(2)} s (goal 5.0 s; medians of ${SLOW_RUNS})`);
   await fs.mkdir(path.join(ROOT, 'build'), { recursive: true });
   await fs.writeFile(path.join(ROOT, 'build/bench-web.json'), JSON.stringify(result, null, 1));
