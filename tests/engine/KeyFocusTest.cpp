@@ -1,8 +1,8 @@
 #include "TestSupport.hpp"
 #include "engine/input/Keys.hpp"
-#include "engine/render/DrawList.hpp"
+#include "engine/scene/DrawList.hpp"
+#include "engine/scene/FocusRing.hpp"
 #include "engine/scene/Sprite.hpp"
-#include "engine/ui/FocusRing.hpp"
 #include "engine/ui/Menu.hpp"
 #include "engine/ui/ScrollView.hpp"
 

@@ -1,10 +1,10 @@
-#include "engine/input/KeyFocus.hpp"
+#include "engine/scene/KeyFocus.hpp"
 
 #include "engine/audio/AudioEngine.hpp"
-#include "engine/input/EventDispatcher.hpp"
 #include "engine/input/Keys.hpp"
+#include "engine/scene/EventDispatcher.hpp"
+#include "engine/scene/FocusRing.hpp"
 #include "engine/scene/Stage.hpp"
-#include "engine/ui/FocusRing.hpp"
 
 #include <algorithm>
 #include <cmath>
