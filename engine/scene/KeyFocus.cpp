@@ -219,6 +219,11 @@ bool KeyFocus::handleKey(Node& root, EventDispatcher& events, int code) {
     case kKeySpace:
         if (m_twoSwitches) return move(root, events, kKeyTab) || changed;
         return act(root, events) || changed;
+    // The scan's step in reading order, back or on, by hand; its pace starts again from here.
+    case kKeyPageUp:
+        return move(root, events, kKeyShiftTab) || changed;
+    case kKeyPageDown:
+        return move(root, events, kKeyTab) || changed;
     default:
         return move(root, events, code) || changed;
     }

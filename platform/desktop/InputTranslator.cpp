@@ -1,12 +1,12 @@
 #include "platform/desktop/InputTranslator.hpp"
 
+#include "engine/input/Gamepad.hpp"
 #include "engine/input/Keys.hpp"
 #include "platform/desktop/FrameBox.hpp"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace vk {
 
@@ -41,54 +41,32 @@ void InputTranslator::enterForeground(InputEffects& out) {
 }
 
 void InputTranslator::keyDown(const SDL_Event& e, InputEffects& out) {
-    const bool repeat = e.key.repeat != 0;
-    switch (e.key.keysym.sym) {
-    case SDLK_UP:
-        out.keys.push_back(kKeyUp);
-        break;
-    case SDLK_DOWN:
-        out.keys.push_back(kKeyDown);
-        break;
-    case SDLK_LEFT:
-        out.keys.push_back(kKeyLeft);
-        break;
-    case SDLK_RIGHT:
-        out.keys.push_back(kKeyRight);
-        break;
-    case SDLK_TAB:
-        out.keys.push_back((e.key.keysym.mod & KMOD_SHIFT) ? kKeyShiftTab : kKeyTab);
-        break;
-    // A held switch or Enter acts once, not at the keyboard's repeat rate.
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        if (!repeat) out.keys.push_back(kKeyEnter);
-        break;
-    case SDLK_SPACE:
-        if (!repeat) out.keys.push_back(kKeySpace);
-        break;
-    case SDLK_BACKSPACE:
-        if (!repeat) out.keys.push_back(kKeyBackspace);
-        break;
-    default:
-        break;
+    const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+    if (const auto code = focusKeyNamed(KeyNames::Desktop, SDL_GetKeyName(e.key.keysym.sym), shift,
+                                        e.key.repeat != 0))
+        out.keys.push_back(*code);
+}
+
+void InputTranslator::padButton(const SDL_Event& e, InputEffects& out) {
+    for (const PadButtonRow& row : kPadButtons) {
+        if (SDL_GameControllerGetButtonFromString(row.desktop) != e.cbutton.button) continue;
+        // Every button moves or presses as it goes down; the back key is handed over on release.
+        const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        if (row.key == kKeyBack)
+            out.backKey = !down;
+        else if (down)
+            out.keys.push_back(row.key);
     }
 }
 
 void InputTranslator::stick(const SDL_Event& e, InputEffects& out) {
-    constexpr int kLean = 16000, kCentre = 8000; // of 32767: a lean, and back near the middle
     const bool across = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
     if (!across && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
-    int& lean = m_stickLean[std::int64_t(e.caxis.which) * 2 + (across ? 0 : 1)];
-    const int v = e.caxis.value;
-    if (std::abs(v) < kCentre) {
-        lean = 0;
-        return;
-    }
-    const int now = v >= kLean ? 1 : v <= -kLean ? -1 : lean;
-    if (now == lean || now == 0) return;
-    lean = now;
-    // SDL's y axis points down.
-    out.keys.push_back(across ? (now > 0 ? kKeyRight : kKeyLeft) : (now > 0 ? kKeyDown : kKeyUp));
+    // SDL's y axis points down, as the steps' does.
+    if (const auto code =
+            m_stick.step(e.caxis.which, across ? StickSteps::Axis::Across : StickSteps::Axis::Down,
+                         e.caxis.value / 32767.0))
+        out.keys.push_back(*code);
 }
 
 InputEffects InputTranslator::translate(const SDL_Event& e, Size window) {
@@ -124,34 +102,14 @@ InputEffects InputTranslator::translate(const SDL_Event& e, Size window) {
         keyDown(e, out);
         break;
     case SDL_CONTROLLERBUTTONDOWN:
-        switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            out.keys.push_back(kKeyUp);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            out.keys.push_back(kKeyDown);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            out.keys.push_back(kKeyLeft);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            out.keys.push_back(kKeyRight);
-            break;
-        case SDL_CONTROLLER_BUTTON_A:
-            out.keys.push_back(kKeyEnter);
-            break;
-        default:
-            break;
-        }
-        break;
     case SDL_CONTROLLERBUTTONUP:
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) out.backKey = true;
+        padButton(e, out);
         break;
     case SDL_CONTROLLERAXISMOTION:
         stick(e, out);
         break;
     case SDL_KEYUP:
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) out.backKey = true;
+        if (isBackKeyNamed(KeyNames::Desktop, SDL_GetKeyName(e.key.keysym.sym))) out.backKey = true;
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

@@ -10,6 +10,7 @@
 #include "engine/store/FileStore.hpp"
 #include "engine/store/SettingsImport.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "platform/driver/FocusState.hpp"
 #include "platform/driver/JsonWriter.hpp"
 #include "platform/web/WebAudio.hpp"
 #include "platform/web/WebBridge.hpp"
@@ -218,7 +219,8 @@ void WebPlatform::installCallbacks() {
         [](int, const EmscriptenKeyboardEvent* e, void* data) -> EM_BOOL {
             WebPlatform& p = *self(data);
             if (p.m_asking || p.m_stopped) return EM_FALSE;
-            const std::optional<int> code = focusKeyForDom(e->key, e->shiftKey, e->repeat);
+            const std::optional<int> code =
+                focusKeyNamed(KeyNames::Browser, e->key, e->shiftKey, e->repeat);
             if (!code) return EM_FALSE;
             p.m_events.push_back(HostEvent::keyPressed(*code));
             p.wake();
@@ -237,9 +239,7 @@ void WebPlatform::installCallbacks() {
     emscripten_set_gamepaddisconnected_callback(this, EM_TRUE, onPad);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
                                   [](int, const EmscriptenKeyboardEvent* e, void* data) -> EM_BOOL {
-                                      if (std::strcmp(e->key, "Escape") != 0 &&
-                                          std::strcmp(e->key, "GoBack") != 0 &&
-                                          std::strcmp(e->key, "BrowserBack") != 0)
+                                      if (!isBackKeyNamed(KeyNames::Browser, e->key))
                                           return EM_FALSE;
                                       self(data)->back();
                                       return EM_TRUE;
@@ -437,21 +437,6 @@ void WebPlatform::back() {
     wake();
 }
 
-namespace {
-const Node* findIn(const Node& n, const Node* wanted) {
-    if (&n == wanted) return &n;
-    for (const auto& c : n.children())
-        if (const Node* found = findIn(*c, wanted)) return found;
-    return nullptr;
-}
-} // namespace
-
-const Node* WebPlatform::focusedNode(const Stage& stage) {
-    // The focus is only compared with, never followed: it is found in the tree first.
-    const Scene* scene = stage.runningScene();
-    return scene ? findIn(*scene, stage.focus().focused()) : nullptr;
-}
-
 void WebPlatform::readGamepads() {
     if (m_asking || emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
     const int count = emscripten_get_num_gamepads();
@@ -517,15 +502,7 @@ std::string WebPlatform::state() const {
         // The keys' focus, for the page's tests: the focused node, the ring, a carried piece.
         const Stage& stage = m_host.stage();
         j.key("focus").beginObject();
-        j.key("ring").value(stage.focus().ringShown());
-        j.key("carrying").value(stage.focus().carrying(stage.events()));
-        j.key("scanMillis").value(stage.focus().scanMillis());
-        if (const Node* n = focusedNode(stage)) {
-            j.key("type").value(n->typeName());
-            j.key("name").value(n->name());
-            const std::string* picture = n->picture();
-            j.key("texture").value(picture ? *picture : std::string());
-        }
+        writeFocusState(j, stage, FocusReader::Page);
         j.endObject();
     }
     j.key("canvas").beginArray().value(m_width).value(m_height).endArray();

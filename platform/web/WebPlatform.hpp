@@ -92,7 +92,6 @@ private:
     void installCallbacks();
     void queue(const std::vector<TouchInput>& touches);
     // The keys' focused node, found in the running scene (null when it has gone).
-    static const Node* focusedNode(const Stage& stage);
     // The gamepads' buttons and sticks since the last frame, as focus keys.
     void readGamepads();
     CanvasBox canvasBox() const;
