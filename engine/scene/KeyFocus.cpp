@@ -353,7 +353,7 @@ std::optional<double> KeyFocus::nextStep() const {
 }
 
 void KeyFocus::setRingPercent(int percent) {
-    m_ringPercent = std::clamp(percent, 50, 300);
+    m_ringPercent = std::clamp(percent, kRingLeast, kRingMost);
     m_dirty = true;
 }
 

@@ -105,10 +105,7 @@ bool WebPlatform::start(const Options& options) {
 HostServices WebPlatform::services() {
     const Options& options = m_options;
     HostServices services;
-    services.frame = options.frame;
-    services.seed = options.seed;
-    services.scanMillis = options.scanMillis;
-    services.twoSwitches = options.twoSwitches;
+    static_cast<LaunchOptions&>(services) = options;
     services.readAsset = readPackaged;
     services.audio = std::make_unique<WebAudio>();
     if (options.keepSettings)
