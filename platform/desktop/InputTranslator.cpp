@@ -69,6 +69,71 @@ void InputTranslator::stick(const SDL_Event& e, InputEffects& out) {
         out.keys.push_back(*code);
 }
 
+void InputTranslator::windowEvent(const SDL_Event& e, InputEffects& out) {
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        enterBackground(out);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        enterForeground(out);
+        break;
+    default:
+        break;
+    }
+}
+
+void InputTranslator::mouseButton(const SDL_Event& e, Size window, InputEffects& out) {
+    // Touches SDL also reports as mouse clicks arrive as finger events.
+    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+    if (!m_mouseDown && !onFrame({float(e.button.x), float(e.button.y)}, window, m_frame)) return;
+    m_mouseAt = windowToView({float(e.button.x), float(e.button.y)}, window, m_frame);
+    if (e.type == SDL_MOUSEBUTTONDOWN && !m_mouseDown) {
+        m_mouseDown = true;
+        out.touches.push_back({TouchPhase::Began, 0, m_mouseAt});
+    } else if (e.type == SDL_MOUSEBUTTONUP && m_mouseDown) {
+        m_mouseDown = false;
+        out.touches.push_back({TouchPhase::Ended, 0, m_mouseAt});
+    }
+}
+
+void InputTranslator::finger(const SDL_Event& e, Size window, InputEffects& out) {
+    // Finger positions are fractions of the window.
+    const Vec2 point{e.tfinger.x * window.width, e.tfinger.y * window.height};
+    const Vec2 at = windowToView(point, window, m_frame);
+    const std::int64_t key = std::int64_t(e.tfinger.fingerId);
+    auto it = m_fingers.find(key);
+    if (e.type == SDL_FINGERDOWN) {
+        if (it != m_fingers.end() || !onFrame(point, window, m_frame)) return;
+        const int id = m_nextFinger++;
+        if (m_nextFinger > 1000000) m_nextFinger = 1;
+        m_fingers[key] = {id, at};
+        out.touches.push_back({TouchPhase::Began, id, at});
+    } else if (it != m_fingers.end()) {
+        it->second.at = at;
+        if (e.type == SDL_FINGERMOTION) {
+            out.touches.push_back({TouchPhase::Moved, it->second.id, at});
+        } else {
+            out.touches.push_back({TouchPhase::Ended, it->second.id, at});
+            m_fingers.erase(it);
+        }
+    }
+}
+
+void InputTranslator::wheel(const SDL_Event& e, Size window, InputEffects& out) {
+    if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+    const Vec2 point{float(e.wheel.mouseX), float(e.wheel.mouseY)};
+    if (!onFrame(point, window, m_frame)) return;
+    // SDL counts away from the user as positive: that shows what is above, the way a
+    // finger dragging down does, so it is the list's way back.
+    float notches = -e.wheel.preciseY;
+    if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+    if (notches != 0.0f) out.wheel = WheelInput{windowToView(point, window, m_frame), notches};
+}
+
 InputEffects InputTranslator::translate(const SDL_Event& e, Size window) {
     InputEffects out;
     switch (e.type) {
@@ -82,20 +147,7 @@ InputEffects InputTranslator::translate(const SDL_Event& e, Size window) {
         enterForeground(out);
         break;
     case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            enterBackground(out);
-            break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            enterForeground(out);
-            break;
-        default:
-            break;
-        }
+        windowEvent(e, out);
         break;
     case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) out.toggleFullscreen = true;
@@ -113,18 +165,7 @@ InputEffects InputTranslator::translate(const SDL_Event& e, Size window) {
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        // Touches SDL also reports as mouse clicks arrive as finger events.
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        if (!m_mouseDown && !onFrame({float(e.button.x), float(e.button.y)}, window, m_frame))
-            break;
-        m_mouseAt = windowToView({float(e.button.x), float(e.button.y)}, window, m_frame);
-        if (e.type == SDL_MOUSEBUTTONDOWN && !m_mouseDown) {
-            m_mouseDown = true;
-            out.touches.push_back({TouchPhase::Began, 0, m_mouseAt});
-        } else if (e.type == SDL_MOUSEBUTTONUP && m_mouseDown) {
-            m_mouseDown = false;
-            out.touches.push_back({TouchPhase::Ended, 0, m_mouseAt});
-        }
+        mouseButton(e, window, out);
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown) break;
@@ -133,40 +174,12 @@ InputEffects InputTranslator::translate(const SDL_Event& e, Size window) {
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        // Finger positions are fractions of the window.
-        const Vec2 point{e.tfinger.x * window.width, e.tfinger.y * window.height};
-        const Vec2 at = windowToView(point, window, m_frame);
-        const std::int64_t key = std::int64_t(e.tfinger.fingerId);
-        auto it = m_fingers.find(key);
-        if (e.type == SDL_FINGERDOWN) {
-            if (it != m_fingers.end() || !onFrame(point, window, m_frame)) break;
-            const int id = m_nextFinger++;
-            if (m_nextFinger > 1000000) m_nextFinger = 1;
-            m_fingers[key] = {id, at};
-            out.touches.push_back({TouchPhase::Began, id, at});
-        } else if (it != m_fingers.end()) {
-            it->second.at = at;
-            if (e.type == SDL_FINGERMOTION) {
-                out.touches.push_back({TouchPhase::Moved, it->second.id, at});
-            } else {
-                out.touches.push_back({TouchPhase::Ended, it->second.id, at});
-                m_fingers.erase(it);
-            }
-        }
+    case SDL_FINGERUP:
+        finger(e, window, out);
         break;
-    }
-    case SDL_MOUSEWHEEL: {
-        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-        const Vec2 point{float(e.wheel.mouseX), float(e.wheel.mouseY)};
-        if (!onFrame(point, window, m_frame)) break;
-        // SDL counts away from the user as positive: that shows what is above, the way a
-        // finger dragging down does, so it is the list's way back.
-        float notches = -e.wheel.preciseY;
-        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-        if (notches != 0.0f) out.wheel = WheelInput{windowToView(point, window, m_frame), notches};
+    case SDL_MOUSEWHEEL:
+        wheel(e, window, out);
         break;
-    }
     default:
         break;
     }

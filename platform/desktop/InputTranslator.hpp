@@ -48,6 +48,10 @@ public:
 private:
     void enterBackground(InputEffects& out);
     void keyDown(const SDL_Event& e, InputEffects& out);
+    void windowEvent(const SDL_Event& e, InputEffects& out);
+    void mouseButton(const SDL_Event& e, Size window, InputEffects& out);
+    void finger(const SDL_Event& e, Size window, InputEffects& out);
+    void wheel(const SDL_Event& e, Size window, InputEffects& out);
     void padButton(const SDL_Event& e, InputEffects& out);
     void stick(const SDL_Event& e, InputEffects& out);
     void enterForeground(InputEffects& out);

@@ -63,46 +63,46 @@ int CommandLine::refuse(const std::string& why) const {
 CommandLine CommandLine::desktop() {
     return CommandLine(
         "vantorik",
-    "usage: vantorik [--frame WxH] [--fullscreen] [--settings FILE] [--assets DIR]\n"
-    "                [--screen CLASS] [--import-settings FILE]\n"
-    "       vantorik --script FILE|- [--frame WxH] [--settings FILE] [--assets DIR] [--seed "
-    "N]\n"
-    "       vantorik --version | --help\n"
-    "A children's game about the human body, in a window; with --script, played from a\n"
-    "driver script without one.\n"
-    "  --frame WxH      the device frame in pixels the game lays itself out for\n"
-    "                   (default 1080x2340, a phone; 1536x2048 is a tablet)\n"
-    "  --fullscreen     start in fullscreen\n"
-    "  --settings FILE  keep the settings in FILE\n"
-    "  --assets DIR     play from another assets folder (default: share/vantorik/assets\n"
-    "                   beside the program)\n"
-    "  --screen CLASS   start on that screen of the game instead of the title\n"
-    "  --scan SECONDS   the focus steps by itself (one switch: Space, Enter or a click acts)\n"
-    "  --two-switches   Space steps the focus, Enter or a click acts\n"
-    "  --script FILE|-  play a driver script (- reads standard input) on a virtual clock;\n"
-    "                   `shot NAME.png` writes the current frame\n"
-    "  --seed N         with --script: seed the random sources\n"
-    "  --import-settings FILE\n"
-    "                   take the progress from another device's settings file (a damaged\n"
-    "                   file is refused and nothing changes), then play\n"
-    "  --version        print the version and exit\n"
-    "  -h, --help       print this help and exit\n"
-    "Settings live in $XDG_DATA_HOME/vantorik/settings (~/.local/share/vantorik/settings\n"
-    "when XDG_DATA_HOME is not set). In the window Escape is the back key (on the menu it\n"
-    "asks whether to leave), F11 switches fullscreen, the wheel scrolls lists, and the\n"
-    "arrows, Tab, Enter and Space play.\n",
-    {"--help", "--version", "--fullscreen", "--script", "--screen", "--assets", "--settings",
-     "--frame", "--seed", "--scan", "--two-switches", "--import-settings"});
+        "usage: vantorik [--frame WxH] [--fullscreen] [--settings FILE] [--assets DIR]\n"
+        "                [--screen CLASS] [--import-settings FILE]\n"
+        "       vantorik --script FILE|- [--frame WxH] [--settings FILE] [--assets DIR] [--seed "
+        "N]\n"
+        "       vantorik --version | --help\n"
+        "A children's game about the human body, in a window; with --script, played from a\n"
+        "driver script without one.\n"
+        "  --frame WxH      the device frame in pixels the game lays itself out for\n"
+        "                   (default 1080x2340, a phone; 1536x2048 is a tablet)\n"
+        "  --fullscreen     start in fullscreen\n"
+        "  --settings FILE  keep the settings in FILE\n"
+        "  --assets DIR     play from another assets folder (default: share/vantorik/assets\n"
+        "                   beside the program)\n"
+        "  --screen CLASS   start on that screen of the game instead of the title\n"
+        "  --scan SECONDS   the focus steps by itself (one switch: Space, Enter or a click acts)\n"
+        "  --two-switches   Space steps the focus, Enter or a click acts\n"
+        "  --script FILE|-  play a driver script (- reads standard input) on a virtual clock;\n"
+        "                   `shot NAME.png` writes the current frame\n"
+        "  --seed N         with --script: seed the random sources\n"
+        "  --import-settings FILE\n"
+        "                   take the progress from another device's settings file (a damaged\n"
+        "                   file is refused and nothing changes), then play\n"
+        "  --version        print the version and exit\n"
+        "  -h, --help       print this help and exit\n"
+        "Settings live in $XDG_DATA_HOME/vantorik/settings (~/.local/share/vantorik/settings\n"
+        "when XDG_DATA_HOME is not set). In the window Escape is the back key (on the menu it\n"
+        "asks whether to leave), F11 switches fullscreen, the wheel scrolls lists, and the\n"
+        "arrows, Tab, Enter and Space play.\n",
+        {"--help", "--version", "--fullscreen", "--script", "--screen", "--assets", "--settings",
+         "--frame", "--seed", "--scan", "--two-switches", "--import-settings"});
 }
 
 CommandLine CommandLine::driver() {
     return CommandLine(
         "vantorik-driver",
-    "usage: vantorik-driver [--script FILE|-] [--assets DIR] [--settings FILE] [--frame WxH] "
-    "[--seed N] [--scan SECONDS] [--two-switches]\n"
-    "       vantorik-driver --version | --help\n",
-    {"--help", "--version", "--script", "--assets", "--settings", "--frame", "--seed", "--scan",
-     "--two-switches"});
+        "usage: vantorik-driver [--script FILE|-] [--assets DIR] [--settings FILE] [--frame WxH] "
+        "[--seed N] [--scan SECONDS] [--two-switches]\n"
+        "       vantorik-driver --version | --help\n",
+        {"--help", "--version", "--script", "--assets", "--settings", "--frame", "--seed", "--scan",
+         "--two-switches"});
 }
 
 } // namespace vk

@@ -154,6 +154,12 @@ bool WebPlatform::openContext(const ContextAttributes& attributes) {
 }
 
 void WebPlatform::installCallbacks() {
+    installPointerCallbacks();
+    installKeyCallbacks();
+    installPageCallbacks();
+}
+
+void WebPlatform::installPointerCallbacks() {
     emscripten_set_mousedown_callback(
         kCanvas, this, EM_TRUE, [](int, const EmscriptenMouseEvent* e, void* data) -> EM_BOOL {
             WebPlatform& p = *self(data);
@@ -208,7 +214,9 @@ void WebPlatform::installCallbacks() {
     emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, onTouch);
     emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, onTouch);
     emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, onTouch);
+}
 
+void WebPlatform::installKeyCallbacks() {
     // The focus keys; their default (Tab leaving the canvas, Space scrolling) is kept off.
     // While the exit question is open its buttons have the keys.
     emscripten_set_keydown_callback(
@@ -241,6 +249,9 @@ void WebPlatform::installCallbacks() {
                                       self(data)->back();
                                       return EM_TRUE;
                                   });
+}
+
+void WebPlatform::installPageCallbacks() {
     emscripten_set_visibilitychange_callback(
         this, EM_TRUE, [](int, const EmscriptenVisibilityChangeEvent* e, void* data) -> EM_BOOL {
             if (e->hidden)

@@ -88,6 +88,9 @@ private:
     void stopGame();
     bool openContext(const ContextAttributes& attributes);
     void installCallbacks();
+    void installPointerCallbacks(); // mouse, wheel, touch
+    void installKeyCallbacks();     // keys and gamepads
+    void installPageCallbacks();    // visibility, size, focus, the WebGL context
     void queue(const std::vector<TouchInput>& touches);
     // The keys' focused node, found in the running scene (null when it has gone).
     // The gamepads' buttons and sticks since the last frame, as focus keys.
