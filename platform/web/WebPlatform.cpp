@@ -21,7 +21,6 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <set>
 
