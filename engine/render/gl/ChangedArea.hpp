@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/DrawList.hpp"
+#include "engine/scene/DrawList.hpp"
 
 #include <vector>
 
