@@ -19,7 +19,13 @@ struct Found {
     Node* node;
     Rect box;
     const Node* scope;
-    Node* list; // the list that must scroll to show it, or null
+    Node* list;        // the list that must scroll to show it, or null
+    const Node* owner; // the list it belongs to, shown or not, or null
+};
+
+struct ListBox {
+    const Node* list;
+    Rect box;
 };
 
 Rect clipTo(const Rect& a, const Rect& b) {
@@ -32,12 +38,17 @@ Vec2 centreOf(const Rect& r) {
     return {r.x + r.w / 2, r.y + r.h / 2};
 }
 
+Rect worldBoxOf(const Node& n) {
+    return n.nodeToWorld().applyToRect({0, 0, n.contentSize().width, n.contentSize().height});
+}
+
 // Walks the shown tree in drawing order, noting every node with a wanted role whose centre a
 // finger could reach (inside the window and any clipping list), with the screen it belongs to.
 struct Walker {
     bool places;
     std::vector<Found> found;
     std::vector<const Node*> scopeOrder; // scopes in the order they are drawn
+    std::vector<ListBox> lists;
 
     bool wanted(FocusRole role) const {
         return places ? role == FocusRole::Place
@@ -46,13 +57,12 @@ struct Walker {
 
     void consider(Node& n, const Rect& clip, const Node* scope, Node* list) {
         if (!wanted(n.focusRole())) return;
-        const Size s = n.contentSize();
-        const Rect box = n.nodeToWorld().applyToRect({0, 0, s.width, s.height});
+        const Rect box = worldBoxOf(n);
         if (!(box.w > 0 && box.h > 0)) return;
         // An item a list hides counts: the list scrolls it into view when it is focused.
         const bool shown = clip.contains(centreOf(box));
         if (!shown && !list) return;
-        found.push_back({&n, box, scope, shown ? nullptr : list});
+        found.push_back({&n, box, scope, shown ? nullptr : list, list});
     }
 
     void visit(Node& n, Rect clip, const Node* scope, Node* list) {
@@ -68,12 +78,12 @@ struct Walker {
         }
         const auto& kids = n.children();
         std::size_t i = 0;
-        const Rect inner =
-            n.clipsChildren()
-                ? clipTo(clip, n.nodeToWorld().applyToRect(
-                                   {0, 0, n.contentSize().width, n.contentSize().height}))
-                : clip;
-        Node* innerList = n.canBringIntoView() ? &n : list;
+        const Rect inner = n.clipsChildren() ? clipTo(clip, worldBoxOf(n)) : clip;
+        Node* innerList = list;
+        if (n.canBringIntoView()) {
+            innerList = &n;
+            lists.push_back({&n, clipTo(clip, worldBoxOf(n))});
+        }
         for (; i < kids.size() && kids[i]->zOrder() < 0; ++i)
             visit(*kids[i], inner, scope, innerList);
         consider(n, clip, scope, list);
@@ -84,22 +94,65 @@ struct Walker {
 
 // Reading order: rows from the top, each row from the left. Items whose centres lie within
 // half the smaller height of the row's first item share its row.
-void sortReadingOrder(std::vector<Found>& items) {
-    std::stable_sort(items.begin(), items.end(), [](const Found& a, const Found& b) {
-        return centreOf(a.box).y > centreOf(b.box).y;
+template <class T, class BoxOf> void sortReadingOrder(std::vector<T>& items, BoxOf boxOf) {
+    std::stable_sort(items.begin(), items.end(), [&](const T& a, const T& b) {
+        return centreOf(boxOf(a)).y > centreOf(boxOf(b)).y;
     });
     std::size_t start = 0;
     while (start < items.size()) {
-        const Rect first = items[start].box;
+        const Rect first = boxOf(items[start]);
         std::size_t end = start + 1;
-        while (end < items.size() && std::fabs(centreOf(items[end].box).y - centreOf(first).y) <
-                                         std::min(first.h, items[end].box.h) / 2)
+        while (end < items.size() && std::fabs(centreOf(boxOf(items[end])).y - centreOf(first).y) <
+                                         std::min(first.h, boxOf(items[end]).h) / 2)
             ++end;
         std::stable_sort(
             items.begin() + std::ptrdiff_t(start), items.begin() + std::ptrdiff_t(end),
-            [](const Found& a, const Found& b) { return centreOf(a.box).x < centreOf(b.box).x; });
+            [&](const T& a, const T& b) { return centreOf(boxOf(a)).x < centreOf(boxOf(b)).x; });
         start = end;
     }
+}
+
+// The keys' order: the screen's items in reading order, where a list's items come together in
+// their own order at the list's place, however far it is scrolled (so the order, and every
+// cycle of it, stays the same while the list moves); then by FocusOrder.
+void sortKeysOrder(std::vector<Found>& items, const std::vector<ListBox>& lists) {
+    struct Entry {
+        Rect box;
+        const Found* item; // an item outside any list, or
+        const Node* list;  // a list, standing for its items
+    };
+    std::vector<Entry> tops;
+    for (const Found& f : items)
+        if (!f.owner) tops.push_back({f.box, &f, nullptr});
+    for (const ListBox& l : lists) {
+        const bool used = std::any_of(items.begin(), items.end(),
+                                      [&](const Found& f) { return f.owner == l.list; });
+        const bool seen =
+            std::any_of(tops.begin(), tops.end(), [&](const Entry& e) { return e.list == l.list; });
+        if (used && !seen) tops.push_back({l.box, nullptr, l.list});
+    }
+    sortReadingOrder(tops, [](const Entry& e) { return e.box; });
+    std::vector<Found> out;
+    out.reserve(items.size());
+    for (const Entry& e : tops) {
+        if (e.item) {
+            out.push_back(*e.item);
+            continue;
+        }
+        std::vector<Found> inList;
+        for (const Found& f : items)
+            if (f.owner == e.list) inList.push_back(f);
+        sortReadingOrder(inList, [](const Found& f) { return f.box; });
+        out.insert(out.end(), inList.begin(), inList.end());
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Found& a, const Found& b) {
+        return int(a.node->focusOrder()) < int(b.node->focusOrder());
+    });
+    items = std::move(out);
+}
+
+bool isTask(const Node& n) {
+    return n.focusOrder() == FocusOrder::Task;
 }
 
 // How far apart two boxes lie across a direction: 0 where they overlap sideways.
@@ -122,10 +175,10 @@ Vec2 directionOf(int code) {
 }
 } // namespace
 
-std::vector<KeyFocus::Item> KeyFocus::candidates(Node& root, bool places) const {
+std::vector<KeyFocus::Item> KeyFocus::candidates(Node& root, bool places) {
     const Stage* stage = Stage::current();
     const Size win = stage ? stage->winSize() : root.contentSize();
-    Walker w{places, {}, {}};
+    Walker w{places, {}, {}, {}};
     w.visit(root, {0, 0, win.width, win.height}, &root, nullptr);
     // The front-most screen that offers anything holds the focus.
     const Node* scope = nullptr;
@@ -137,7 +190,25 @@ std::vector<KeyFocus::Item> KeyFocus::candidates(Node& root, bool places) const 
             }
     if (!scope) scope = &root;
     std::erase_if(w.found, [scope](const Found& f) { return f.scope != scope; });
-    sortReadingOrder(w.found);
+    sortKeysOrder(w.found, w.lists);
+    if (scope != m_scope && !places) {
+        // A question opened over the screen, or closed: the focus starts at its first task, or
+        // goes back to where it was in a screen it left for a moment.
+        if (m_scope) {
+            std::erase_if(m_left, [this](const Left& l) { return l.scope == m_scope; });
+            m_left.push_back({m_scope, m_focused, m_lastCentre});
+        }
+        m_scope = scope;
+        m_focused = nullptr;
+        m_lastCentre.reset();
+        for (auto it = m_left.begin(); it != m_left.end(); ++it)
+            if (it->scope == scope) {
+                m_focused = it->focused;
+                m_lastCentre = it->centre;
+                m_left.erase(it);
+                break;
+            }
+    }
     std::vector<Item> items;
     items.reserve(w.found.size());
     for (const Found& f : w.found)
@@ -152,11 +223,11 @@ int KeyFocus::indexOfFocus(const std::vector<Item>& items) const {
 }
 
 int KeyFocus::refocusIndex(const std::vector<Item>& items) const {
-    if (items.empty()) return -1;
-    if (!m_lastCentre) return 0;
-    int best = 0;
+    int best = -1;
     float bestDistance = std::numeric_limits<float>::max();
     for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!isTask(*items[i].node)) continue;
+        if (!m_lastCentre) return int(i);
         const float d = (items[i].centre - *m_lastCentre).length();
         if (d < bestDistance) {
             bestDistance = d;
@@ -184,6 +255,9 @@ void KeyFocus::sceneCheck(const Node& root) {
     m_focused = nullptr;
     m_lastCentre.reset();
     m_pickedAt.reset();
+    m_scope = nullptr;
+    m_left.clear();
+    m_noTaskFor = 0;
 }
 
 bool KeyFocus::carrying(const EventDispatcher& events) const {
@@ -200,13 +274,15 @@ void KeyFocus::touchAt(Node& root, EventDispatcher& events, TouchPhase phase, Ve
     events.dispatchTouch(root, phase, t);
 }
 
-bool KeyFocus::handleKey(Node& root, EventDispatcher& events, int code) {
+bool KeyFocus::handleKey(Node& root, EventDispatcher& events, AudioEngine& audio, int code) {
     sceneCheck(root);
     const bool wasShown = ringShown();
     m_ringShown = true;
     m_dirty = true; // keys may come between frames (a driver hands them over at once)
     m_sinceStep = 0;
     bool changed = !wasShown;
+    const Node* before = m_focused;
+    bool result = false;
     switch (code) {
     case kKeyEscape:
     case kKeyBackspace:
@@ -217,26 +293,47 @@ bool KeyFocus::handleKey(Node& root, EventDispatcher& events, int code) {
     case kKeyEnter:
         return act(root, events) || changed;
     case kKeySpace:
-        if (m_twoSwitches) return move(root, events, kKeyTab) || changed;
-        return act(root, events) || changed;
+        if (!m_twoSwitches) return act(root, events) || changed;
+        // The stepping switch steps as the scan would.
+        result = move(root, events, kKeyTab, true) || changed;
+        break;
     default:
-        return move(root, events, code) || changed;
+        result = move(root, events, code) || changed;
+        break;
     }
+    if (m_focused && m_focused != before && speaksNames()) sayName(*m_focused, audio, events);
+    return result;
 }
 
-bool KeyFocus::move(Node& root, EventDispatcher& events, int code) {
+void KeyFocus::sayName(const Node& node, AudioEngine& audio, const EventDispatcher& events) {
+    // No name while input is off (a turn being answered) or over another voice.
+    if (node.focusVoice().empty() || !events.isEnabled() || m_clock + 1e-6 < m_quietUntil) return;
+    audio.playEffect(node.focusVoice(), false, 1.0f, 0.0f, 1.0f);
+}
+
+bool KeyFocus::move(Node& root, EventDispatcher& events, int code, bool scan) {
     const bool carried = carrying(events);
     // A carried piece moves with the focus: not while input is off.
     if (carried && !events.isEnabled()) return false;
     std::vector<Item> items = candidates(root, carried);
     if (items.empty()) return false;
     const int at = indexOfFocus(items);
+    const int n = int(items.size());
     int next = -1;
     if (at < 0) {
         next = refocusIndex(items);
+        // With no task left only a deliberate key reaches the rest (a back button).
+        if (next < 0 && (!scan || m_noTaskFor >= kIdleScanResume))
+            next = code == kKeyShiftTab ? n - 1 : 0;
+        if (next < 0) return false;
     } else if (code == kKeyTab || code == kKeyShiftTab) {
-        const int n = int(items.size());
-        next = (at + (code == kKeyTab ? 1 : n - 1)) % n;
+        const int step = code == kKeyTab ? 1 : n - 1;
+        next = (at + step) % n;
+        // The scan passes over what asks to be reached on purpose only.
+        for (int tries = 0; scan && items[std::size_t(next)].node->scanSkips() && tries < n;
+             ++tries)
+            next = (next + step) % n;
+        if (scan && items[std::size_t(next)].node->scanSkips()) return false;
     } else {
         // The nearest item that way, the sideways gap counting double: first among those
         // within 45 degrees of the arrow, else anywhere on its side. The gap is between the
@@ -271,7 +368,7 @@ bool KeyFocus::act(Node& root, EventDispatcher& events) {
     std::vector<Item> items = candidates(root, carried);
     const int at = indexOfFocus(items);
     if (at < 0) {
-        // Nothing focused yet: the first press only shows where the focus is.
+        // Nothing focused yet: the first press only shows where the focus is, on a task.
         const int next = refocusIndex(items);
         if (next < 0) return false;
         focusOn(items[std::size_t(next)]);
@@ -328,17 +425,28 @@ void KeyFocus::setScan(int millis, bool twoSwitches) {
 }
 
 bool KeyFocus::advance(Node& root, EventDispatcher& events, AudioEngine& audio, float dt) {
+    m_clock += dt;
     if (m_scanMillis <= 0 || m_twoSwitches) return false;
     sceneCheck(root);
+    // Input off (a screen's first second, an answer landing): the scan holds still, so that
+    // the item it shows when input comes back stays lit for a whole step.
+    if (!events.isEnabled() && !carrying(events)) {
+        m_sinceStep = 0;
+        return false;
+    }
     m_sinceStep += dt;
     if (m_sinceStep + 1e-6 < m_scanMillis / 1000.0) return false;
     m_sinceStep = 0;
+    std::vector<Item> items = candidates(root, carrying(events));
+    const bool anyTask =
+        std::any_of(items.begin(), items.end(), [](const Item& i) { return isTask(*i.node); });
+    m_noTaskFor = anyTask ? 0 : m_noTaskFor + m_scanMillis / 1000.0;
+    // No task left (a celebration): the scan waits, unless nothing comes for a long while.
+    if (!anyTask && !carrying(events) && m_noTaskFor < kIdleScanResume) return false;
     const Node* before = m_focused;
-    if (!move(root, events, kKeyTab) || m_focused == before) return false;
+    if (!move(root, events, kKeyTab, true) || m_focused == before) return false;
     // The focused body part says its name, where the game has a voice for it.
-    for (const Item& item : candidates(root, carrying(events)))
-        if (item.node == m_focused && !item.node->focusVoice().empty())
-            audio.playEffect(item.node->focusVoice(), false, 1.0f, 0.0f, 1.0f);
+    if (speaksNames()) sayName(*m_focused, audio, events);
     return true;
 }
 

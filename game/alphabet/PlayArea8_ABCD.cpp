@@ -1,6 +1,7 @@
 #include "game/alphabet/PlayArea8_ABCD.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/input/KeyFocus.hpp"
 #include "engine/scene/Label.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/Stage.hpp"
@@ -9,6 +10,8 @@
 #include "game/alphabet/PA8_WellDone_Popup.hpp"
 #include "game/app/Layout.hpp"
 #include "game/corner/ActivityProgress.hpp"
+#include "game/corner/CornerLook.hpp"
+#include "game/corner/GrownUpsGate.hpp"
 #include "game/feedback/Hand_Indication.hpp"
 #include "game/menus/LevelScreen.hpp"
 
@@ -109,7 +112,10 @@ bool PlayArea8_ABCD::init() {
     }
     boxLetters[level.givenPosition]->setTextColor(kFilledBox);
     backButton->setFocusRole(FocusRole::Press);
+    backButton->setFocusOrder(FocusOrder::Back); // reached on purpose only
     resetButton->setFocusRole(FocusRole::Press);
+    resetButton->setFocusOrder(FocusOrder::Last);
+    resetButton->setScanSkips(true);
     for (int k = 1; k <= wordLength; ++k) {
         dragLetters[k]->setFocusRole(FocusRole::Piece);
         if (k != level.givenPosition) boxLetters[k]->setFocusRole(FocusRole::Place);
@@ -127,10 +133,14 @@ bool PlayArea8_ABCD::init() {
 }
 
 bool PlayArea8_ABCD::onTouchesBegan(const Touch& touch) {
+    if (resetQuestion && resetQuestion->isVisible()) return answerReset(touch);
     storeTouch(touch, contentLayer);
     if (touched(*backButton)) {
         ActivityProgress(store()).activityEnded(3, false);
         press(*backButton, &LevelScreen::createScene);
+    } else if (touched(*resetButton) && touch.id == KeyFocus::kKeyFinger) {
+        askReset();
+        return true;
     } else if (touched(*resetButton)) {
         store().setInt(SettingsKey::PA8_Open_Level, 1);
         store().flush();
@@ -232,6 +242,52 @@ void PlayArea8_ABCD::press(Sprite& button, std::unique_ptr<Scene> (*next)()) {
     ++m_stepsGeneration;
     button.runAction(
         squeeze(layoutFx(), layoutFy(), [next] { Stage::current()->replaceScene(next()); }));
+}
+
+void PlayArea8_ABCD::askReset() {
+    Tap_Sound();
+    if (!resetQuestion) {
+        const float fx = layoutFx(), fy = layoutFy();
+        resetQuestion = addChild(std::make_unique<Layer>(), 100);
+        resetQuestion->setName("reset_question");
+        resetQuestion->setFocusScope(true); // while it asks, the keys reach its buttons only
+        addPicture(*resetQuestion, "BlackBG.png", windowCentre(), fx, fy)->setOpacity(150);
+        addCornerBoard(*resetQuestion,
+                       "Start the alphabet again at A? A grown-up says yes in the grown-ups' "
+                       "corner.",
+                       560, 32);
+        resetNo = addCornerButton(*resetQuestion, "reset_no", "No", {214, 400});
+        resetYes = addCornerButton(*resetQuestion, "reset_yes", "Yes: ask a grown-up", {554, 400});
+        resetYes->setFocusOrder(FocusOrder::Last);
+    }
+    resetQuestion->setVisible(true);
+    holdInput(0.3f);
+}
+
+void PlayArea8_ABCD::onKeyReleased(int keyCode) {
+    if (keyCode == kKeyBack && resetQuestion && resetQuestion->isVisible()) {
+        resetQuestion->setVisible(false);
+        holdInput(0.3f);
+        return;
+    }
+    ScreenLayer::onKeyReleased(keyCode);
+}
+
+bool PlayArea8_ABCD::answerReset(const Touch& touch) {
+    storeTouch(touch);
+    if (touched(*resetNo)) {
+        Tap_Sound();
+        resetQuestion->setVisible(false);
+        holdInput(0.3f);
+    } else if (touched(*resetYes)) {
+        ActivityProgress(store()).activityEnded(3, false);
+        Tap_Sound();
+        Touch_Disable();
+        ++m_stepsGeneration;
+        Stage::current()->replaceScene(GrownUpsGate::createSceneForAlphabetReset(),
+                                       TransitionKind::Fade, 0.5f);
+    }
+    return true; // the question covers the board
 }
 
 void PlayArea8_ABCD::afterDelay(float delay, void (PlayArea8_ABCD::*step)()) {

@@ -53,6 +53,7 @@ bool PlayArea_5::init() {
     fullPart[partOrder[HidePart]]->setVisible(false);
 
     backButton->setFocusRole(FocusRole::Press);
+    backButton->setFocusOrder(FocusOrder::Back); // reached on purpose only
     for (int n = 1; n <= kParts; ++n) {
         panelBox[n]->setFocusRole(FocusRole::Press);
         panelBox[n]->setFocusVoice(numbered("PA4_Sound_%d.mp3", n));

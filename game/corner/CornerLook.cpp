@@ -36,3 +36,23 @@ vk::Label* addCornerBoard(vk::Node& parent, const std::string& text, float y, fl
     label->setScale(fx, fy);
     return label;
 }
+
+vk::Sprite* addCornerButton(vk::Node& parent, const std::string& name, const std::string& text,
+                            vk::Vec2 at, const std::string& picture) {
+    vk::Sprite* button = parent.addChild(vk::Sprite::create(picture), 1);
+    button->setPosition(designPoint(at.x, at.y));
+    button->setScale(layoutFx(), layoutFy() * Scale_XY);
+    button->setName(name);
+    button->setFocusRole(vk::FocusRole::Press); // keys and switches reach every button
+    vk::Label::Style style;
+    style.font = "Font.ttf";
+    style.size = 26;
+    style.outlineWidth = 2;
+    style.outlineColor = kCornerInk;
+    style.dimensions = {button->contentSize().width - 24, button->contentSize().height - 8};
+    style.hAlign = vk::HAlign::Center;
+    style.vAlign = vk::VAlign::Center;
+    vk::Label* label = button->addChild(std::make_unique<vk::Label>(text, style));
+    label->setPosition({button->contentSize().width / 2, button->contentSize().height / 2});
+    return button;
+}

@@ -23,6 +23,8 @@ public:
     static std::unique_ptr<vk::Scene> createScene();
     // A corner that shows a message first (an import refused, say).
     static std::unique_ptr<vk::Scene> createSceneWithMessage(const std::string& message);
+    // A corner that opens asking "Start again at A?" (the alphabet's reset by the keys).
+    static std::unique_ptr<vk::Scene> createSceneAskingReset();
     bool init() override;
     void onKeyReleased(int keyCode) override;
     bool onTouchesBegan(const vk::Touch& touch) override;
@@ -49,7 +51,7 @@ public:
     vk::Label* message = nullptr;
     CornerOptions options;
     // The confirmation of the alphabet's reset; hidden until asked for.
-    vk::Node* confirmLayer = nullptr;
+    vk::Layer* confirmLayer = nullptr;
     vk::Sprite* confirmYes = nullptr;
     vk::Sprite* confirmNo = nullptr;
 

@@ -27,6 +27,13 @@ std::unique_ptr<Scene> GrownUpsGate::createScene() {
     return sceneOf<GrownUpsGate>();
 }
 
+std::unique_ptr<Scene> GrownUpsGate::createSceneForAlphabetReset() {
+    auto scene = createScene();
+    for (const auto& child : scene->children())
+        if (auto* gate = dynamic_cast<GrownUpsGate*>(child.get())) gate->m_forAlphabetReset = true;
+    return scene;
+}
+
 std::string GrownUpsGate::keysHintFor(int first, int second) {
     return std::string("With keys or a switch: pick up the ") + kShapeNames[first] +
            ", put it on the " + kShapeNames[second] + " and wait two seconds.";
@@ -42,6 +49,7 @@ bool GrownUpsGate::init() {
     background = addPicture(*this, "PA1_LS_BG.png", windowCentre(), fx, fy);
     backButton = addPicture(*this, "LS_Backbtn.png", designPoint(53, 974), fx, fy * Scale_XY);
     backButton->setFocusRole(FocusRole::Press);
+    backButton->setFocusOrder(FocusOrder::Back); // reached on purpose only
 
     title = addCornerTitle(*this, "For grown-ups");
 
@@ -253,5 +261,7 @@ void GrownUpsGate::openCorner() {
     m_leaving = true;
     Touch_Disable();
     playEffect(SharedSound::Tap20);
-    Stage::current()->replaceScene(GrownUpsCorner::createScene(), TransitionKind::Fade, 0.5f);
+    Stage::current()->replaceScene(m_forAlphabetReset ? GrownUpsCorner::createSceneAskingReset()
+                                                      : GrownUpsCorner::createScene(),
+                                   TransitionKind::Fade, 0.5f);
 }

@@ -89,6 +89,7 @@ bool PlayArea_1::init() {
 
     for (Sprite* b : {backButton, previousButton, playButton, nextButton})
         b->setFocusRole(FocusRole::Press);
+    backButton->setFocusOrder(FocusOrder::Back); // reached on purpose only
     CheakName(1);
     installTouchAndLock();
     return true;

@@ -84,6 +84,7 @@ bool PlayArea_2::init() {
 
     for (Sprite* b : {backButton, previousButton, playButton, nextButton})
         b->setFocusRole(FocusRole::Press);
+    backButton->setFocusOrder(FocusOrder::Back); // reached on purpose only
     ChangeName(1);
     installTouchAndLock();
     return true;
