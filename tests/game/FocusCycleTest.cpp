@@ -82,8 +82,7 @@ struct Opened : GameFixture {
             return;
         }
         platform.keyPressed(vk::kKeyTab);
-        const NodeSet byTab =
-            secondCycle(all.size(), [&] { platform.keyPressed(vk::kKeyTab); });
+        const NodeSet byTab = secondCycle(all.size(), [&] { platform.keyPressed(vk::kKeyTab); });
         EXPECT_EQ(byTab, all) << what << ": a Tab cycle left something out";
 
         NodeSet scanned;

@@ -43,8 +43,8 @@ struct PressRun : GameFixture {
 };
 
 TEST(RandomPresses, KeysNeverLowerTheAlphabetsLevel) {
-    constexpr std::array kKeys = {vk::kKeyUp,    vk::kKeyDown,     vk::kKeyLeft,  vk::kKeyRight,
-                                  vk::kKeyTab,   vk::kKeyShiftTab, vk::kKeyEnter, vk::kKeySpace,
+    constexpr std::array kKeys = {vk::kKeyUp,     vk::kKeyDown,     vk::kKeyLeft,  vk::kKeyRight,
+                                  vk::kKeyTab,    vk::kKeyShiftTab, vk::kKeyEnter, vk::kKeySpace,
                                   vk::kKeyEscape, vk::kKeyBackspace};
     for (unsigned seed = 1; seed <= 10; ++seed) {
         PressRun f(seed);
