@@ -57,7 +57,8 @@ TEST(RandomPresses, KeysNeverLowerTheAlphabetsLevel) {
 TEST(RandomPresses, OneScanningSwitchNeverLowersTheAlphabetsLevel) {
     for (unsigned seed = 1; seed <= 5; ++seed) {
         PressRun f(100 + seed);
-        f.platform.stage().focus().setScan(1000, false);
+        // The quickest pace the game takes, so that the scan steps between most presses.
+        f.platform.stage().focus().setScan(250, false);
         // The switch as interfaces send it: Enter or Space, or a tap anywhere.
         std::uniform_int_distribution<int> how(0, 2);
         f.run(seed, [&] {
