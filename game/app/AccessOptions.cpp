@@ -6,6 +6,7 @@
 #include "game/app/Globals.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace {
@@ -28,6 +29,7 @@ AccessOptions clampedAccessOptions(AccessOptions o) {
     o.ringPercent = clampNoted("ring width", o.ringPercent, 50, 300);
     o.musicPercent = clampNoted("music level", o.musicPercent, 0, 100);
     o.voicePercent = clampNoted("voice level", o.voicePercent, 0, 100);
+    o.speakNames = clampNoted("spoken names", o.speakNames, 0, 2);
     return o;
 }
 
@@ -40,6 +42,7 @@ AccessOptions loadAccessOptions() {
     o.ringPercent = store.getInt(SettingsKey::Access_Ring_Percent, usual.ringPercent);
     o.musicPercent = store.getInt(SettingsKey::Access_Music_Percent, usual.musicPercent);
     o.voicePercent = store.getInt(SettingsKey::Access_Voice_Percent, usual.voicePercent);
+    o.speakNames = store.getInt(SettingsKey::Access_Speak_Names, usual.speakNames);
     return clampedAccessOptions(o);
 }
 
@@ -51,6 +54,9 @@ void saveAccessOptions(const AccessOptions& options) {
     store.setInt(SettingsKey::Access_Ring_Percent, o.ringPercent);
     store.setInt(SettingsKey::Access_Music_Percent, o.musicPercent);
     store.setInt(SettingsKey::Access_Voice_Percent, o.voicePercent);
+    // Kept only once it differs from the usual, so a file without it stays as it was.
+    if (o.speakNames != 0 || store.has(SettingsKey::Access_Speak_Names))
+        store.setInt(SettingsKey::Access_Speak_Names, o.speakNames);
     store.flush();
 }
 
@@ -59,4 +65,5 @@ void applyAccessOptions(const AccessOptions& options) {
     vk::KeyFocus& focus = vk::Stage::current()->focus();
     focus.setScan(o.scanMillis, o.twoSwitches);
     focus.setRingPercent(o.ringPercent);
+    focus.setSpeakNames(o.speakNames == 0 ? std::nullopt : std::optional<bool>(o.speakNames == 1));
 }

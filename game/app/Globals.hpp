@@ -50,6 +50,7 @@ inline constexpr const char* Access_Two_Switches = "Access_Two_Switches";
 inline constexpr const char* Access_Ring_Percent = "Access_Ring_Percent";
 inline constexpr const char* Access_Music_Percent = "Access_Music_Percent";
 inline constexpr const char* Access_Voice_Percent = "Access_Voice_Percent";
+inline constexpr const char* Access_Speak_Names = "Access_Speak_Names";
 } // namespace SettingsKey
 
 // Sounds every screen shares.

@@ -19,6 +19,9 @@
 using namespace vk;
 
 namespace {
+// How long the prompt and a part's name speak (a little over the recordings).
+constexpr double kPromptSeconds = 1.3;
+constexpr double kNameSeconds = 0.8;
 constexpr float kLandTime = 0.3f; // the jump onto the body
 } // namespace
 
@@ -94,10 +97,12 @@ void PlayArea_5::PartHide(int r) {
 
 void PlayArea_5::SpeakSounds() {
     playEffect("Let's find the Missing Part.mp3");
+    Stage::current()->focus().keepNamesQuiet(kPromptSeconds); // no box's name over it
 }
 
 void PlayArea_5::SpeakVocals(int n) {
     playEffect(numbered("PA4_Sound_%d.mp3", n));
+    Stage::current()->focus().keepNamesQuiet(kNameSeconds);
 }
 
 bool PlayArea_5::onTouchesBegan(const Touch& touch) {
