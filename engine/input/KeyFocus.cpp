@@ -13,7 +13,22 @@
 namespace vk {
 namespace {
 constexpr int kRingZ = std::numeric_limits<int>::max();
-constexpr float kRingWidth = 8;
+// The ring's dark band on the device: 3.1 % of the frame's shorter side, 2 mm on a 6.1-inch
+// phone of 1080 by 2340 pixels, and no more than 36 pixels on a bigger screen.
+constexpr float kBandOfShortSide = 0.031f;
+constexpr float kBandMostPixels = 36;
+constexpr float kBandCanvasWithoutFrame = 8;
+
+// The band in canvas points across each axis, for a canvas of `canvas` stretched over a frame of
+// `frame` pixels (exactly fitted, so x and y stretch apart).
+Vec2 ringBand(Size canvas, Size frame, int percent) {
+    const float part = float(percent) / 100.0f;
+    if (frame.width <= 0 || frame.height <= 0 || canvas.width <= 0 || canvas.height <= 0)
+        return {kBandCanvasWithoutFrame * part, kBandCanvasWithoutFrame * part};
+    const float pixels =
+        std::min(kBandOfShortSide * std::min(frame.width, frame.height), kBandMostPixels) * part;
+    return {pixels * canvas.width / frame.width, pixels * canvas.height / frame.height};
+}
 
 struct Found {
     Node* node;
@@ -487,10 +502,18 @@ bool KeyFocus::refreshRing(Node& root, const EventDispatcher& events) {
         ring->removeFromParent();
         return true;
     }
-    const float width = kRingWidth * float(m_ringPercent) / 100.0f;
-    if (ring && ring->around() == *box && ring->width() == width) return false;
+    const Stage* stage = Stage::current();
+    const Size canvas = stage ? stage->winSize() : root.contentSize();
+    const Vec2 band = ringBand(canvas, stage ? stage->frameSize() : Size{}, m_ringPercent);
+    const Rect bounds{0, 0, canvas.width, canvas.height};
+    const auto* scope = dynamic_cast<const Layer*>(m_scope);
+    const bool dark = scope && scope->focusOnDark();
+    if (ring && ring->around() == *box && ring->band() == band && ring->bounds() == bounds &&
+        ring->onDark() == dark)
+        return false;
     if (!ring) ring = root.addChild(std::make_unique<FocusRing>(m_ringPicture), kRingZ);
-    ring->surround(*box, width);
+    ring->surround(*box, band, bounds);
+    ring->setOnDark(dark);
     return true;
 }
 

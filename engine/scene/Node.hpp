@@ -257,10 +257,15 @@ public:
     // the focus and the scan visit only its buttons.
     virtual bool isFocusScope() const { return m_focusScope; }
     void setFocusScope(bool scope) { m_focusScope = scope; }
+    // What the layer shows behind its items is dark (a dimmed screen, a deep-coloured popup):
+    // the keys' ring turns its light side out there.
+    bool focusOnDark() const { return m_focusOnDark; }
+    void setFocusOnDark(bool dark) { m_focusOnDark = dark; }
 
 private:
     bool m_keyboardEnabled = false;
     bool m_focusScope = false;
+    bool m_focusOnDark = false;
 };
 
 } // namespace vk

@@ -2,10 +2,12 @@
 
 #include "engine/render/DrawList.hpp"
 
+#include <algorithm>
+
 namespace vk {
 namespace {
-constexpr Color3 kBand{255, 210, 63}; // the game's yellow
-constexpr Color3 kEdge{59, 42, 74};   // the game's soft dark outline
+constexpr Color3 kLine{255, 210, 63}; // the game's yellow
+constexpr Color3 kInk{59, 42, 74};    // the game's soft dark outline
 } // namespace
 
 FocusRing::FocusRing(std::string picture)
@@ -14,21 +16,35 @@ FocusRing::FocusRing(std::string picture)
     setName("focusRing");
 }
 
-void FocusRing::surround(Rect box, float width) {
+void FocusRing::surround(Rect box, Vec2 band, Rect bounds) {
     m_box = box;
-    m_width = width;
+    m_band = band;
+    m_bounds = bounds;
     // The node covers the item, so that dumps and tools see where the ring is.
     setPosition(box.x, box.y);
     setContentSize({box.w, box.h});
 }
 
-void FocusRing::emitFrame(DrawList& list, const Affine& world, Rect o, float w, Color3 c,
+Rect FocusRing::outerBox() const {
+    const Vec2 reach{m_band.x * (1 + 2 * kLinePart), m_band.y * (1 + 2 * kLinePart)};
+    Rect o{m_box.x - reach.x, m_box.y - reach.y, m_box.w + 2 * reach.x, m_box.h + 2 * reach.y};
+    if (m_bounds.w > 0 && m_bounds.h > 0) {
+        // Drawn inside where the item touches the window's edge.
+        const float x0 = std::max(o.x, m_bounds.x), y0 = std::max(o.y, m_bounds.y);
+        const float x1 = std::min(o.maxX(), m_bounds.maxX()),
+                    y1 = std::min(o.maxY(), m_bounds.maxY());
+        o = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    return o;
+}
+
+void FocusRing::emitFrame(DrawList& list, const Affine& world, Rect o, Vec2 w, Color3 c,
                           float opacity) const {
     // Top and bottom across the whole width, the sides between them.
-    const Rect bars[4] = {{o.x, o.maxY() - w, o.w, w},
-                          {o.x, o.y, o.w, w},
-                          {o.x, o.y + w, w, o.h - 2 * w},
-                          {o.maxX() - w, o.y + w, w, o.h - 2 * w}};
+    const Rect bars[4] = {{o.x, o.maxY() - w.y, o.w, w.y},
+                          {o.x, o.y, o.w, w.y},
+                          {o.x, o.y + w.y, w.x, o.h - 2 * w.y},
+                          {o.maxX() - w.x, o.y + w.y, w.x, o.h - 2 * w.y}};
     for (const Rect& r : bars) {
         if (r.w <= 0 || r.h <= 0) continue;
         Quad& q = list.add();
@@ -50,15 +66,18 @@ void FocusRing::emitFrame(DrawList& list, const Affine& world, Rect o, float w, 
 
 void FocusRing::emit(DrawList& list, const Affine& world, float opacity) const {
     if (m_picture.empty() || m_box.w <= 0 || m_box.h <= 0 || opacity <= 0.0f) return;
-    const float edge = m_width * 0.4f;
-    const Rect outer{-m_width - edge, -m_width - edge, m_box.w + 2 * (m_width + edge),
-                     m_box.h + 2 * (m_width + edge)};
-    const Rect band{outer.x + edge, outer.y + edge, outer.w - 2 * edge, outer.h - 2 * edge};
-    const Rect inner{band.x + m_width, band.y + m_width, band.w - 2 * m_width,
-                     band.h - 2 * m_width};
-    emitFrame(list, world, outer, edge, kEdge, opacity);
-    emitFrame(list, world, band, m_width, kBand, opacity);
-    emitFrame(list, world, inner, edge, kEdge, opacity);
+    // In the node's own space: its origin is the item's corner.
+    Rect outer = outerBox();
+    outer.x -= m_box.x;
+    outer.y -= m_box.y;
+    const Vec2 line{m_band.x * kLinePart, m_band.y * kLinePart};
+    const Rect ink{outer.x + line.x, outer.y + line.y, outer.w - 2 * line.x, outer.h - 2 * line.y};
+    const Rect inner{ink.x + m_band.x, ink.y + m_band.y, ink.w - 2 * m_band.x,
+                     ink.h - 2 * m_band.y};
+    const Color3 broad = m_onDark ? kLine : kInk, thin = m_onDark ? kInk : kLine;
+    emitFrame(list, world, outer, line, thin, opacity);
+    emitFrame(list, world, ink, m_band, broad, opacity);
+    emitFrame(list, world, inner, line, thin, opacity);
 }
 
 void FocusRing::emitAll(DrawList& list, const Affine& world) const {

@@ -35,6 +35,7 @@ bool PA8_WellDone_Popup::init() {
     buttonMenu = praise.buttonMenu;
     continueButton = praise.continueButton;
 
+    setFocusOnDark(true); // the keys' ring shows its yellow on the deep colours here
     installTouchAndLock();
     return true;
 }

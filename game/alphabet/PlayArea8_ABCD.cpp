@@ -251,6 +251,7 @@ void PlayArea8_ABCD::askReset() {
         resetQuestion = addChild(std::make_unique<Layer>(), 100);
         resetQuestion->setName("reset_question");
         resetQuestion->setFocusScope(true); // while it asks, the keys reach its buttons only
+        resetQuestion->setFocusOnDark(true);
         addPicture(*resetQuestion, "BlackBG.png", windowCentre(), fx, fy)->setOpacity(150);
         addCornerBoard(*resetQuestion,
                        "Start the alphabet again at A? A grown-up says yes in the grown-ups' "

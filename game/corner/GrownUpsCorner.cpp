@@ -186,6 +186,7 @@ void GrownUpsCorner::buildConfirmation() {
     confirmLayer = addChild(std::move(layer), 10);
     confirmLayer->setName("confirm_reset");
     confirmLayer->setFocusScope(true); // while it asks, the keys reach its two buttons only
+    confirmLayer->setFocusOnDark(true);
     Sprite* shade = addPicture(*confirmLayer, "BlackBG.png", windowCentre(), fx, fy);
     shade->setOpacity(150);
     addCornerBoard(*confirmLayer,

@@ -42,6 +42,7 @@ bool WellDone_Popup::init() {
     buttonMenu = praise.buttonMenu;
     continueButton = praise.continueButton;
 
+    setFocusOnDark(true); // the keys' ring shows its yellow on the deep colours here
     installTouchAndLock();
     return true;
 }

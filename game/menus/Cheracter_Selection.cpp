@@ -56,6 +56,7 @@ bool Cheracter_Selection::init() {
 
     ChangeTexture();
     scheduleOnce([this] { SoundsCall(); }, 0.2f);
+    setFocusOnDark(true); // the keys' ring shows its yellow on the deep colours here
     installTouchAndLock();
     return true;
 }
