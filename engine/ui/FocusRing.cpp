@@ -6,8 +6,9 @@
 
 namespace vk {
 namespace {
-constexpr Color3 kLine{255, 210, 63}; // the game's yellow
-constexpr Color3 kInk{59, 42, 74};    // the game's soft dark outline
+constexpr Color3 kLine{255, 210, 63};   // the game's yellow
+constexpr Color3 kInk{59, 42, 74};      // the game's soft dark outline
+constexpr Color3 kLight{255, 246, 200}; // the broad band on dark: a pale yellow, 3.3:1 on purple
 } // namespace
 
 FocusRing::FocusRing(std::string picture)
@@ -74,7 +75,7 @@ void FocusRing::emit(DrawList& list, const Affine& world, float opacity) const {
     const Rect ink{outer.x + line.x, outer.y + line.y, outer.w - 2 * line.x, outer.h - 2 * line.y};
     const Rect inner{ink.x + m_band.x, ink.y + m_band.y, ink.w - 2 * m_band.x,
                      ink.h - 2 * m_band.y};
-    const Color3 broad = m_onDark ? kLine : kInk, thin = m_onDark ? kInk : kLine;
+    const Color3 broad = m_onDark ? kLight : kInk, thin = m_onDark ? kInk : kLine;
     emitFrame(list, world, outer, line, thin, opacity);
     emitFrame(list, world, ink, m_band, broad, opacity);
     emitFrame(list, world, inner, line, thin, opacity);

@@ -7,12 +7,14 @@
 
 namespace vk {
 
-// The ring round the keys' focused item: a broad band of the game's dark ink between two thin
-// lines of its yellow, so that one of them stands out at least 3:1 on every picture, pale
-// (the ink) or dark (the yellow), and it looks like no selection mark of the game (those are
-// gold and light). Drawn from one plain white picture, tinted, as four bars of each colour;
-// it lives in the scene's tree and is drawn like any node. Where the item touches the edge
-// of the window the ring is drawn inside it there, so none of it is cut off.
+// The ring round the keys' focused item: a broad band of the game's dark ink between two
+// lines of its yellow, so that one tone stands out at least 3:1 on every picture, pale (the
+// ink) or dark (the yellow, and the outline of a neighbouring box), and it looks like no
+// selection mark of the game (those are gold and light). On a dimmed screen or a deep-coloured
+// popup the broad band is a pale yellow between lines of ink. Drawn from one plain white picture,
+// tinted, as four bars of each colour; it lives in the scene's tree and is drawn like any node.
+// Where the item touches the edge of the window the ring is drawn inside it there, so none of it is
+// cut off.
 class FocusRing : public Node {
 public:
     explicit FocusRing(std::string picture);
@@ -30,7 +32,7 @@ public:
     // The ring's outer edge, on the canvas (inside the bounds).
     Rect outerBox() const;
     // Each yellow line is this part of the dark band.
-    static constexpr float kLinePart = 0.2f;
+    static constexpr float kLinePart = 0.3f;
 
     const char* typeName() const override { return "focusRing"; }
     const std::string* picture() const override { return &m_picture; }
