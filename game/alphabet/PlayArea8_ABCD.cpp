@@ -110,6 +110,10 @@ bool PlayArea8_ABCD::init() {
         boxLetters[k] = letter(k, boxFontSize, kEmptyBox, boxPos[k]);
         dragLetters[k] = letter(k, letterFontSize, kDraggable, homePos[k]);
     }
+    // The boxes still to do are striped as well as pale, so they differ from the filled ones
+    // by more than colour.
+    for (int k = 1; k <= wordLength; ++k)
+        boxLetters[k]->setHatched(k != level.givenPosition);
     boxLetters[level.givenPosition]->setTextColor(kFilledBox);
     backButton->setFocusRole(FocusRole::Press);
     backButton->setFocusOrder(FocusOrder::Back); // reached on purpose only
@@ -197,9 +201,11 @@ void PlayArea8_ABCD::rightDrop(int k) {
     holdInput(kDropPause);
     if (_hnd15) _hnd15->Particle(boxLetters[k]->position(), 0.5f, false);
     lastFilledBox = k;
-    dragLetters[selectedLetter]->runAction(
-        act::sequence(act::jumpTo(0.5f, boxLetters[k]->position(), 50, 1), act::hide(),
-                      act::call([this] { boxLetters[lastFilledBox]->setTextColor(kFilledBox); })));
+    dragLetters[selectedLetter]->runAction(act::sequence(
+        act::jumpTo(0.5f, boxLetters[k]->position(), 50, 1), act::hide(), act::call([this] {
+            boxLetters[lastFilledBox]->setTextColor(kFilledBox);
+            boxLetters[lastFilledBox]->setHatched(false);
+        })));
     boxLetters[k]->setTag(kFilledTag);
     boxLetters[k]->setFocusRole(FocusRole::None);
     ++filledCount;

@@ -36,8 +36,7 @@ TEST(FocusRingLook, WideEnoughInsideTheWindowAndLightOnDark) {
         EXPECT_GE(topMm, d.leastMm);
         const vk::Rect o = ring->outerBox();
         EXPECT_TRUE(o.x >= 0 && o.y >= 0 && o.maxX() <= 768 && o.maxY() <= 1024)
-            << "the ring is cut off at the edge: " << o.x << "," << o.y << " " << o.w << "x"
-            << o.h;
+            << "the ring is cut off at the edge: " << o.x << "," << o.y << " " << o.w << "x" << o.h;
         EXPECT_GT(o.w, ring->around().w) << "the ring has no room beside the item";
         EXPECT_FALSE(ring->onDark());
 
