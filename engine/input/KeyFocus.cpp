@@ -351,17 +351,27 @@ bool KeyFocus::move(Node& root, EventDispatcher& events, int code, bool scan) {
         if (scan && items[std::size_t(next)].node->scanSkips()) return false;
     } else {
         // The nearest item that way, the sideways gap counting double: first among those
-        // within 45 degrees of the arrow, else anywhere on its side. The gap is between the
-        // boxes, so a wide button right below a small one counts as straight below it.
+        // straight that way (their middles in line with this item, so a grid's column or row
+        // is followed past a gap), then within 45 degrees of the arrow, else anywhere on its
+        // side. The gap is between the boxes, so a wide button right below a small one counts
+        // as straight below it.
         const Vec2 dir = directionOf(code);
         const Item& here = items[std::size_t(at)];
-        for (const bool cone : {true, false}) {
+        enum class Reach { Straight, Cone, Side };
+        for (const Reach reach : {Reach::Straight, Reach::Cone, Reach::Side}) {
             float best = std::numeric_limits<float>::max();
             for (std::size_t i = 0; i < items.size(); ++i) {
                 const Vec2 d = items[i].centre - here.centre;
                 const float along = d.x * dir.x + d.y * dir.y;
                 const float across = sidewaysGap(here.box, items[i].box, dir);
-                if (along <= 0.5f || (cone && across > along)) continue;
+                if (along <= 0.5f) continue;
+                // Straight that way: its middle in line with this item's box and past its edge.
+                const Vec2 c = items[i].centre;
+                const bool inLine = dir.x != 0 ? c.y >= here.box.y && c.y <= here.box.maxY()
+                                               : c.x >= here.box.x && c.x <= here.box.maxX();
+                const float halfHere = dir.x != 0 ? here.box.w / 2 : here.box.h / 2;
+                if (reach == Reach::Straight && (!inLine || along < halfHere)) continue;
+                if (reach == Reach::Cone && across > along) continue;
                 const float score = along + 2 * across;
                 if (score < best) {
                     best = score;
