@@ -336,7 +336,9 @@ bool KeyFocus::move(Node& root, EventDispatcher& events, int code, bool scan) {
     const int n = int(items.size());
     int next = -1;
     if (at < 0) {
-        next = refocusIndex(items);
+        // Shift+Tab goes round the other way from the start: to the end of the order, where
+        // the way back is. Anything else starts on a task.
+        next = code == kKeyShiftTab && !scan && !m_lastCentre ? n - 1 : refocusIndex(items);
         // With no task left only a deliberate key reaches the rest (a back button).
         if (next < 0 && (!scan || m_noTaskFor >= kIdleScanResume))
             next = code == kKeyShiftTab ? n - 1 : 0;

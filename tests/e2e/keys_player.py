@@ -66,9 +66,10 @@ class Keys:
             self.game.send(f"wait {wait}")
         return self.dump()
 
-    def tab_to(self, wanted, what, limit=60):
+    def tab_to(self, wanted, what, limit=60, backwards=False):
         """Moves the focus the player's way until the focused node satisfies `wanted`;
-        returns (dump, node)."""
+        returns (dump, node). `backwards`: by Tab, Shift+Tab (the way to a back button, which
+        comes last)."""
         d = self.dump()
         if self.way == "arrows":
             return self.arrow_to(d, wanted, what, limit)
@@ -78,8 +79,10 @@ class Keys:
                 return d, node
             if self.way == "switch":
                 d = self.wait(0.05)
+            elif self.way == "two":
+                d = self.key("space")
             else:
-                d = self.key("space" if self.way == "two" else "tab")
+                d = self.key("shift-tab" if backwards else "tab")
         self.check(False, f"the focus never reached {what}", d)
 
     def arrow_to(self, d, wanted, what, limit):
@@ -112,8 +115,8 @@ class Keys:
             stalls = 0 if nearer else stalls + 1
         self.check(False, f"the arrows never reached {what}", d)
 
-    def press(self, wanted, what, wait=0.05):
-        self.tab_to(wanted, what)
+    def press(self, wanted, what, wait=0.05, backwards=False):
+        self.tab_to(wanted, what, backwards=backwards)
         return self.key("enter", wait)
 
     def wait(self, seconds):
@@ -158,7 +161,7 @@ def open_activity(k, number, screen, settle=1.0):
 
 
 def back_to_menu(k, button):
-    k.press(texture(button), "the back button")
+    k.press(texture(button), "the back button", backwards=True)
     d = k.wait(1.5)
     k.check(d["screen"] == "LevelScreen", "the back button did not lead to the menu", d)
 
@@ -183,7 +186,7 @@ def play_cards(k):
         # At the last card the next button no longer goes on.
         d = k.key("enter", 1.0)
         k.check(counter(d) == f"{total}/{total}", "the next button went past the last card", d)
-    k.press(texture("PA1_Backbtn.png"), "the back button")
+    k.press(texture("PA1_Backbtn.png"), "the back button", backwards=True)
     d = k.wait(1.5)
     k.check(d["screen"] == "PlayArea_1_LevelScreen", "back did not return to the categories", d)
     back_to_menu(k, "LS_Backbtn.png")
