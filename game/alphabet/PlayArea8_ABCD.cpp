@@ -6,14 +6,14 @@
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/SettingsStore.hpp"
-#include "game/alphabet/AlphabetLevels.hpp"
 #include "game/alphabet/PA8_WellDone_Popup.hpp"
+#include "game/app/ActivityProgress.hpp"
+#include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
-#include "game/corner/ActivityProgress.hpp"
-#include "game/corner/CornerLook.hpp"
-#include "game/corner/GrownUpsGate.hpp"
+#include "game/app/ScreenTable.hpp"
 #include "game/feedback/Hand_Indication.hpp"
-#include "game/menus/LevelScreen.hpp"
+#include "game/feedback/QuestionLook.hpp"
+#include "game/tables/AlphabetLevels.hpp"
 
 #include <string>
 
@@ -140,8 +140,8 @@ bool PlayArea8_ABCD::onTouchesBegan(const Touch& touch) {
     if (resetQuestion && resetQuestion->isVisible()) return answerReset(touch);
     storeTouch(touch, contentLayer);
     if (touched(*backButton)) {
-        ActivityProgress(store()).activityEnded(3, false);
-        press(*backButton, &LevelScreen::createScene);
+        ++m_stepsGeneration;
+        leaveActivity(*backButton, TransitionKind::None);
     } else if (touched(*resetButton) && touch.id == KeyFocus::kKeyFinger) {
         askReset();
         return true;
@@ -259,12 +259,13 @@ void PlayArea8_ABCD::askReset() {
         resetQuestion->setFocusScope(true); // while it asks, the keys reach its buttons only
         resetQuestion->setFocusOnDark(true);
         addPicture(*resetQuestion, "BlackBG.png", windowCentre(), fx, fy)->setOpacity(150);
-        addCornerBoard(*resetQuestion,
-                       "Start the alphabet again at A? A grown-up says yes in the grown-ups' "
-                       "corner.",
-                       560, 32);
-        resetNo = addCornerButton(*resetQuestion, "reset_no", "No", {214, 400});
-        resetYes = addCornerButton(*resetQuestion, "reset_yes", "Yes: ask a grown-up", {554, 400});
+        addQuestionBoard(*resetQuestion,
+                         "Start the alphabet again at A? A grown-up says yes in the grown-ups' "
+                         "corner.",
+                         560, 32);
+        resetNo = addQuestionButton(*resetQuestion, "reset_no", "No", {214, 400});
+        resetYes =
+            addQuestionButton(*resetQuestion, "reset_yes", "Yes: ask a grown-up", {554, 400});
         resetYes->setFocusOrder(FocusOrder::Last);
     }
     resetQuestion->setVisible(true);
@@ -291,8 +292,9 @@ bool PlayArea8_ABCD::answerReset(const Touch& touch) {
         Tap_Sound();
         Touch_Disable();
         ++m_stepsGeneration;
-        Stage::current()->replaceScene(GrownUpsGate::createSceneForAlphabetReset(),
-                                       TransitionKind::Fade, 0.5f);
+        AlphabetResetAsked = true; // the gate, then the corner's own question
+        Stage::current()->replaceScene(ScreenTable::scene(Screen::Gate), TransitionKind::Fade,
+                                       0.5f);
     }
     return true; // the question covers the board
 }

@@ -9,9 +9,11 @@
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
 #include "game/app/Numbered.hpp"
+#include "game/app/ScreenTable.hpp"
 #include "game/corner/CornerLook.hpp"
 #include "game/corner/GrownUpsCorner.hpp"
-#include "game/menus/LevelScreen.hpp"
+
+#include <utility>
 
 using namespace vk;
 
@@ -27,13 +29,6 @@ std::unique_ptr<Scene> GrownUpsGate::createScene() {
     return sceneOf<GrownUpsGate>();
 }
 
-std::unique_ptr<Scene> GrownUpsGate::createSceneForAlphabetReset() {
-    auto scene = createScene();
-    for (const auto& child : scene->children())
-        if (auto* gate = dynamic_cast<GrownUpsGate*>(child.get())) gate->m_forAlphabetReset = true;
-    return scene;
-}
-
 std::string GrownUpsGate::keysHintFor(int first, int second) {
     return std::string("With keys or a switch: pick up the ") + kShapeNames[first] +
            ", put it on the " + kShapeNames[second] + " and wait two seconds.";
@@ -46,6 +41,7 @@ std::string GrownUpsGate::instructionFor(int first, int second) {
 
 bool GrownUpsGate::init() {
     const float fx = layoutFx(), fy = layoutFy();
+    m_forAlphabetReset = std::exchange(AlphabetResetAsked, false);
     background = addPicture(*this, "PA1_LS_BG.png", windowCentre(), fx, fy);
     backButton = addPicture(*this, "LS_Backbtn.png", designPoint(53, 974), fx, fy * Scale_XY);
     backButton->setFocusRole(FocusRole::Press);
@@ -114,7 +110,7 @@ bool GrownUpsGate::onTouchesBegan(const Touch& touch) {
     if (touched(*backButton)) {
         playEffect(SharedSound::Tap20);
         m_leaving = true;
-        leaveThrough(*backButton, &LevelScreen::createScene, TransitionKind::None);
+        leaveThrough(*backButton, Screen::Menu, TransitionKind::None);
         return true;
     }
     m_keysHoldBoth = false; // a new touch, whoever's, starts over
@@ -254,14 +250,14 @@ void GrownUpsGate::leaveToMenu() {
     if (m_leaving) return;
     m_leaving = true;
     Touch_Disable();
-    Stage::current()->replaceScene(LevelScreen::createScene(), TransitionKind::Fade, 0.5f);
+    Stage::current()->replaceScene(ScreenTable::scene(Screen::Menu), TransitionKind::Fade, 0.5f);
 }
 
 void GrownUpsGate::openCorner() {
     m_leaving = true;
     Touch_Disable();
     playEffect(SharedSound::Tap20);
-    Stage::current()->replaceScene(m_forAlphabetReset ? GrownUpsCorner::createSceneAskingReset()
-                                                      : GrownUpsCorner::createScene(),
-                                   TransitionKind::Fade, 0.5f);
+    // The keys' alphabet reset goes on to the corner's question.
+    AlphabetResetAsked = m_forAlphabetReset;
+    Stage::current()->replaceScene(ScreenTable::scene(Screen::Corner), TransitionKind::Fade, 0.5f);
 }

@@ -36,9 +36,6 @@ public:
 
     GrownUpsGate() : ScreenLayer("GrownUpsGate") {}
     static std::unique_ptr<vk::Scene> createScene();
-    // The gate in front of the alphabet's reset asked for by the keys: passed, it opens the
-    // corner with its question "Start again at A?" already asked.
-    static std::unique_ptr<vk::Scene> createSceneForAlphabetReset();
     bool init() override;
     void onKeyReleased(int keyCode) override;
     bool onTouchesBegan(const vk::Touch& touch) override;
@@ -83,5 +80,7 @@ private:
     bool m_keysHoldBoth = false; // the keys' finger put the first shape on the second
     int m_keysPickedFrom = 0;    // the place it was picked up from
     bool m_leaving = false;
+    // In front of the alphabet's reset asked for by the keys (AlphabetResetAsked): passed,
+    // the gate opens the corner with its question already asked.
     bool m_forAlphabetReset = false;
 };

@@ -44,7 +44,7 @@ bool Cheracter_Selection::init() {
     if (keys.ringShown()) {
         auto back = MenuItemImage::create("LS_Backbtn.png", "LS_Backbtn.png", [this] {
             playEffect(SharedSound::Tap20);
-            leaveThrough(*keysBack, &LevelScreen::createScene, TransitionKind::None);
+            leaveThrough(*keysBack, Screen::Menu, TransitionKind::None);
         });
         back->setScale(fx, fy * Scale_XY);
         back->setPosition(designPoint(53, 974));

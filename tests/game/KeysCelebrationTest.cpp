@@ -5,12 +5,12 @@
 #include "engine/input/Keys.hpp"
 #include "engine/scene/Label.hpp"
 #include "engine/store/SettingsStore.hpp"
-#include "game/alphabet/AlphabetLevels.hpp"
 #include "game/alphabet/PlayArea8_ABCD.hpp"
 #include "game/bodygames/PlayArea_4.hpp"
 #include "game/bodygames/PlayArea_5.hpp"
 #include "game/bodygames/PlayArea_6.hpp"
 #include "game/bodygames/PlayArea_7.hpp"
+#include "game/tables/AlphabetLevels.hpp"
 
 #include <gtest/gtest.h>
 

@@ -107,7 +107,8 @@ TEST(KeysQuestions, TheScanNeverLightsTheBoardsReset) {
 
 TEST(KeysQuestions, TheCornerOpenedForTheResetAsksAtOnceAndStartsOnNo) {
     Asked f;
-    f.platform.stage().replaceScene(GrownUpsCorner::createSceneAskingReset());
+    AlphabetResetAsked = true; // as the board's Yes leaves it for the gate, and the gate after
+    f.platform.stage().replaceScene(GrownUpsCorner::createScene());
     f.platform.stage().applyFrameBoundary();
     f.platform.wait(1.1);
     auto* corner = f.screen<GrownUpsCorner>();
