@@ -107,62 +107,83 @@ struct Walker {
     }
 };
 
-// Reading order: rows from the top, each row from the left. Items whose centres lie within
-// half the smaller height of the row's first item share its row.
-template <class T, class BoxOf> void sortReadingOrder(std::vector<T>& items, BoxOf boxOf) {
-    std::stable_sort(items.begin(), items.end(), [&](const T& a, const T& b) {
-        return centreOf(boxOf(a)).y > centreOf(boxOf(b)).y;
-    });
-    std::size_t start = 0;
-    while (start < items.size()) {
-        const Rect first = boxOf(items[start]);
+// Reading order of boxes: rows from the top, each row from the left. Boxes whose centres lie
+// within half the smaller height of the row's first box share its row. Returns the indices in
+// that order (one sorting routine for every use, which keeps the web module small).
+std::vector<std::size_t> readingOrder(const std::vector<Rect>& boxes) {
+    std::vector<std::size_t> order(boxes.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    struct ByRowThenX {
+        const std::vector<Rect>* boxes;
+        const std::vector<std::size_t>* row; // null: by height only
+        bool operator()(std::size_t a, std::size_t b) const {
+            const Vec2 ca = centreOf((*boxes)[a]), cb = centreOf((*boxes)[b]);
+            if (!row) return ca.y > cb.y;
+            if ((*row)[a] != (*row)[b]) return (*row)[a] < (*row)[b];
+            return ca.x < cb.x;
+        }
+    };
+    std::stable_sort(order.begin(), order.end(), ByRowThenX{&boxes, nullptr});
+    std::vector<std::size_t> row(boxes.size(), 0);
+    std::size_t start = 0, rows = 0;
+    while (start < order.size()) {
+        const Rect first = boxes[order[start]];
         std::size_t end = start + 1;
-        while (end < items.size() && std::fabs(centreOf(boxOf(items[end])).y - centreOf(first).y) <
-                                         std::min(first.h, boxOf(items[end]).h) / 2)
+        while (end < order.size() && std::fabs(centreOf(boxes[order[end]]).y - centreOf(first).y) <
+                                         std::min(first.h, boxes[order[end]].h) / 2)
             ++end;
-        std::stable_sort(
-            items.begin() + std::ptrdiff_t(start), items.begin() + std::ptrdiff_t(end),
-            [&](const T& a, const T& b) { return centreOf(boxOf(a)).x < centreOf(boxOf(b)).x; });
+        for (std::size_t i = start; i < end; ++i)
+            row[order[i]] = rows;
+        ++rows;
         start = end;
     }
+    std::stable_sort(order.begin(), order.end(), ByRowThenX{&boxes, &row});
+    return order;
 }
 
 // The keys' order: the screen's items in reading order, where a list's items come together in
 // their own order at the list's place, however far it is scrolled (so the order, and every
 // cycle of it, stays the same while the list moves); then by FocusOrder.
 void sortKeysOrder(std::vector<Found>& items, const std::vector<ListBox>& lists) {
-    struct Entry {
-        Rect box;
-        const Found* item; // an item outside any list, or
-        const Node* list;  // a list, standing for its items
-    };
-    std::vector<Entry> tops;
-    for (const Found& f : items)
-        if (!f.owner) tops.push_back({f.box, &f, nullptr});
-    for (const ListBox& l : lists) {
-        const bool used = std::any_of(items.begin(), items.end(),
-                                      [&](const Found& f) { return f.owner == l.list; });
-        const bool seen =
-            std::any_of(tops.begin(), tops.end(), [&](const Entry& e) { return e.list == l.list; });
-        if (used && !seen) tops.push_back({l.box, nullptr, l.list});
-    }
-    sortReadingOrder(tops, [](const Entry& e) { return e.box; });
-    std::vector<Found> out;
-    out.reserve(items.size());
-    for (const Entry& e : tops) {
-        if (e.item) {
-            out.push_back(*e.item);
+    // The screen's own items, and one entry for each list that holds any (index items.size()
+    // and on, one per list).
+    std::vector<Rect> tops;
+    std::vector<std::size_t> topItem; // an index into items, or items.size() + list number
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (!items[i].owner) {
+            tops.push_back(items[i].box);
+            topItem.push_back(i);
+        }
+    for (std::size_t l = 0; l < lists.size(); ++l)
+        if (std::any_of(items.begin(), items.end(),
+                        [&](const Found& f) { return f.owner == lists[l].list; })) {
+            tops.push_back(lists[l].box);
+            topItem.push_back(items.size() + l);
+        }
+    std::vector<const Found*> ordered;
+    ordered.reserve(items.size());
+    for (std::size_t t : readingOrder(tops)) {
+        if (topItem[t] < items.size()) {
+            ordered.push_back(&items[topItem[t]]);
             continue;
         }
-        std::vector<Found> inList;
+        const Node* list = lists[topItem[t] - items.size()].list;
+        std::vector<const Found*> inList;
+        std::vector<Rect> boxes;
         for (const Found& f : items)
-            if (f.owner == e.list) inList.push_back(f);
-        sortReadingOrder(inList, [](const Found& f) { return f.box; });
-        out.insert(out.end(), inList.begin(), inList.end());
+            if (f.owner == list) {
+                inList.push_back(&f);
+                boxes.push_back(f.box);
+            }
+        for (std::size_t i : readingOrder(boxes))
+            ordered.push_back(inList[i]);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Found& a, const Found& b) {
-        return int(a.node->focusOrder()) < int(b.node->focusOrder());
-    });
+    std::vector<Found> out;
+    out.reserve(items.size());
+    for (const FocusOrder rank : {FocusOrder::Task, FocusOrder::Back, FocusOrder::Last})
+        for (const Found* f : ordered)
+            if (f->node->focusOrder() == rank) out.push_back(*f);
     items = std::move(out);
 }
 
