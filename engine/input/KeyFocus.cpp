@@ -293,7 +293,7 @@ void KeyFocus::sceneCheck(const Node& root) {
     m_pickedAt.reset();
     m_scope = nullptr;
     m_left.clear();
-    m_noTaskFor = 0;
+    m_lastTaskAt = m_clock;
 }
 
 bool KeyFocus::carrying(const EventDispatcher& events) const {
@@ -353,6 +353,7 @@ bool KeyFocus::move(Node& root, EventDispatcher& events, int code, bool scan) {
     if (carried && !events.isEnabled()) return false;
     std::vector<Item> items = candidates(root, carried);
     if (items.empty()) return false;
+    anyTask(items);
     const int at = indexOfFocus(items);
     const int n = int(items.size());
     int next = -1;
@@ -361,7 +362,7 @@ bool KeyFocus::move(Node& root, EventDispatcher& events, int code, bool scan) {
         // the way back is. Anything else starts on a task.
         next = code == kKeyShiftTab && !scan && !m_lastCentre ? n - 1 : refocusIndex(items);
         // With no task left only a deliberate key reaches the rest (a back button).
-        if (next < 0 && (!scan || m_noTaskFor >= kIdleScanResume))
+        if (next < 0 && (!scan || m_clock - m_lastTaskAt >= kIdleScanResume))
             next = code == kKeyShiftTab ? n - 1 : 0;
         if (next < 0) return false;
     } else if (code == kKeyTab || code == kKeyShiftTab) {
@@ -472,6 +473,13 @@ void KeyFocus::setScan(int millis, bool twoSwitches) {
     m_dirty = true;
 }
 
+bool KeyFocus::anyTask(const std::vector<Item>& items) {
+    const bool any =
+        std::any_of(items.begin(), items.end(), [](const Item& i) { return isTask(*i.node); });
+    if (any) m_lastTaskAt = m_clock;
+    return any;
+}
+
 bool KeyFocus::advance(Node& root, EventDispatcher& events, AudioEngine& audio, float dt) {
     m_clock += dt;
     if (m_scanMillis <= 0 || m_twoSwitches) return false;
@@ -485,12 +493,10 @@ bool KeyFocus::advance(Node& root, EventDispatcher& events, AudioEngine& audio, 
     m_sinceStep += dt;
     if (m_sinceStep + 1e-6 < m_scanMillis / 1000.0) return false;
     m_sinceStep = 0;
-    std::vector<Item> items = candidates(root, carrying(events));
-    const bool anyTask =
-        std::any_of(items.begin(), items.end(), [](const Item& i) { return isTask(*i.node); });
-    m_noTaskFor = anyTask ? 0 : m_noTaskFor + m_scanMillis / 1000.0;
     // No task left (a celebration): the scan waits, unless nothing comes for a long while.
-    if (!anyTask && !carrying(events) && m_noTaskFor < kIdleScanResume) return false;
+    std::vector<Item> items = candidates(root, carrying(events));
+    if (!anyTask(items) && !carrying(events) && m_clock - m_lastTaskAt < kIdleScanResume)
+        return false;
     const Node* before = m_focused;
     if (!move(root, events, kKeyTab, true) || m_focused == before) return false;
     // The focused body part says its name, where the game has a voice for it.

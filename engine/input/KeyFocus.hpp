@@ -72,7 +72,8 @@ public:
     bool advance(Node& root, EventDispatcher& events, AudioEngine& audio, float dt);
     // Seconds until the next scanning step, none while the focus does not step by itself.
     std::optional<double> nextStep() const;
-    // Seconds a scan waits, with no task on screen, before it steps over what is left.
+    // Seconds a scan (or the stepping switch) waits, with no task on screen, before it steps
+    // over what is left.
     static constexpr double kIdleScanResume = 6.0;
 
     // --- names ------------------------------------------------------------------------------
@@ -114,6 +115,8 @@ private:
     int refocusIndex(const std::vector<Item>& items) const;
     bool move(Node& root, EventDispatcher& events, int code, bool scan = false);
     void sayName(const Node& node, AudioEngine& audio, const EventDispatcher& events);
+    // True when a task is among the items (and notes when one was last seen).
+    bool anyTask(const std::vector<Item>& items);
     // Focuses the item, scrolling its list to show it first where one hides it.
     void focusOn(Item& item);
     bool act(Node& root, EventDispatcher& events);
@@ -145,7 +148,7 @@ private:
     std::vector<Left> m_left;
     double m_clock = 0;      // seconds of scanning clock, for the names' quiet
     double m_quietUntil = 0; // no name before this
-    double m_noTaskFor = 0;  // how long the scan has found no task
+    double m_lastTaskAt = 0; // when a task was last on screen (the scanning clock)
     std::optional<bool> m_speakNames;
 };
 
