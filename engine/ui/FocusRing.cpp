@@ -26,9 +26,13 @@ void FocusRing::surround(Rect box, Vec2 band, Rect bounds) {
     setContentSize({box.w, box.h});
 }
 
-Rect FocusRing::outerBox() const {
+Rect FocusRing::unboundedOuter() const {
     const Vec2 reach{m_band.x * (1 + 2 * kLinePart), m_band.y * (1 + 2 * kLinePart)};
-    Rect o{m_box.x - reach.x, m_box.y - reach.y, m_box.w + 2 * reach.x, m_box.h + 2 * reach.y};
+    return {m_box.x - reach.x, m_box.y - reach.y, m_box.w + 2 * reach.x, m_box.h + 2 * reach.y};
+}
+
+Rect FocusRing::outerBox() const {
+    Rect o = unboundedOuter();
     if (m_bounds.w > 0 && m_bounds.h > 0) {
         // Drawn inside where the item touches the window's edge.
         const float x0 = std::max(o.x, m_bounds.x), y0 = std::max(o.y, m_bounds.y);
@@ -39,30 +43,32 @@ Rect FocusRing::outerBox() const {
     return o;
 }
 
+void FocusRing::emitBar(DrawList& list, const Affine& world, Rect r, Color3 c,
+                        float opacity) const {
+    if (r.w <= 0 || r.h <= 0) return;
+    Quad& q = list.add();
+    q.kind = Quad::Kind::Picture;
+    q.texture = &m_picture;
+    q.image = m_image;
+    q.source = this;
+    q.corners[0] = world.apply({r.x, r.y});
+    q.corners[1] = world.apply({r.maxX(), r.y});
+    q.corners[2] = world.apply({r.maxX(), r.maxY()});
+    q.corners[3] = world.apply({r.x, r.maxY()});
+    // The middle of the picture only: its edges may blend with the atlas around it.
+    q.u0 = q.v0 = 0.25f;
+    q.u1 = q.v1 = 0.75f;
+    q.r = c.r, q.g = c.g, q.b = c.b;
+    q.a = std::uint8_t(opacity * 255.0f + 0.5f);
+}
+
 void FocusRing::emitFrame(DrawList& list, const Affine& world, Rect o, Vec2 w, Color3 c,
                           float opacity) const {
     // Top and bottom across the whole width, the sides between them.
-    const Rect bars[4] = {{o.x, o.maxY() - w.y, o.w, w.y},
-                          {o.x, o.y, o.w, w.y},
-                          {o.x, o.y + w.y, w.x, o.h - 2 * w.y},
-                          {o.maxX() - w.x, o.y + w.y, w.x, o.h - 2 * w.y}};
-    for (const Rect& r : bars) {
-        if (r.w <= 0 || r.h <= 0) continue;
-        Quad& q = list.add();
-        q.kind = Quad::Kind::Picture;
-        q.texture = &m_picture;
-        q.image = m_image;
-        q.source = this;
-        q.corners[0] = world.apply({r.x, r.y});
-        q.corners[1] = world.apply({r.maxX(), r.y});
-        q.corners[2] = world.apply({r.maxX(), r.maxY()});
-        q.corners[3] = world.apply({r.x, r.maxY()});
-        // The middle of the picture only: its edges may blend with the atlas around it.
-        q.u0 = q.v0 = 0.25f;
-        q.u1 = q.v1 = 0.75f;
-        q.r = c.r, q.g = c.g, q.b = c.b;
-        q.a = std::uint8_t(opacity * 255.0f + 0.5f);
-    }
+    emitBar(list, world, {o.x, o.maxY() - w.y, o.w, w.y}, c, opacity);
+    emitBar(list, world, {o.x, o.y, o.w, w.y}, c, opacity);
+    emitBar(list, world, {o.x, o.y + w.y, w.x, o.h - 2 * w.y}, c, opacity);
+    emitBar(list, world, {o.maxX() - w.x, o.y + w.y, w.x, o.h - 2 * w.y}, c, opacity);
 }
 
 void FocusRing::emit(DrawList& list, const Affine& world, float opacity) const {
@@ -79,6 +85,22 @@ void FocusRing::emit(DrawList& list, const Affine& world, float opacity) const {
     emitFrame(list, world, outer, line, thin, opacity);
     emitFrame(list, world, ink, m_band, broad, opacity);
     emitFrame(list, world, inner, line, thin, opacity);
+    // A side drawn inside the item at the window's edge lies over the item's own edge, often
+    // its dark outline: there the band's outer half is light and its inner half dark, so one
+    // of them stands out over the outline and one over what is inside it.
+    if (m_onDark || m_bounds.w <= 0) return;
+    const Rect whole = unboundedOuter();
+    const Vec2 half{m_band.x / 2, m_band.y / 2};
+    const float x0 = ink.x, y0 = ink.y, x1 = ink.maxX(), y1 = ink.maxY();
+    if (m_box.x + outer.x > whole.x + 0.01f)
+        emitBar(list, world, {x0, y0 + m_band.y, half.x, ink.h - 2 * m_band.y}, kLight, opacity);
+    if (m_box.x + outer.maxX() < whole.maxX() - 0.01f)
+        emitBar(list, world, {x1 - half.x, y0 + m_band.y, half.x, ink.h - 2 * m_band.y}, kLight,
+                opacity);
+    if (m_box.y + outer.y > whole.y + 0.01f)
+        emitBar(list, world, {x0, y0, ink.w, half.y}, kLight, opacity);
+    if (m_box.y + outer.maxY() < whole.maxY() - 0.01f)
+        emitBar(list, world, {x0, y1 - half.y, ink.w, half.y}, kLight, opacity);
 }
 
 void FocusRing::emitAll(DrawList& list, const Affine& world) const {

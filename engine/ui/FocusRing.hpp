@@ -40,8 +40,10 @@ public:
     void emitAll(DrawList& list, const Affine& world) const override;
 
 private:
+    void emitBar(DrawList& list, const Affine& world, Rect bar, Color3 colour, float opacity) const;
     void emitFrame(DrawList& list, const Affine& world, Rect outer, Vec2 width, Color3 colour,
                    float opacity) const;
+    Rect unboundedOuter() const;
 
     std::string m_picture;
     ImageId m_image = 0;

@@ -80,6 +80,9 @@ def measure(folder, ring, ppi):
     line_px = (band_x * LINE_PART * sx, band_y * LINE_PART * sy)
     band_px = (band_x * sx, band_y * sy)
     broad, thin = (LIGHT, INK) if ring["dark"] else (INK, YELLOW)
+    # Sides drawn inside the item at the window's edge: the band's outer half light.
+    inside = {"left": bx - reach_x < 0, "right": bx + bw + reach_x > 768,
+              "top": by + bh + reach_y > 1024, "bottom": by - reach_y < 0}
     worst_cover = worst_around = 99.0
     for side in ("left", "right", "top", "bottom"):
         across = 0 if side in ("left", "right") else 1
@@ -100,8 +103,14 @@ def measure(folder, ring, ppi):
         under_lines = before.median([point(line * f, a) for a in along for f in (0.3, 0.7)] +
                                     [point(line + band + line * f, a) for a in along
                                      for f in (0.3, 0.7)])
-        worst_cover = min(worst_cover,
-                          max(contrast(broad, covered), contrast(thin, under_lines)))
+        best = max(contrast(broad, covered), contrast(thin, under_lines))
+        if inside[side] and not ring["dark"]:
+            outer_half = before.median([point(line + band * f, a) for a in along
+                                        for f in (0.1, 0.25, 0.4)])
+            inner_half = before.median([point(line + band * f, a) for a in along
+                                        for f in (0.6, 0.75, 0.9)])
+            best = max(best, contrast(LIGHT, outer_half), contrast(INK, inner_half))
+        worst_cover = min(worst_cover, best)
         neighbours = []
         if room_out > 4:
             neighbours.append(after.median([point(-3, a) for a in along]))
