@@ -65,9 +65,10 @@ struct Walker {
     std::vector<const Node*> scopeOrder; // scopes in the order they are drawn
     std::vector<ListBox> lists;
 
+    // With nothing carried the places count too: where a screen has a single piece, pressing
+    // a place takes that piece there (candidates() keeps them only then).
     bool wanted(FocusRole role) const {
-        return places ? role == FocusRole::Place
-                      : role == FocusRole::Press || role == FocusRole::Piece;
+        return places ? role == FocusRole::Place : role != FocusRole::None;
     }
 
     void consider(Node& n, const Rect& clip, const Node* scope, Node* list) {
@@ -226,6 +227,16 @@ std::vector<KeyFocus::Item> KeyFocus::candidates(Node& root, bool places) {
             }
     if (!scope) scope = &root;
     std::erase_if(w.found, [scope](const Found& f) { return f.scope != scope; });
+    if (!places) {
+        // Places are pressed only where one piece is on offer (the sorting game's picture):
+        // a press on a board then takes it there, a pick-up and a drop in one.
+        const auto pieces = std::count_if(w.found.begin(), w.found.end(), [](const Found& f) {
+            return f.node->focusRole() == FocusRole::Piece;
+        });
+        if (pieces != 1)
+            std::erase_if(w.found,
+                          [](const Found& f) { return f.node->focusRole() == FocusRole::Place; });
+    }
     sortKeysOrder(w.found, w.lists);
     if (scope != m_scope && !places) {
         // A question opened over the screen, or closed: the focus starts at its first task, or
@@ -434,7 +445,9 @@ bool KeyFocus::act(Node& root, EventDispatcher& events) {
         return true;
     }
     // Read before the touch: what it begins may change the node's role.
-    const bool piece = item.node->focusRole() == FocusRole::Piece;
+    const FocusRole role = item.node->focusRole();
+    if (role == FocusRole::Place) return bringOnlyPiece(root, events, items, item);
+    const bool piece = role == FocusRole::Piece;
     m_pickedAt = item.centre;
     touchAt(root, events, TouchPhase::Began, item.centre);
     if (!piece) {
@@ -455,6 +468,24 @@ bool KeyFocus::act(Node& root, EventDispatcher& events) {
         touchAt(root, events, TouchPhase::Moved, places.front().centre);
     }
     return true;
+}
+
+bool KeyFocus::bringOnlyPiece(Node& root, EventDispatcher& events, const std::vector<Item>& items,
+                              const Item& place) {
+    const auto piece = std::find_if(items.begin(), items.end(), [](const Item& i) {
+        return i.node->focusRole() == FocusRole::Piece;
+    });
+    if (piece == items.end()) return false;
+    m_pickedAt = piece->centre;
+    touchAt(root, events, TouchPhase::Began, piece->centre);
+    if (!carrying(events)) {
+        touchAt(root, events, TouchPhase::Cancelled, piece->centre);
+    } else {
+        touchAt(root, events, TouchPhase::Moved, place.centre);
+        touchAt(root, events, TouchPhase::Ended, place.centre);
+    }
+    m_pickedAt.reset();
+    return true; // the focus stays on the place, for the next piece
 }
 
 bool KeyFocus::cancelCarry(Node& root, EventDispatcher& events) {

@@ -121,6 +121,9 @@ private:
     void focusOn(Item& item);
     bool act(Node& root, EventDispatcher& events);
     bool cancelCarry(Node& root, EventDispatcher& events);
+    // A place pressed with nothing carried: the screen's one piece picked up and put there.
+    bool bringOnlyPiece(Node& root, EventDispatcher& events, const std::vector<Item>& items,
+                        const Item& place);
     void touchAt(Node& root, EventDispatcher& events, TouchPhase phase, Vec2 at);
     void sceneCheck(const Node& root);
     FocusRing* ringIn(Node& root) const;

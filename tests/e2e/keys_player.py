@@ -66,11 +66,15 @@ class Keys:
             self.game.send(f"wait {wait}")
         return self.dump()
 
-    def tab_to(self, wanted, what, limit=60, backwards=False):
+    def tab_to(self, wanted, what, limit=60, backwards=False, walk_only=False):
         """Moves the focus the player's way until the focused node satisfies `wanted`;
         returns (dump, node). `backwards`: by Tab, Shift+Tab (the way to a back button, which
-        comes last)."""
+        comes last). `walk_only`: only finds the node in the dump, the focus stays."""
         d = self.dump()
+        if walk_only:
+            nodes = [n for n in walk(d["tree"]) if n.get("focusRole") and wanted(n)]
+            self.check(bool(nodes), f"nothing on screen is {what}", d)
+            return d, nodes[0]
         if self.way == "arrows":
             return self.arrow_to(d, wanted, what, limit)
         for _ in range(limit if self.way != "switch" else 600):
@@ -272,10 +276,14 @@ def play_sorting(k):
         tries = [kind] if step or not k.mistakes else [
             "paired" if kind == "single" else "single", kind]
         for board in tries:
-            d, picture = k.tab_to(lambda n: n.get("focusRole") == "piece", "the picture")
+            d, picture = k.tab_to(lambda n: n.get("focusRole") == "piece", "the picture",
+                                  walk_only=board == kind)
             home = centre(picture)
-            d = k.key("enter")
-            k.check(d["keyCarrying"], "Enter did not pick the picture up", d)
+            if board != kind:
+                # The wrong board the long way: picked up, carried, dropped.
+                d = k.key("enter")
+                k.check(d["keyCarrying"], "Enter did not pick the picture up", d)
+            # The right board pressed as it is: the one picture goes there.
             k.tab_to(texture(boards[board]), f"the {board} board")
             d = k.key("enter", 0.1)
             k.check(not d["keyCarrying"], "the picture is still carried after the drop", d)

@@ -15,12 +15,13 @@ namespace {
 using NodeSet = std::set<const vk::Node*>;
 
 // What a finger could use on the front-most screen: every shown node the keys may press or pick
-// up, in the window or in a list that scrolls it there; with the scope (a screen, or a question
-// over it) it belongs to.
+// up (and the places, where a single piece can be brought to one), in the window or in a list
+// that scrolls it there; with the scope (a screen, or a question over it) it belongs to.
 struct Usable {
     struct Found {
         const vk::Node* node;
         const vk::Node* scope;
+        bool place;
     };
     std::vector<Found> found;
     std::vector<const vk::Node*> scopes;
@@ -32,12 +33,13 @@ struct Usable {
             scopes.push_back(layer);
         }
         const vk::FocusRole role = n.focusRole();
-        if (role == vk::FocusRole::Press || role == vk::FocusRole::Piece) {
+        if (role != vk::FocusRole::None) {
             const vk::Size s = n.contentSize();
             const vk::Rect box = n.nodeToWorld().applyToRect({0, 0, s.width, s.height});
             const vk::Vec2 c{box.x + box.w / 2, box.y + box.h / 2};
             const bool inWindow = c.x >= 0 && c.x <= 768 && c.y >= 0 && c.y <= 1024;
-            if (box.w > 0 && box.h > 0 && (inWindow || inList)) found.push_back({&n, scope});
+            if (box.w > 0 && box.h > 0 && (inWindow || inList))
+                found.push_back({&n, scope, role == vk::FocusRole::Place});
         }
         for (const auto& child : n.children())
             walk(*child, scope, inList || n.canBringIntoView());
@@ -46,9 +48,13 @@ struct Usable {
         Usable u;
         u.walk(root, &root, false);
         for (auto it = u.scopes.rbegin(); it != u.scopes.rend(); ++it) {
+            // Its places count where a single piece can be brought to them by a press.
+            int pieces = 0;
+            for (const Found& f : u.found)
+                pieces += f.scope == *it && f.node->focusRole() == vk::FocusRole::Piece;
             NodeSet mine;
             for (const Found& f : u.found)
-                if (f.scope == *it) mine.insert(f.node);
+                if (f.scope == *it && (!f.place || pieces == 1)) mine.insert(f.node);
             if (!mine.empty()) return mine;
         }
         return {};
