@@ -6,9 +6,11 @@ node with "focused" and says whether the keys carry a piece), Enter presses or p
 drops, Escape puts a carried piece home. Each game runs from the title to its popup (or to the
 end of its cards) and back to the menu.
 
-    python3 keys_player.py DRIVER cards|senses|alphabet|sorting|memory|missing|puzzle|scan|scan-puzzle [WxH]
+    python3 keys_player.py [--way tab|arrows|switch|two] DRIVER cards|senses|alphabet|sorting|memory|missing|puzzle|scan|scan-puzzle [WxH]
 
-(WxH: the device frame, a phone's 1080x2340 by default.)
+(WxH: the device frame, a phone's 1080x2340 by default. --way: how the focus moves, Tab by
+default; the arrows, one scanning switch, or two switches, each playing without the wrong
+moves the Tab play tries, and printing its presses.)
 
 `scan` plays the five senses with scanning on (--scan 0.5) and the switch alone: Space, and a
 tap anywhere, which in scanning mode is the switch too; `scan-puzzle` the body puzzle to its
@@ -496,13 +498,24 @@ GAMES = {
 }
 
 
+WAY_OPTIONS = {"tab": [], "arrows": [], "switch": ["--scan", "0.5"], "two": ["--two-switches"]}
+
+
 def main():
-    driver, game = sys.argv[1], sys.argv[2]
-    extra = ["--frame", sys.argv[3]] if len(sys.argv) > 3 else []
+    args = sys.argv[1:]
+    way = "tab"
+    if "--way" in args:
+        i = args.index("--way")
+        way = args[i + 1]
+        del args[i:i + 2]
+    driver, game = args[0], args[1]
+    extra = ["--frame", args[2]] if len(args) > 2 else []
     if game.startswith("scan"):
         extra += ["--scan", "0.5"]
+    extra += WAY_OPTIONS[way]
     with LiveDriver(driver, seed=7, extra=extra) as live:
-        k = Keys(live)
+        # The other ways play without the deliberate wrong moves, as a child would.
+        k = Keys(live, way=way, mistakes=way == "tab")
         if game == "scan":
             play_scanning(k)
         elif game == "scan-puzzle":
@@ -512,6 +525,8 @@ def main():
             play_puzzle(k, 2)
         else:
             GAMES[game](k)
+        if way != "tab":
+            print(f"{game} by {way}: {k.presses} presses, {k.taps} taps")
 
 
 if __name__ == "__main__":
