@@ -1,7 +1,7 @@
 #include "game/alphabet/PlayArea8_ABCD.hpp"
 
 #include "engine/core/Log.hpp"
-#include "engine/input/KeyFocus.hpp"
+#include "engine/scene/KeyFocus.hpp"
 #include "engine/scene/Label.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/Stage.hpp"

@@ -3,7 +3,7 @@
 // screen. (How it stands out on each screen's pictures: tools/shots/ring_contrast.py.)
 #include "GameFixture.hpp"
 #include "engine/input/Keys.hpp"
-#include "engine/ui/FocusRing.hpp"
+#include "engine/scene/FocusRing.hpp"
 #include "game/menus/Cheracter_Selection.hpp"
 #include "game/menus/LevelScreen.hpp"
 

@@ -1,10 +1,10 @@
-#include "engine/input/KeyFocus.hpp"
+#include "engine/scene/KeyFocus.hpp"
 
 #include "engine/audio/AudioEngine.hpp"
-#include "engine/input/EventDispatcher.hpp"
 #include "engine/input/Keys.hpp"
+#include "engine/scene/EventDispatcher.hpp"
+#include "engine/scene/FocusRing.hpp"
 #include "engine/scene/Stage.hpp"
-#include "engine/ui/FocusRing.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -344,6 +344,13 @@ bool KeyFocus::handleKey(Node& root, EventDispatcher& events, AudioEngine& audio
         // The stepping switch steps as the scan would.
         result = move(root, events, kKeyTab, true) || changed;
         break;
+    // The scan's step in reading order, back or on, by hand; its pace starts again from here.
+    case kKeyPageUp:
+        result = move(root, events, kKeyShiftTab, true) || changed;
+        break;
+    case kKeyPageDown:
+        result = move(root, events, kKeyTab, true) || changed;
+        break;
     default:
         result = move(root, events, code) || changed;
         break;
@@ -541,7 +548,7 @@ std::optional<double> KeyFocus::nextStep() const {
 }
 
 void KeyFocus::setRingPercent(int percent) {
-    m_ringPercent = std::clamp(percent, 50, 300);
+    m_ringPercent = std::clamp(percent, kRingLeast, kRingMost);
     m_dirty = true;
 }
 
