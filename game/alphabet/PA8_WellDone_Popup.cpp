@@ -1,4 +1,5 @@
 #include "game/alphabet/PA8_WellDone_Popup.hpp"
+#include "game/app/Children.hpp"
 
 #include "engine/scene/Label.hpp"
 #include "engine/scene/Sprite.hpp"
@@ -56,7 +57,7 @@ void PA8_WellDone_Popup::Replace_continue() {
     if (SelectedPart > Alphabet::kLevels) {
         // The whole alphabet is done: the next visit starts again at "Arms".
         SettingsStore& store = Stage::current()->settings();
-        store.setInt(SettingsKey::PA8_Open_Level, 1);
+        store.setInt(Children::key(SettingsKey::PA8_Open_Level), 1);
         store.flush();
         next = &LevelScreen::createScene;
     }

@@ -1,4 +1,5 @@
 #include "game/app/AccessOptions.hpp"
+#include "game/app/Children.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/scene/Stage.hpp"
@@ -31,26 +32,35 @@ AccessOptions clampedAccessOptions(AccessOptions o) {
     return o;
 }
 
-AccessOptions loadAccessOptions() {
+AccessOptions loadAccessOptionsOf(int place) {
     const vk::SettingsStore& store = vk::Stage::current()->settings();
     const AccessOptions usual;
     AccessOptions o;
-    o.scanMillis = store.getInt(SettingsKey::Access_Scan_Millis, usual.scanMillis);
-    o.twoSwitches = store.getBool(SettingsKey::Access_Two_Switches, usual.twoSwitches);
-    o.ringPercent = store.getInt(SettingsKey::Access_Ring_Percent, usual.ringPercent);
-    o.musicPercent = store.getInt(SettingsKey::Access_Music_Percent, usual.musicPercent);
-    o.voicePercent = store.getInt(SettingsKey::Access_Voice_Percent, usual.voicePercent);
+    o.scanMillis =
+        store.getInt(Children::keyOf(place, SettingsKey::Access_Scan_Millis), usual.scanMillis);
+    o.twoSwitches =
+        store.getBool(Children::keyOf(place, SettingsKey::Access_Two_Switches), usual.twoSwitches);
+    o.ringPercent =
+        store.getInt(Children::keyOf(place, SettingsKey::Access_Ring_Percent), usual.ringPercent);
+    o.musicPercent =
+        store.getInt(Children::keyOf(place, SettingsKey::Access_Music_Percent), usual.musicPercent);
+    o.voicePercent =
+        store.getInt(Children::keyOf(place, SettingsKey::Access_Voice_Percent), usual.voicePercent);
     return clampedAccessOptions(o);
+}
+
+AccessOptions loadAccessOptions() {
+    return loadAccessOptionsOf(Children::current());
 }
 
 void saveAccessOptions(const AccessOptions& options) {
     const AccessOptions o = clampedAccessOptions(options);
     vk::SettingsStore& store = vk::Stage::current()->settings();
-    store.setInt(SettingsKey::Access_Scan_Millis, o.scanMillis);
-    store.setBool(SettingsKey::Access_Two_Switches, o.twoSwitches);
-    store.setInt(SettingsKey::Access_Ring_Percent, o.ringPercent);
-    store.setInt(SettingsKey::Access_Music_Percent, o.musicPercent);
-    store.setInt(SettingsKey::Access_Voice_Percent, o.voicePercent);
+    store.setInt(Children::key(SettingsKey::Access_Scan_Millis), o.scanMillis);
+    store.setBool(Children::key(SettingsKey::Access_Two_Switches), o.twoSwitches);
+    store.setInt(Children::key(SettingsKey::Access_Ring_Percent), o.ringPercent);
+    store.setInt(Children::key(SettingsKey::Access_Music_Percent), o.musicPercent);
+    store.setInt(Children::key(SettingsKey::Access_Voice_Percent), o.voicePercent);
     store.flush();
 }
 

@@ -21,8 +21,10 @@ inline constexpr int kShortest = 250;
 inline constexpr int kLongest = 10000;
 } // namespace ScanPace
 
-// From the game's settings store; odd values clamped.
+// The playing child's, from the game's settings store; odd values clamped.
 AccessOptions loadAccessOptions();
+// The same for the child at that place (game/app/Children.hpp).
+AccessOptions loadAccessOptionsOf(int place);
 // Writes and flushes (the values clamped as on load).
 void saveAccessOptions(const AccessOptions& options);
 // Takes effect at once: the focus's pace and switches, the ring's width. (The music and voice

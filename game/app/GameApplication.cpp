@@ -2,9 +2,11 @@
 
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Profiles.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/app/AccessOptions.hpp"
+#include "game/app/Children.hpp"
 #include "game/app/Globals.hpp"
 #include "game/corner/GrownUpsCorner.hpp"
 #include "game/corner/SoundLevels.hpp"
@@ -55,6 +57,8 @@ bool GameApplication::onLaunch() {
     stage.audio().setMusicVolume(0.1f);
 
     stage.focus().setRingPicture(SharedPicture::White);
+    // A child named at launch plays from the start, with her own options.
+    if (const auto named = vk::Profiles::takeLaunchRequest()) Children::pickAtLaunch(*named);
     AccessOptions access = loadAccessOptions();
     if (const auto asked = stage.focus().takeScanRequest()) {
         // Scanning asked for at launch is kept, so the next start scans the same way.

@@ -1,4 +1,5 @@
 #include "game/app/Globals.hpp"
+#include "game/app/Children.hpp"
 #include "game/corner/ActivityProgress.hpp"
 
 #include <initializer_list>
@@ -44,4 +45,5 @@ void resetGameGlobals() {
     for (auto& h : hnd_Level8MatchCrad)
         h = nullptr;
     ActivityProgress::forgetLoggedValues();
+    Children::reset();
 }

@@ -1,4 +1,5 @@
 #include "game/corner/GrownUpsCorner.hpp"
+#include "game/app/Children.hpp"
 
 #include "engine/core/PlatformBridge.hpp"
 #include "engine/scene/Label.hpp"
@@ -206,8 +207,8 @@ void GrownUpsCorner::refresh() {
     for (int a = 1; a <= ActivityProgress::kActivities; ++a)
         activityLines[a]->setText(activityLine(progress, a));
     categoriesLabel->setText(categoriesLine(progress));
-    alphabetLevel->setText(
-        alphabetLevelLine(Stage::current()->settings().getInt(SettingsKey::PA8_Open_Level)));
+    alphabetLevel->setText(alphabetLevelLine(
+        Stage::current()->settings().getInt(Children::key(SettingsKey::PA8_Open_Level))));
 }
 
 void GrownUpsCorner::showMessage(const std::string& text) {
@@ -240,7 +241,7 @@ void GrownUpsCorner::onTouchesEnded(const Touch& touch) {
         if (touched(*confirmYes)) {
             playEffect(SharedSound::Tap20);
             SettingsStore& store = Stage::current()->settings();
-            store.setInt(SettingsKey::PA8_Open_Level, 1);
+            store.setInt(Children::key(SettingsKey::PA8_Open_Level), 1);
             store.flush();
             askReset(false);
             refresh();

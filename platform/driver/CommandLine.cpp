@@ -77,6 +77,15 @@ constexpr std::array kOptions{
                o.twoSwitches = true;
                return true;
            }},
+    Option{"--child", nullptr, true,
+           [](LaunchOptions& o, const std::string& v, std::string& error) {
+               if (v.size() == 1 && v[0] >= '1' && v[0] <= '8') {
+                   o.child = v[0] - '0';
+                   return true;
+               }
+               error = "--child takes the number of a child, 1 to 8";
+               return false;
+           }},
 };
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "platform/driver/HeadlessPlatform.hpp"
 
+#include "engine/core/Profiles.hpp"
 #include "engine/core/WallClock.hpp"
 #include "engine/scene/ScreenCatalog.hpp"
 #include "engine/store/FileStore.hpp"
@@ -45,6 +46,7 @@ static_assert(Player<HeadlessPlatform>);
 
 void HeadlessPlatform::launch() {
     if (m_host.running()) return;
+    if (m_options.child > 0) Profiles::requestAtLaunch(m_options.child);
     m_host.start(services());
     m_host.setPresenter(presenter());
 }

@@ -35,6 +35,7 @@ public:
         std::int64_t wallClockStart = kWallClockStart;
         int scanMillis = -1; // scanning asked for: ms per step, 0 off, -1 stored
         bool twoSwitches = false;
+        int child = 0; // the child who plays from launch (1 to 8); 0: as the game asks
     };
     struct LogLine {
         double time;

@@ -11,10 +11,10 @@ int main(int argc, char** argv) {
     const vk::CommandLine commandLine(
         "vantorik-driver",
         "usage: vantorik-driver [--script FILE|-] [--assets DIR] [--settings FILE] [--frame WxH] "
-        "[--seed N] [--scan SECONDS] [--two-switches]\n"
+        "[--seed N] [--scan SECONDS] [--two-switches] [--child N]\n"
         "       vantorik-driver --version | --help\n",
         {"--help", "--version", "--script", "--assets", "--settings", "--frame", "--seed", "--scan",
-         "--two-switches"});
+         "--two-switches", "--child"});
     vk::LaunchOptions launch;
     if (const auto code = commandLine.read(argc, argv, launch)) return *code;
 
@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     options.seed = launch.seed;
     options.scanMillis = launch.scanMillis;
     options.twoSwitches = launch.twoSwitches;
+    options.child = launch.child;
     vk::HeadlessPlatform platform(options);
     platform.launch();
     vk::ScriptRunner runner(platform, std::cout, std::cerr);
