@@ -11,6 +11,7 @@
 #include "game/app/Layout.hpp"
 #include "game/corner/CalendarText.hpp"
 #include "game/corner/CornerLook.hpp"
+#include "game/corner/GrownUpsChildren.hpp"
 #include "game/corner/SettingsTransfer.hpp"
 #include "game/learning/CardSets.hpp"
 #include "game/menus/LevelScreen.hpp"
@@ -138,8 +139,8 @@ bool GrownUpsCorner::init() {
 
     title = addCornerTitle(*this, "Grown-ups' corner", 1);
 
-    addLine("heading_figures", {kLeft, 910}, 30, {kRowWidth, 44})
-        ->setText("What the child has done");
+    figuresHeading = addLine("heading_figures", {kLeft, 910}, 30, {kRowWidth, 44});
+    figuresHeading->setText("What the child has done");
     for (int a = 1; a <= ActivityProgress::kActivities; ++a)
         activityLines[a] = addLine("figures_" + std::to_string(a),
                                    {kLeft, 870 - 38.0f * float(a - 1)}, 22, {kRowWidth, 38});
@@ -181,6 +182,9 @@ bool GrownUpsCorner::init() {
     if (!m_pendingMessage.empty()) message->setText(m_pendingMessage);
 
     buildConfirmation();
+    // Last, so that everything above keeps its place: the way to the children's list.
+    childrenButton = addTextButton(*this, "children", "Children", {672, 965}, "GC_Small_Btn.png");
+    childrenButton->setZOrder(10);
     refresh();
     installTouchAndLock();
     return true;
@@ -203,6 +207,12 @@ void GrownUpsCorner::buildConfirmation() {
 
 void GrownUpsCorner::refresh() {
     options.refresh();
+    // Where children share the device, the figures and options are the playing child's.
+    const std::vector<Children::Child> children = Children::list();
+    if (children.size() >= 2)
+        for (const Children::Child& c : children)
+            if (c.place == Children::current())
+                figuresHeading->setText("What " + GrownUpsChildren::callName(c) + " has done");
     const ActivityProgress progress = ActivityProgress::current();
     for (int a = 1; a <= ActivityProgress::kActivities; ++a)
         activityLines[a]->setText(activityLine(progress, a));
@@ -218,6 +228,7 @@ void GrownUpsCorner::showMessage(const std::string& text) {
 
 void GrownUpsCorner::askReset(bool shown) {
     confirmLayer->setVisible(shown);
+    childrenButton->setVisible(!shown); // it lies above the question's shade
     holdInput(0.3f);
 }
 
@@ -256,6 +267,10 @@ void GrownUpsCorner::onTouchesEnded(const Touch& touch) {
         playEffect(SharedSound::Tap20);
         m_leaving = true;
         leaveThrough(*backButton, &LevelScreen::createScene, TransitionKind::None);
+    } else if (touched(*childrenButton)) {
+        playEffect(SharedSound::Tap20);
+        m_leaving = true;
+        leaveThrough(*childrenButton, &GrownUpsChildren::createScene, TransitionKind::None);
     } else if (touched(*alphabetReset)) {
         playEffect(SharedSound::Tap20);
         askReset(true);

@@ -39,6 +39,8 @@ public:
     vk::Sprite* background = nullptr;
     vk::Sprite* backButton = nullptr;
     vk::Label* title = nullptr;
+    vk::Label* figuresHeading = nullptr;  // names the playing child where there are two or more
+    vk::Sprite* childrenButton = nullptr; // to the children who share the device
     vk::Label* activityLines[ActivityProgress::kActivities + 1] = {}; // by activity, 1 to 7
     vk::Label* categoriesLabel = nullptr;
     vk::Label* alphabetLevel = nullptr;

@@ -76,8 +76,9 @@ bool WhoIsPlaying::init() {
     for (int i = 0; i < n; ++i) {
         const Children::Child& c = children[std::size_t(i)];
         const Vec2 at = placeOf(i, n);
-        Sprite* picture = addPicture(*this, numbered("CH_Picture_%d.png", c.picture),
-                                     designPoint(at.x, at.y), fx * scaleFor(n), fy * scaleFor(n), 1);
+        Sprite* picture =
+            addPicture(*this, numbered("CH_Picture_%d.png", c.picture), designPoint(at.x, at.y),
+                       fx * scaleFor(n), fy * scaleFor(n), 1);
         picture->setName("child_" + std::to_string(c.place));
         picture->setTag(c.place);
         picture->setFocusRole(FocusRole::Press);
