@@ -58,8 +58,8 @@ Sprite* GrownUpsChildren::addTextButton(Node& parent, const std::string& name,
                                         const std::string& text, Vec2 at,
                                         const std::string& picture, float widthScale,
                                         float fontSize) {
-    Sprite* button = addPicture(parent, picture, designPoint(at.x, at.y),
-                                layoutFx() * widthScale, layoutFy() * Scale_XY, 1);
+    Sprite* button = addPicture(parent, picture, designPoint(at.x, at.y), layoutFx() * widthScale,
+                                layoutFy() * Scale_XY, 1);
     button->setName(name);
     button->setFocusRole(FocusRole::Press);
     Label::Style style;
@@ -80,8 +80,7 @@ Sprite* GrownUpsChildren::addTextButton(Node& parent, const std::string& name,
 Node* GrownUpsChildren::addOverlay(const std::string& name) {
     Node* layer = addChild(std::make_unique<Overlay>(), 10);
     layer->setName(name);
-    Sprite* shade =
-        addPicture(*layer, "BlackBG.png", windowCentre(), layoutFx(), layoutFy());
+    Sprite* shade = addPicture(*layer, "BlackBG.png", windowCentre(), layoutFx(), layoutFy());
     shade->setOpacity(170);
     addPicture(*layer, "GC_Sheet.png", designPoint(384, 500), layoutFx(), layoutFy());
     layer->setVisible(false);
@@ -115,9 +114,9 @@ void GrownUpsChildren::buildRows() {
         Row row;
         row.place = c.place;
         const std::string id = std::to_string(c.place);
-        row.picture = addPicture(*this, numbered("CH_Picture_%d.png", c.picture),
-                                 designPoint(92, y), fx * kRowPictureScale,
-                                 fy * kRowPictureScale, 1);
+        row.picture =
+            addPicture(*this, numbered("CH_Picture_%d.png", c.picture), designPoint(92, y),
+                       fx * kRowPictureScale, fy * kRowPictureScale, 1);
         row.picture->setName("child_" + id);
         row.picture->setTag(c.place);
         row.picture->setFocusRole(FocusRole::Press);
@@ -125,8 +124,8 @@ void GrownUpsChildren::buildRows() {
         row.label = addWords(*this, "child_name_" + id, {145, y}, 22, {215, 80});
         row.label->setText(callName(c) +
                            (c.place == Children::current() ? "\n(shown, plays now)" : ""));
-        row.rename = addTextButton(*this, "rename_" + id, "Name", {420, y}, "GC_Small_Btn.png",
-                                   0.72f, 22);
+        row.rename =
+            addTextButton(*this, "rename_" + id, "Name", {420, y}, "GC_Small_Btn.png", 0.72f, 22);
         row.changePicture = addTextButton(*this, "picture_" + id, "Picture", {540, y},
                                           "GC_Small_Btn.png", 0.72f, 22);
         if (children.size() > 1)
@@ -146,10 +145,9 @@ void GrownUpsChildren::buildPictures() {
     heading->setText("Choose a picture the child will know as theirs");
     for (int p = 1; p <= Children::kPictures; ++p) {
         const int column = (p - 1) % 4, row = (p - 1) / 4;
-        Sprite* choice = addPicture(
-            *picturesLayer, numbered("CH_Picture_%d.png", p),
-            designPoint(156 + 152 * float(column), 720 - 170 * float(row)),
-            layoutFx() * kChoiceScale, layoutFy() * kChoiceScale, 1);
+        Sprite* choice = addPicture(*picturesLayer, numbered("CH_Picture_%d.png", p),
+                                    designPoint(156 + 152 * float(column), 720 - 170 * float(row)),
+                                    layoutFx() * kChoiceScale, layoutFy() * kChoiceScale, 1);
         choice->setName("choice_" + std::to_string(p));
         choice->setTag(p);
         choice->setFocusRole(FocusRole::Press);
@@ -168,9 +166,9 @@ void GrownUpsChildren::buildLetters() {
     for (int k = 0; k < kLetters; ++k) {
         const int column = k % kLetterColumns, row = k / kLetterColumns;
         const std::string letter(1, char('A' + k));
-        letters[std::size_t(k)] = addTextButton(
-            *nameLayer, "letter_" + letter, letter,
-            {114 + 90 * float(column), 680 - 90 * float(row)}, "GC_Small_Btn.png", 0.5f, 30);
+        letters[std::size_t(k)] = addTextButton(*nameLayer, "letter_" + letter, letter,
+                                                {114 + 90 * float(column), 680 - 90 * float(row)},
+                                                "GC_Small_Btn.png", 0.5f, 30);
     }
     nameSpace = addTextButton(*nameLayer, "name_space", "Space", {214, 300}, "GC_Button.png");
     nameDelete =
@@ -218,8 +216,7 @@ void GrownUpsChildren::reopen(const std::string& text) {
     Touch_Disable();
     auto scene = createScene();
     for (const auto& child : scene->children())
-        if (auto* screen = dynamic_cast<GrownUpsChildren*>(child.get()))
-            screen->showMessage(text);
+        if (auto* screen = dynamic_cast<GrownUpsChildren*>(child.get())) screen->showMessage(text);
     Stage::current()->replaceScene(std::move(scene));
 }
 

@@ -91,7 +91,7 @@ private:
     void reopen(const std::string& message);
 
     Step m_step = Step::List;
-    int m_place = 0;     // the child worked on; 0 while a new one is being made
+    int m_place = 0;      // the child worked on; 0 while a new one is being made
     int m_newPicture = 0; // the new child's picture, chosen before her name
     std::string m_typed;
     bool m_leaving = false;
