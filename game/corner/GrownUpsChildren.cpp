@@ -81,7 +81,7 @@ Node* GrownUpsChildren::addOverlay(const std::string& name) {
     Node* layer = addChild(std::make_unique<Overlay>(), 10);
     layer->setName(name);
     Sprite* shade = addPicture(*layer, "BlackBG.png", windowCentre(), layoutFx(), layoutFy());
-    shade->setOpacity(170);
+    shade->setOpacity(235);
     addPicture(*layer, "GC_Sheet.png", designPoint(384, 500), layoutFx(), layoutFy());
     layer->setVisible(false);
     return layer;
@@ -202,7 +202,12 @@ void GrownUpsChildren::show(Step step) {
             choices[std::size_t(p)]->setFocusRole(taken ? FocusRole::None : FocusRole::Press);
         }
     }
-    if (step == Step::TypeName) nameShown->setText(m_typed + "_");
+    if (step == Step::TypeName) {
+        nameShown->setText(m_typed + "_");
+        // A new child may go without a name; a rename may be left as it was.
+        if (auto* words = dynamic_cast<Label*>(nameCancel->children().front().get()))
+            words->setText(m_place == 0 ? "No name" : "Cancel");
+    }
     holdInput(0.3f);
 }
 

@@ -2,8 +2,8 @@
 #include "GameFixture.hpp"
 #include "engine/input/Keys.hpp"
 #include "engine/scene/Label.hpp"
-#include "engine/ui/ScrollView.hpp"
 #include "engine/store/FileStore.hpp"
+#include "engine/ui/ScrollView.hpp"
 #include "game/app/AccessOptions.hpp"
 #include "game/corner/ActivityProgress.hpp"
 #include "game/corner/GrownUpsChildren.hpp"
@@ -46,8 +46,9 @@ struct TwoChildren : GameFixture {
 };
 
 int countLogged(const GameFixture& game, const std::string& text) {
-    return int(std::count_if(game.platform.logLines().begin(), game.platform.logLines().end(),
-                             [&](const auto& l) { return l.message.find(text) != std::string::npos; }));
+    return int(
+        std::count_if(game.platform.logLines().begin(), game.platform.logLines().end(),
+                      [&](const auto& l) { return l.message.find(text) != std::string::npos; }));
 }
 } // namespace
 
@@ -200,8 +201,7 @@ TEST(WhoIsPlaying, TwoChildrenAreAskedAfterTheTitleAndOneIsNot) {
     WhoIsPlaying* who = game.screen<WhoIsPlaying>();
     ASSERT_NE(who, nullptr);
     ASSERT_EQ(who->pictures.size(), 2u);
-    EXPECT_EQ(who->pictures[1]->picture() ? *who->pictures[1]->picture() : "",
-              "CH_Picture_5.png");
+    EXPECT_EQ(who->pictures[1]->picture() ? *who->pictures[1]->picture() : "", "CH_Picture_5.png");
     game.platform.wait(1.0);
     game.tapNode(*who->pictures[1]);
     game.platform.wait(1.0);
@@ -250,7 +250,7 @@ TEST(WhoIsPlaying, TheMenusChildPictureTouchesNothingTheMenuDefines) {
         game.platform.wait(0.6);
         const vk::Rect mine = boxOf(*menu.childPicture);
         std::vector<const vk::Node*> others = {menu.settingsButton, menu.musicSwitch,
-                                               menu.voiceSwitch,    menu.gateButton,
+                                               menu.voiceSwitch, menu.gateButton,
                                                menu.panelBackground};
         for (int k = 1; k <= LevelScreen::kActivities; ++k)
             others.push_back(menu.activityButtons[k]);
