@@ -12,6 +12,10 @@ std::optional<int>& launchRequest() {
     static std::optional<int> place;
     return place;
 }
+std::optional<Values>& addRequest() {
+    static std::optional<Values> values;
+    return values;
+}
 } // namespace
 
 void set(Hooks h) {
@@ -26,12 +30,28 @@ bool pick(int place) {
     return hooks().pick && hooks().pick(place);
 }
 
+Values fileOf(int place) {
+    return hooks().fileOf ? hooks().fileOf(place) : Values{};
+}
+
+int addFrom(const Values& values) {
+    return hooks().addFrom ? hooks().addFrom(values) : 0;
+}
+
 void requestAtLaunch(int place) {
     launchRequest() = place;
 }
 
 std::optional<int> takeLaunchRequest() {
     return std::exchange(launchRequest(), std::nullopt);
+}
+
+void requestAddAtLaunch(Values values) {
+    addRequest() = std::move(values);
+}
+
+std::optional<Values> takeAddRequest() {
+    return std::exchange(addRequest(), std::nullopt);
 }
 
 } // namespace vk::Profiles

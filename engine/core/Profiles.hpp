@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/store/SettingsStore.hpp"
+
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,9 +22,17 @@ struct Entry {
     bool playing = false;
 };
 
+using Values = std::map<std::string, SettingsStore::Value>;
+
 struct Hooks {
     std::function<std::vector<Entry>()> list;
     std::function<bool(int place)> pick; // false: no one there
+    // The settings of one person alone, as a file of one person (moving her to another
+    // device); empty for no one there.
+    std::function<Values(int place)> fileOf;
+    // The first person of such values joins the people here; her place, or 0 when there is
+    // no room. Written and flushed.
+    std::function<int(const Values& values)> addFrom;
 };
 
 // Replaces what was registered before.
@@ -30,9 +41,17 @@ std::vector<Entry> list();
 // False when no one is at that place (or the game registered nothing).
 bool pick(int place);
 
+// As the hooks say; empty and 0 where the game registered none.
+Values fileOf(int place);
+int addFrom(const Values& values);
+
 // A pick asked for before the game launches (--child N): the game takes it at launch.
 void requestAtLaunch(int place);
 std::optional<int> takeLaunchRequest();
+// A person brought from another device before the game launches (--import-child FILE): the
+// game adds the first person of the values at launch.
+void requestAddAtLaunch(Values values);
+std::optional<Values> takeAddRequest();
 
 } // namespace Profiles
 } // namespace vk

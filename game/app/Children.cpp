@@ -350,7 +350,63 @@ void registerProfiles() {
         return out;
     };
     hooks.pick = [](int place) { return vk::Stage::current() && pickAndApply(place); };
+    hooks.fileOf = [](int place) {
+        return vk::Stage::current() ? fileOf(vk::Stage::current()->settings(), place)
+                                    : vk::Profiles::Values{};
+    };
+    hooks.addFrom = [](const vk::Profiles::Values& values) {
+        return vk::Stage::current() ? addFrom(vk::Stage::current()->settings(), values) : 0;
+    };
     vk::Profiles::set(std::move(hooks));
+}
+
+std::map<std::string, vk::SettingsStore::Value> fileOf(const vk::SettingsStore& store, int place) {
+    std::map<std::string, vk::SettingsStore::Value> out;
+    const std::vector<Child> children = list(store);
+    const Child* child = find(children, place);
+    if (!child) return out;
+    const std::string prefix = placePrefix(place);
+    for (const auto& [key, value] : store.entries()) {
+        std::string_view rest;
+        const int behind = placeOf(key, rest);
+        if (behind == 0 && !isOwnKey(key))
+            out.emplace(key, value); // the device's
+        else if (place == 1 && behind == 0)
+            out.emplace(key, value);
+        else if (behind == place && isOwnKey(rest))
+            out.emplace(std::string(rest), value);
+    }
+    out[placePrefix(1) + std::string(kPictureKey)] = {vk::SettingsStore::Type::Int, child->picture};
+    if (!child->name.empty())
+        out[placePrefix(1) + std::string(kNameKey) + child->name] = {vk::SettingsStore::Type::Bool,
+                                                                     1};
+    return out;
+}
+
+int addFrom(vk::SettingsStore& store, const std::map<std::string, vk::SettingsStore::Value>& file) {
+    vk::MemoryStore theirs;
+    theirs.replaceWith(file);
+    const Child incoming = list(theirs).front();
+    const std::vector<Child> children = list(store);
+    const int picture =
+        pictureTaken(children, incoming.picture, -1) ? freePicture(children) : incoming.picture;
+    int place = 2;
+    while (place <= kMost && find(children, place))
+        ++place;
+    if (place > kMost || picture == 0) return 0;
+    for (const auto& [key, value] : file) {
+        if (!isOwnKey(key)) continue;
+        if (value.type == vk::SettingsStore::Type::Bool)
+            store.setBool(keyOf(place, key), value.value != 0);
+        else
+            store.setInt(keyOf(place, key), value.value);
+    }
+    store.setInt(placePrefix(place) + std::string(kPictureKey), picture);
+    if (!store.has(keyOf(place, SettingsKey::PA8_Open_Level)))
+        store.setInt(keyOf(place, SettingsKey::PA8_Open_Level), 1);
+    writeName(store, place, incoming.name);
+    store.flush();
+    return place;
 }
 
 void reset() {

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "engine/store/SettingsStore.hpp"
+
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace vk {
-class SettingsStore;
-}
 
 // The children who share the device. Each has a place (1 to 8), a picture she knows herself
 // by, perhaps a name the grown-ups typed, and her own progress and options: the alphabet's
@@ -69,6 +68,16 @@ bool setPicture(vk::SettingsStore& store, int place, int picture);
 // still reads a child's progress. The playing child goes back to the first one when she was
 // removed or moved.
 bool remove(vk::SettingsStore& store, int place);
+
+// Moving one child to another device: the device's keys and that child's alone, hers as the
+// first child's (today's keys, her picture and name as Child_1's), so any build reads the file
+// as a device with her alone.
+std::map<std::string, vk::SettingsStore::Value> fileOf(const vk::SettingsStore& store, int place);
+// The first child of such a file (or of any settings file) joins the children here in the
+// first free place, with her picture unless another child has it (then the first free one)
+// and her name; the file's device keys and other children are left out. Her place, or 0 when
+// eight children are here already. One flush.
+int addFrom(vk::SettingsStore& store, const std::map<std::string, vk::SettingsStore::Value>& file);
 
 // The first picture no child has, or 0 when every picture is taken.
 int freePicture(const std::vector<Child>& children);

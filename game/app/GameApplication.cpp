@@ -57,6 +57,15 @@ bool GameApplication::onLaunch() {
     stage.audio().setMusicVolume(0.1f);
 
     stage.focus().setRingPicture(SharedPicture::White);
+    // A child brought from another device joins the children here.
+    if (const auto brought = vk::Profiles::takeAddRequest()) {
+        const int place = Children::addFrom(store, *brought);
+        if (place != 0)
+            vk::Log::write(vk::LogLevel::Info, "Children",
+                           "the child from the file is child " + std::to_string(place));
+        else
+            vk::Log::warn("Children", "no room for the child from the file; nothing was changed");
+    }
     // A child named at launch plays from the start, with her own options.
     if (const auto named = vk::Profiles::takeLaunchRequest()) Children::pickAtLaunch(*named);
     AccessOptions access = loadAccessOptions();

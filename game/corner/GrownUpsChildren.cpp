@@ -3,11 +3,13 @@
 #include "engine/scene/Label.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/Stage.hpp"
+#include "engine/store/FileStore.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
 #include "game/app/Numbered.hpp"
 #include "game/corner/CornerLook.hpp"
 #include "game/corner/GrownUpsCorner.hpp"
+#include "game/corner/SettingsTransfer.hpp"
 
 using namespace vk;
 
@@ -96,6 +98,7 @@ bool GrownUpsChildren::init() {
     addCornerTitle(*this, "Children", 1);
 
     buildRows();
+    buildMoving();
     message = addWords(*this, "message", {50, 62}, 22, {668, 56});
     message->setTextColor({200, 30, 60});
     buildPictures();
@@ -137,6 +140,45 @@ void GrownUpsChildren::buildRows() {
         const float y = kTopRow - kRowStep * float(children.size()) - 10;
         addButton = addTextButton(*this, "add_child", "Add a child", {384, y}, "GC_Button.png");
     }
+}
+
+void GrownUpsChildren::buildMoving() {
+    const SettingsTransfer transfer = SettingsTransfer::offered();
+    const bool toFile = transfer.canSaveChild || !transfer.filePath.empty();
+    if (!toFile && !transfer.canLoadChild) return;
+    std::string who = placeText(Children::current());
+    for (const Children::Child& c : Children::list())
+        if (c.place == Children::current()) who = callName(c);
+    movingWords = addWords(*this, "moving_child", {50, 230}, 20, {668, 70});
+    movingWords->setText(
+        transfer.canLoadChild
+            ? "To move one child: save that child to a file on one device and add the child from "
+              "the file on the other. All children move with the corner's save and load."
+            : "To move one child: save that child to a file and start the game on the other "
+              "computer with --import-child FILE. All children move with the settings file.");
+    if (toFile)
+        saveChildButton = addTextButton(*this, "save_child", "Save " + who + " to a file",
+                                        {214, 160}, "GC_Button.png", 1.0f, 22);
+    if (transfer.canLoadChild && Children::list().size() < std::size_t(Children::kMost))
+        loadChildButton = addTextButton(*this, "load_child", "Add a child from a file", {554, 160},
+                                        "GC_Button.png", 1.0f, 22);
+}
+
+void GrownUpsChildren::saveChild() {
+    const SettingsTransfer transfer = SettingsTransfer::offered();
+    if (transfer.canSaveChild) {
+        SettingsTransfer::saveChild();
+        return;
+    }
+    // Beside the settings file, as a settings file of her alone, replaced whole.
+    const std::string path = transfer.filePath + ".child-" + std::to_string(Children::current());
+    vk::FileStore file(path);
+    file.replaceWith(Children::fileOf(Stage::current()->settings(), Children::current()));
+    file.flush();
+    showMessage(file.writeFailure().empty() && file.usable()
+                    ? "Saved as " + path + "."
+                    : "Could not save " + path + ": " +
+                          (file.usable() ? file.writeFailure() : std::string("not a file")));
 }
 
 void GrownUpsChildren::buildPictures() {
@@ -310,6 +352,18 @@ void GrownUpsChildren::onTouchesEnded(const Touch& touch) {
         playEffect(SharedSound::Tap20);
         m_leaving = true;
         leaveThrough(*backButton, &GrownUpsCorner::createScene, TransitionKind::None);
+        return;
+    }
+    if (saveChildButton && touched(*saveChildButton)) {
+        playEffect(SharedSound::Tap20);
+        holdInput(0.5f);
+        saveChild();
+        return;
+    }
+    if (loadChildButton && touched(*loadChildButton)) {
+        playEffect(SharedSound::Tap20);
+        holdInput(0.5f);
+        SettingsTransfer::loadChild();
         return;
     }
     if (addButton && touched(*addButton)) {

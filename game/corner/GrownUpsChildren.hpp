@@ -45,6 +45,11 @@ public:
     vk::Sprite* backButton = nullptr;
     vk::Sprite* addButton = nullptr; // null with eight children
     vk::Label* message = nullptr;
+    // Moving one child: the playing child saved alone, a file's first child added here. Null
+    // where the platform offers no such way.
+    vk::Label* movingWords = nullptr;
+    vk::Sprite* saveChildButton = nullptr;
+    vk::Sprite* loadChildButton = nullptr;
 
     // The pictures to choose from, over everything.
     vk::Node* picturesLayer = nullptr;
@@ -82,6 +87,8 @@ private:
     void buildPictures();
     void buildLetters();
     void buildRemoveQuestion();
+    void buildMoving();
+    void saveChild();
     void show(Step step);
     void rowPressed(const Row& row);
     void picturePressed(int picture);

@@ -1,4 +1,5 @@
 // vantorik: the game in a desktop window, or played from a script with screenshots.
+#include "engine/core/Profiles.hpp"
 #include "engine/store/FileStore.hpp"
 #include "engine/store/SettingsImport.hpp"
 #include "platform/desktop/DesktopPlatform.hpp"
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
     const vk::CommandLine commandLine(
         "vantorik",
         "usage: vantorik [--frame WxH] [--fullscreen] [--settings FILE] [--assets DIR]\n"
-        "                [--screen CLASS] [--import-settings FILE]\n"
+        "                [--screen CLASS] [--import-settings FILE] [--import-child FILE]\n"
         "       vantorik --script FILE|- [--frame WxH] [--settings FILE] [--assets DIR] [--seed "
         "N]\n"
         "       vantorik --version | --help\n"
@@ -30,12 +31,16 @@ int main(int argc, char** argv) {
         "  --screen CLASS   start on that screen of the game instead of the title\n"
         "  --scan SECONDS   the focus steps by itself (one switch: Space, Enter or a click acts)\n"
         "  --two-switches   Space steps the focus, Enter or a click acts\n"
+        "  --child N        child N (1 to 8) of the corner's children plays, without being asked\n"
         "  --script FILE|-  play a driver script (- reads standard input) on a virtual clock;\n"
         "                   `shot NAME.png` writes the current frame\n"
         "  --seed N         with --script: seed the random sources\n"
         "  --import-settings FILE\n"
         "                   take the progress from another device's settings file (a damaged\n"
         "                   file is refused and nothing changes), then play\n"
+        "  --import-child FILE\n"
+        "                   add the first child of another device's settings file (a file the\n"
+        "                   corner's children list saved) to the children here, then play\n"
         "  --version        print the version and exit\n"
         "  -h, --help       print this help and exit\n"
         "Settings live in $XDG_DATA_HOME/vantorik/settings (~/.local/share/vantorik/settings\n"
@@ -43,7 +48,8 @@ int main(int argc, char** argv) {
         "asks whether to leave), F11 switches fullscreen, the wheel scrolls lists, and the\n"
         "arrows, Tab, Enter and Space play.\n",
         {"--help", "--version", "--fullscreen", "--script", "--screen", "--assets", "--settings",
-         "--frame", "--seed", "--scan", "--two-switches", "--import-settings"});
+         "--frame", "--seed", "--scan", "--two-switches", "--import-settings", "--import-child",
+         "--child"});
 
     vk::LaunchOptions launch;
     if (const auto code = commandLine.read(argc, argv, launch)) return *code;
@@ -61,6 +67,20 @@ int main(int argc, char** argv) {
         std::cerr << "vantorik: the progress of " << launch.importSettings << " is now in "
                   << target << "\n";
     }
+
+    if (!launch.importChild.empty()) {
+        // Checked as any import, in a store of its own; the game adds the child at launch.
+        vk::MemoryStore file;
+        const vk::SettingsImport::Result result =
+            vk::SettingsImport::applyFile(file, launch.importChild);
+        if (!result.accepted) {
+            std::cerr << "vantorik: " << launch.importChild << ": " << result.message << "\n";
+            return 1;
+        }
+        vk::Profiles::requestAddAtLaunch(file.entries());
+    }
+
+    if (launch.child > 0) vk::Profiles::requestAtLaunch(launch.child);
 
     if (!launch.script) {
         vk::DesktopPlatform::Options window;

@@ -50,6 +50,11 @@ constexpr std::array kOptions{
                o.importSettings = v;
                return true;
            }},
+    Option{"--import-child", nullptr, true,
+           [](LaunchOptions& o, const std::string& v, std::string&) {
+               o.importChild = v;
+               return true;
+           }},
     Option{"--frame", nullptr, true,
            [](LaunchOptions& o, const std::string& v, std::string& error) {
                if (CommandLine::parseFrameSize(v, o.frame)) return true;

@@ -26,6 +26,7 @@ struct LaunchOptions {
     int scanMillis = -1;               // --scan SECONDS, in ms (0 off); -1: as the settings say
     bool twoSwitches = false;          // --two-switches: Space steps the focus, Enter acts
     int child = 0;                     // --child N, the child who plays (1 to 8); 0: asked
+    std::string importChild;           // --import-child FILE, a child from another device
 };
 
 // The players' one command-line reader. Every option is a row of one table (its names,

@@ -292,3 +292,43 @@ TEST(GrownUpsChildren, RemovingAsksFirstWithNoAsTheKeysFirstAnswer) {
     EXPECT_EQ(after->rows.size(), 1u);
     EXPECT_EQ(after->rows[0].remove, nullptr) << "the only child cannot be removed";
 }
+
+TEST(Children, OneChildMovesAloneAsAFileAnyBuildReadsAsHers) {
+    std::map<std::string, vk::SettingsStore::Value> reread;
+    {
+        TwoChildren game;
+        vk::SettingsStore& store = game.platform.settings();
+        store.setInt(SettingsKey::PA8_Open_Level, 6);
+        store.setInt("Child_2.PA8_Open_Level", 4);
+        store.setInt("Child_2.GC_Finished_7", 2);
+        store.setBool("Child_2.PA15Indication", true);
+        const auto file = Children::fileOf(store, 2);
+        EXPECT_EQ(file.at(SettingsKey::PA8_Open_Level).value, 4) << "hers, as today's key";
+        EXPECT_EQ(file.at("GC_Finished_7").value, 2);
+        EXPECT_TRUE(file.at(SettingsKey::PG_FirstTimeLaunch).value) << "the device's keys come too";
+        EXPECT_EQ(file.at("Child_1.Picture").value, 5);
+        EXPECT_TRUE(file.count("Child_1.Name.Ben"));
+        EXPECT_TRUE(std::none_of(file.begin(), file.end(),
+                                 [](const auto& e) { return e.first.rfind("Child_2.", 0) == 0; }));
+        ASSERT_TRUE(vk::FileStore::parse(vk::FileStore::serialize(file), reread));
+    }
+
+    // Another device, whose first child has Ben's picture: he comes with the first free one.
+    GameFixture other;
+    vk::SettingsStore& there = other.platform.settings();
+    ASSERT_TRUE(Children::setPicture(there, 1, 5));
+    const auto before = there.entries();
+    EXPECT_EQ(Children::addFrom(there, reread), 2);
+    EXPECT_EQ(Children::list()[1], (Child{2, 1, "Ben"}));
+    EXPECT_EQ(there.getInt("Child_2.PA8_Open_Level"), 4);
+    EXPECT_EQ(there.getInt("Child_2.GC_Finished_7"), 2);
+    EXPECT_TRUE(there.getBool("Child_2.PA15Indication"));
+    for (const auto& [key, value] : before)
+        EXPECT_EQ(there.entries().at(key), value) << key << " of the first child here changed";
+
+    for (int p = 3; p <= Children::kMost; ++p)
+        ASSERT_EQ(Children::add(there, Children::freePicture(Children::list()), ""), p);
+    const auto full = there.entries();
+    EXPECT_EQ(Children::addFrom(there, reread), 0);
+    EXPECT_EQ(there.entries(), full) << "no room: nothing changed";
+}
