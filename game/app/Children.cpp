@@ -239,6 +239,10 @@ bool pick(const vk::SettingsStore& store, int place) {
     return true;
 }
 
+void keepCurrentValid(const vk::SettingsStore& store) {
+    if (!find(list(store), g_current)) g_current = 1;
+}
+
 bool pickAndApply(int place) {
     if (!pick(vk::Stage::current()->settings(), place)) return false;
     applyAccessOptions(loadAccessOptions());

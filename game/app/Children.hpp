@@ -47,6 +47,9 @@ int current();
 // The child at `place` plays from now on; false (and nothing changes) for a place without
 // one. The caller applies her options (pickAndApply does).
 bool pick(const vk::SettingsStore& store, int place);
+// After the store changed under the game (settings brought in whole): the first child plays
+// when the one playing is no longer there.
+void keepCurrentValid(const vk::SettingsStore& store);
 // pick, then her ways in and sound levels take effect at once.
 bool pickAndApply(int place);
 

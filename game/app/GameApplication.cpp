@@ -88,8 +88,10 @@ bool GameApplication::onLaunch() {
 }
 
 void GameApplication::onSettingsImported(bool accepted, const std::string& message) {
-    // The options that came with the file take effect at once.
+    // The options that came with the file take effect at once, the playing child's (or the
+    // first child's, when the file has no child at her place).
     if (accepted) {
+        Children::keepCurrentValid(vk::Stage::current()->settings());
         applyAccessOptions(loadAccessOptions());
         SoundLevels::apply();
     }

@@ -332,3 +332,18 @@ TEST(Children, OneChildMovesAloneAsAFileAnyBuildReadsAsHers) {
     EXPECT_EQ(Children::addFrom(there, reread), 0);
     EXPECT_EQ(there.entries(), full) << "no room: nothing changed";
 }
+
+TEST(Children, SettingsBroughtInWholeWithoutThePlayingChildGiveTheFirstChildBack) {
+    TwoChildren game;
+    ASSERT_TRUE(Children::pickAndApply(2));
+    std::map<std::string, vk::SettingsStore::Value> one;
+    ASSERT_TRUE(vk::FileStore::parse(
+        "vantorik-settings 1\nint Access_Scan_Millis 1500\nint PA8_Open_Level 4\nend\n", one));
+    game.platform.settings().replaceWith(one);
+    game.platform.settings().flush();
+    vk::Application::instance()->onSettingsImported(true, "loaded");
+    EXPECT_EQ(Children::current(), 1);
+    EXPECT_EQ(game.platform.stage().focus().scanMillis(), 1500) << "the first child's options";
+    game.platform.settings().setInt(Children::key(SettingsKey::PA8_Open_Level), 5);
+    EXPECT_FALSE(game.platform.settings().has("Child_2.PA8_Open_Level")) << "no ghost child";
+}
