@@ -6,7 +6,7 @@
 #include "engine/store/SettingsStore.hpp"
 #include "game/app/AccessOptions.hpp"
 #include "game/app/Globals.hpp"
-#include "game/corner/SoundLevels.hpp"
+#include "game/app/SoundLevels.hpp"
 
 #include <algorithm>
 #include <array>

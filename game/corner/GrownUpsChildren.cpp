@@ -7,6 +7,7 @@
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
 #include "game/app/Numbered.hpp"
+#include "game/app/ScreenTable.hpp"
 #include "game/corner/CornerLook.hpp"
 #include "game/corner/GrownUpsCorner.hpp"
 #include "game/corner/SettingsTransfer.hpp"
@@ -351,7 +352,7 @@ void GrownUpsChildren::onTouchesEnded(const Touch& touch) {
     if (touched(*backButton)) {
         playEffect(SharedSound::Tap20);
         m_leaving = true;
-        leaveThrough(*backButton, &GrownUpsCorner::createScene, TransitionKind::None);
+        leaveThrough(*backButton, Screen::Corner, TransitionKind::None);
         return;
     }
     if (saveChildButton && touched(*saveChildButton)) {
@@ -414,7 +415,7 @@ void GrownUpsChildren::rowPressed(const Row& row) {
         if (c.place == row.place) playEffect(numbered("CH_Voice_%d.mp3", c.picture));
     if (!Children::pickAndApply(row.place)) return;
     m_leaving = true;
-    leaveThrough(*row.picture, &GrownUpsCorner::createScene, TransitionKind::None);
+    leaveThrough(*row.picture, Screen::Corner, TransitionKind::None);
 }
 
 void GrownUpsChildren::picturePressed(int picture) {

@@ -6,6 +6,7 @@
 #include "game/app/Children.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
+#include "game/app/ScreenTable.hpp"
 #include "game/menus/LevelScreen.hpp"
 #include "game/menus/WhoIsPlaying.hpp"
 

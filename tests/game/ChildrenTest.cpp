@@ -5,7 +5,7 @@
 #include "engine/store/FileStore.hpp"
 #include "engine/ui/ScrollView.hpp"
 #include "game/app/AccessOptions.hpp"
-#include "game/corner/ActivityProgress.hpp"
+#include "game/app/ActivityProgress.hpp"
 #include "game/corner/GrownUpsChildren.hpp"
 #include "game/corner/GrownUpsCorner.hpp"
 #include "game/menus/LevelScreen.hpp"
@@ -252,7 +252,7 @@ TEST(WhoIsPlaying, TheMenusChildPictureTouchesNothingTheMenuDefines) {
         std::vector<const vk::Node*> others = {menu.settingsButton, menu.musicSwitch,
                                                menu.voiceSwitch, menu.gateButton,
                                                menu.panelBackground};
-        for (int k = 1; k <= LevelScreen::kActivities; ++k)
+        for (std::size_t k = 1; k < menu.activityButtons.size(); ++k)
             others.push_back(menu.activityButtons[k]);
         for (const vk::Node* n : others)
             EXPECT_FALSE(mine.intersects(boxOf(*n))) << n->name() << n->tag();

@@ -8,9 +8,11 @@
 #   tools/shots/children.sh [PLAYER]
 set -euo pipefail
 player=${1:-build/release/platform/desktop/vantorik}
-work=$(mktemp -d /tmp/vantorik-XXXX)
+# A folder of a fixed name: the children's list shows the settings file's path, and the
+# pictures should not change from one run to the next.
+work=${TMPDIR:-/tmp}/vantorik-children-shots
+rm -rf "$work" && mkdir -p "$work" docs/images
 trap 'rm -rf "$work"' EXIT
-mkdir -p docs/images
 
 for device in phone:540x1170 tablet:768x1024; do
     name=${device%%:*}
