@@ -38,6 +38,20 @@ int addFrom(const Values& values) {
     return hooks().addFrom ? hooks().addFrom(values) : 0;
 }
 
+FileWriter& fileWriter() {
+    static FileWriter writer;
+    return writer;
+}
+
+void setFileWriter(FileWriter writer) {
+    fileWriter() = std::move(writer);
+}
+
+std::optional<std::string> writeFile(const std::string& path, const Values& values) {
+    if (!fileWriter()) return std::nullopt;
+    return fileWriter()(path, values);
+}
+
 void requestAtLaunch(int place) {
     launchRequest() = place;
 }

@@ -45,6 +45,14 @@ bool pick(int place);
 Values fileOf(int place);
 int addFrom(const Values& values);
 
+// Where the platform keeps its settings in a file: writes values as a settings file at a path,
+// replacing it whole (empty on success, else why). Platforms without files register none, and
+// carry no file code for it.
+using FileWriter = std::function<std::string(const std::string& path, const Values& values)>;
+void setFileWriter(FileWriter writer);
+// Nothing when the platform registered no writer.
+std::optional<std::string> writeFile(const std::string& path, const Values& values);
+
 // A pick asked for before the game launches (--child N): the game takes it at launch.
 void requestAtLaunch(int place);
 std::optional<int> takeLaunchRequest();

@@ -1,9 +1,9 @@
 #include "game/corner/GrownUpsChildren.hpp"
 
+#include "engine/core/Profiles.hpp"
 #include "engine/scene/Label.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/Stage.hpp"
-#include "engine/store/FileStore.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
 #include "game/app/Numbered.hpp"
@@ -171,15 +171,16 @@ void GrownUpsChildren::saveChild() {
         SettingsTransfer::saveChild();
         return;
     }
-    // Beside the settings file, as a settings file of her alone, replaced whole.
+    // Beside the settings file, as a settings file of that child alone, replaced whole.
     const std::string path = transfer.filePath + ".child-" + std::to_string(Children::current());
-    vk::FileStore file(path);
-    file.replaceWith(Children::fileOf(Stage::current()->settings(), Children::current()));
-    file.flush();
-    showMessage(file.writeFailure().empty() && file.usable()
-                    ? "Saved as " + path + "."
-                    : "Could not save " + path + ": " +
-                          (file.usable() ? file.writeFailure() : std::string("not a file")));
+    const std::optional<std::string> failure = vk::Profiles::writeFile(
+        path, Children::fileOf(Stage::current()->settings(), Children::current()));
+    if (!failure)
+        showMessage("This device cannot save to a file.");
+    else if (failure->empty())
+        showMessage("Saved as " + path + ".");
+    else
+        showMessage("Could not save " + path + ": " + *failure);
 }
 
 void GrownUpsChildren::buildPictures() {

@@ -47,8 +47,19 @@ static_assert(Player<HeadlessPlatform>);
 void HeadlessPlatform::launch() {
     if (m_host.running()) return;
     if (m_options.child > 0) Profiles::requestAtLaunch(m_options.child);
+    Profiles::setFileWriter(&HeadlessPlatform::writeSettingsFile);
     m_host.start(services());
     m_host.setPresenter(presenter());
+}
+
+std::string
+HeadlessPlatform::writeSettingsFile(const std::string& path,
+                                    const std::map<std::string, SettingsStore::Value>& values) {
+    FileStore file(path);
+    if (!file.usable()) return "not a file the game can write";
+    file.replaceWith(values);
+    file.flush();
+    return file.writeFailure();
 }
 
 HostServices HeadlessPlatform::services() {
