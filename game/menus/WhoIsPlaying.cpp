@@ -15,6 +15,8 @@
 using namespace vk;
 
 namespace {
+constexpr const char* kQuestion = "Who is playing.mp3";
+
 // The scanning the screen offers: the slowest pace of the children who scan, with two
 // switches when any of them uses two.
 void scanForEveryone(const std::vector<Children::Child>& children) {
@@ -86,6 +88,8 @@ bool WhoIsPlaying::init() {
         pictures.push_back(picture);
     }
     scanForEveryone(children);
+    // The question said aloud, for the children who cannot read it yet.
+    scheduleOnce([] { playEffect(kQuestion); }, 0.2f);
     installTouchAndLock();
     return true;
 }

@@ -203,6 +203,9 @@ TEST(WhoIsPlaying, TwoChildrenAreAskedAfterTheTitleAndOneIsNot) {
     ASSERT_EQ(who->pictures.size(), 2u);
     EXPECT_EQ(who->pictures[1]->picture() ? *who->pictures[1]->picture() : "", "CH_Picture_5.png");
     game.platform.wait(1.0);
+    const auto heard = game.effectsSince(4.0);
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "Who is playing.mp3"), heard.end())
+        << "the question is said aloud";
     game.tapNode(*who->pictures[1]);
     game.platform.wait(1.0);
     LevelScreen* menu = game.screen<LevelScreen>();
