@@ -7,6 +7,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/StateFields.hpp"
 #include "engine/host/Presenter.hpp"
+#include "engine/host/Profiles.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/SettingsStore.hpp"
 
@@ -25,8 +26,8 @@ Host::~Host() {
 
 bool Host::start(HostServices services) {
     stop();
-    Random::seed(services.seed);
-    Arc4Source::seed(services.seed);
+    Random::seed(services.seed.value_or(0));
+    Arc4Source::seed(services.seed.value_or(0));
     Assets::setRoot(std::move(services.assetsRoot));
     Assets::setReader(std::move(services.readAsset));
 
@@ -44,6 +45,8 @@ bool Host::start(HostServices services) {
     m_stage->setAudio(m_audio.get());
     m_stage->setSettings(m_settings.get());
     // Two switches alone (no pace) still ask for switch control.
+    // The child named at launch: the game takes her when it launches.
+    if (services.child > 0) Profiles::requestAtLaunch(services.child);
     if (services.scanMillis >= 0 || services.twoSwitches)
         m_stage->focus().requestScan(std::max(services.scanMillis, 0), services.twoSwitches);
 

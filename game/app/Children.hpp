@@ -92,7 +92,7 @@ std::string cleanName(std::string_view name);
 // the menu. A place without a child is logged and the first child plays.
 void pickAtLaunch(int place);
 bool namedAtLaunch();
-// Lets players and tools list the children and pick one (engine/core/Profiles.hpp).
+// Lets players and tools list the children and pick one (engine/host/Profiles.hpp).
 void registerProfiles();
 
 // Back to the first child (a new launch in tests and tools).

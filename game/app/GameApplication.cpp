@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/Profiles.hpp"
+#include "engine/host/Profiles.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/app/AccessOptions.hpp"

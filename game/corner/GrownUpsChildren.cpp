@@ -1,6 +1,6 @@
 #include "game/corner/GrownUpsChildren.hpp"
 
-#include "engine/core/Profiles.hpp"
+#include "engine/host/Profiles.hpp"
 #include "engine/scene/Label.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/Stage.hpp"

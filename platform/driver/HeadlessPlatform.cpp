@@ -1,7 +1,7 @@
 #include "platform/driver/HeadlessPlatform.hpp"
 
-#include "engine/core/Profiles.hpp"
 #include "engine/core/WallClock.hpp"
+#include "engine/host/Profiles.hpp"
 #include "engine/scene/ScreenCatalog.hpp"
 #include "engine/store/FileStore.hpp"
 
@@ -46,7 +46,6 @@ static_assert(Player<HeadlessPlatform>);
 
 void HeadlessPlatform::launch() {
     if (m_host.running()) return;
-    if (m_options.child > 0) Profiles::requestAtLaunch(m_options.child);
     Profiles::setFileWriter(&HeadlessPlatform::writeSettingsFile);
     m_host.start(services());
     m_host.setPresenter(presenter());
@@ -64,11 +63,9 @@ HeadlessPlatform::writeSettingsFile(const std::string& path,
 
 HostServices HeadlessPlatform::services() {
     HostServices services;
+    static_cast<LaunchOptions&>(services) = m_options;
     services.audio = std::move(m_ownAudio);
     services.settings = std::move(m_ownSettings);
-    services.frame = m_options.frame;
-    services.scanMillis = m_options.scanMillis;
-    services.twoSwitches = m_options.twoSwitches;
     services.seed = m_options.seed.value_or(
         std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     services.assetsRoot = m_options.assetsDir.empty() ? defaultAssetsDir() : m_options.assetsDir;

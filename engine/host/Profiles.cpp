@@ -1,4 +1,4 @@
-#include "engine/core/Profiles.hpp"
+#include "engine/host/Profiles.hpp"
 
 #include <utility>
 
