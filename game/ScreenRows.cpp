@@ -8,6 +8,7 @@
 #include "game/bodygames/PlayArea_5.hpp"
 #include "game/bodygames/PlayArea_6.hpp"
 #include "game/bodygames/PlayArea_7.hpp"
+#include "game/corner/GrownUpsChildren.hpp"
 #include "game/corner/GrownUpsCorner.hpp"
 #include "game/corner/GrownUpsGate.hpp"
 #include "game/feedback/WellDone_Popup.hpp"
@@ -17,6 +18,7 @@
 #include "game/menus/Cheracter_Selection.hpp"
 #include "game/menus/LevelScreen.hpp"
 #include "game/menus/MainScreen.hpp"
+#include "game/menus/WhoIsPlaying.hpp"
 
 #include <array>
 
@@ -45,6 +47,10 @@ constexpr auto kScreens = std::to_array<ScreenEntry>({
     {"PA8_WellDone_Popup", &PA8_WellDone_Popup::createScene},
     {"GrownUpsGate", &GrownUpsGate::createScene},
     {"GrownUpsCorner", &GrownUpsCorner::createScene},
+    {.className = "WhoIsPlaying", .createScene = &WhoIsPlaying::createScene, .listed = false},
+    {.className = "GrownUpsChildren",
+     .createScene = &GrownUpsChildren::createScene,
+     .listed = false},
 });
 } // namespace
 

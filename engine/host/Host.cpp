@@ -7,6 +7,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/StateFields.hpp"
 #include "engine/host/Presenter.hpp"
+#include "engine/host/Profiles.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/SettingsStore.hpp"
 
@@ -44,6 +45,8 @@ bool Host::start(HostServices services) {
     m_stage->setAudio(m_audio.get());
     m_stage->setSettings(m_settings.get());
     // Two switches alone (no pace) still ask for switch control.
+    // The child named at launch: the game takes her when it launches.
+    if (services.child > 0) Profiles::requestAtLaunch(services.child);
     if (services.scanMillis >= 0 || services.twoSwitches)
         m_stage->focus().requestScan(std::max(services.scanMillis, 0), services.twoSwitches);
 

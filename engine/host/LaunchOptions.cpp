@@ -75,6 +75,20 @@ constexpr std::array kOptions{
                      o.twoSwitches = v.empty() || v == "2";
                      return true;
                  }},
+    LaunchOption{"--child", nullptr, "child", true,
+                 [](LaunchOptions& o, const std::string& v, std::string& error) {
+                     if (v.size() == 1 && v[0] >= '1' && v[0] <= '8') {
+                         o.child = v[0] - '0';
+                         return true;
+                     }
+                     error = "--child takes the number of a child, 1 to 8";
+                     return false;
+                 }},
+    LaunchOption{"--import-child", nullptr, nullptr, true,
+                 [](LaunchOptions& o, const std::string& v, std::string&) {
+                     o.importChild = v;
+                     return true;
+                 }},
 };
 
 int hexDigit(char c) {

@@ -26,6 +26,8 @@ struct LaunchOptions {
     bool version = false;              // --version
     int scanMillis = -1;               // --scan SECONDS, in ms (0 off); -1: as the settings say
     bool twoSwitches = false;          // --two-switches: Space steps the focus, Enter acts
+    int child = 0;                     // --child N, the child who plays (1 to 8); 0: asked
+    std::string importChild;           // --import-child FILE, a child from another device
 };
 
 // Every option, one row each: its names on a command line and in a page's address, whether it

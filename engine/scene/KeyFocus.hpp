@@ -59,8 +59,13 @@ public:
     void setScan(int millis, bool twoSwitches);
     int scanMillis() const { return m_scanMillis; }
     bool twoSwitches() const { return m_twoSwitches; }
-    // True when a tap is a switch press rather than a touch.
+    // True while the focus scans or waits for switches.
     bool scanning() const { return m_scanMillis > 0 || m_twoSwitches; }
+    // Whether a tap, while scanning, is a switch press (as usual) or stays a touch: a screen
+    // several children share keeps the switches for the one who needs them and the taps for
+    // the others.
+    void setTapsAreSwitch(bool on) { m_tapsAreSwitch = on; }
+    bool tapsAreSwitch() const { return m_tapsAreSwitch; }
     // Scanning asked for at launch, for the game to keep and apply (none: as stored).
     struct ScanRequest {
         int millis;
@@ -137,6 +142,7 @@ private:
     bool m_ringShown = false;
     int m_scanMillis = 0;
     bool m_twoSwitches = false;
+    bool m_tapsAreSwitch = true;
     double m_sinceStep = 0;
     int m_ringPercent = 100;
     std::optional<ScanRequest> m_requested;

@@ -225,7 +225,8 @@ bool Stage::takenAsSwitch(const TouchInput& in) {
             m_switchTouches.erase(it);
         return true;
     }
-    if (in.phase != TouchPhase::Began || !m_focus.scanning()) return false;
+    if (in.phase != TouchPhase::Began || !m_focus.scanning() || !m_focus.tapsAreSwitch())
+        return false;
     // While scanning, a tap anywhere is the switch: it acts on the focused item.
     m_switchTouches.push_back(in.id);
     if (Scene* root = runningScene()) m_focus.handleKey(*root, m_events, audio(), kKeyEnter);

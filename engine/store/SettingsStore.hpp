@@ -25,6 +25,10 @@ public:
     void setBool(const std::string& key, bool value);
     void setInt(const std::string& key, int value);
     bool has(const std::string& key) const { return m_values.count(key) != 0; }
+    // The key is gone, as if never written (kept in memory until the next flush).
+    void erase(const std::string& key) {
+        if (m_values.erase(key) != 0) m_dirty = true;
+    }
 
     // Makes every write so far durable. The in-memory store only counts the calls.
     virtual void flush() = 0;

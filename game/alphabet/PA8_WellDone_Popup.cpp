@@ -1,4 +1,5 @@
 #include "game/alphabet/PA8_WellDone_Popup.hpp"
+#include "game/app/Children.hpp"
 
 #include "engine/scene/Stage.hpp"
 #include "engine/store/SettingsStore.hpp"
@@ -28,7 +29,7 @@ const char* PA8_WellDone_Popup::nextScreen() {
     if (SelectedPart <= Alphabet::kLevels) return Screen::Alphabet;
     // The whole alphabet is done: the next visit starts again at "Arms".
     SettingsStore& store = Stage::current()->settings();
-    store.setInt(SettingsKey::PA8_Open_Level, 1);
+    store.setInt(Children::key(SettingsKey::PA8_Open_Level), 1);
     store.flush();
     return Screen::Menu;
 }

@@ -1,4 +1,5 @@
 #include "game/alphabet/PlayArea8_ABCD.hpp"
+#include "game/app/Children.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/scene/KeyFocus.hpp"
@@ -31,11 +32,11 @@ SettingsStore& store() {
 
 // The level the board opens at. Anything outside the 26 levels starts the alphabet over.
 int openingLevel() {
-    const int stored = store().getInt(SettingsKey::PA8_Open_Level);
+    const int stored = store().getInt(Children::key(SettingsKey::PA8_Open_Level));
     if (Alphabet::level(stored)) return stored;
     Log::warn("PlayArea8_ABCD", "stored level " + std::to_string(stored) +
                                     " is not one of 1 to 26; the alphabet starts over at 1");
-    store().setInt(SettingsKey::PA8_Open_Level, 1);
+    store().setInt(Children::key(SettingsKey::PA8_Open_Level), 1);
     store().flush();
     return 1;
 }
@@ -126,9 +127,9 @@ bool PlayArea8_ABCD::init() {
     }
     dragLetters[level.givenPosition]->setPosition(Alphabet::kGiven);
 
-    if (!store().getBool(SettingsKey::PA15Indication)) {
+    if (!store().getBool(Children::key(SettingsKey::PA15Indication))) {
         _hnd15->OneWayMove(homePos[2], boxPos[2], 0, 0.0f, 1.0f, 1.0f, -1);
-        store().setBool(SettingsKey::PA15Indication, true);
+        store().setBool(Children::key(SettingsKey::PA15Indication), true);
         store().flush();
     }
 
@@ -146,7 +147,7 @@ bool PlayArea8_ABCD::onTouchesBegan(const Touch& touch) {
         askReset();
         return true;
     } else if (touched(*resetButton)) {
-        store().setInt(SettingsKey::PA8_Open_Level, 1);
+        store().setInt(Children::key(SettingsKey::PA8_Open_Level), 1);
         store().flush();
         press(*resetButton, &PlayArea8_ABCD::createScene);
     }
@@ -229,9 +230,10 @@ void PlayArea8_ABCD::CheckLevelComplete() {
                                 if (generation != m_stepsGeneration) return;
                                 playEffect(Alphabet::wordSound(SelectedPart));
                                 ++SelectedPart;
-                                store().setInt(SettingsKey::PA8_Open_Level, SelectedPart);
+                                store().setInt(Children::key(SettingsKey::PA8_Open_Level),
+                                               SelectedPart);
                                 // One flush for the level and the figures.
-                                ActivityProgress(store()).activityEnded(3, true);
+                                ActivityProgress::current().activityEnded(3, true);
                             })));
     afterDelay(d + 2.0f, &PlayArea8_ABCD::CallLevelComplete);
 }

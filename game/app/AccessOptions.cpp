@@ -1,4 +1,5 @@
 #include "game/app/AccessOptions.hpp"
+#include "game/app/Children.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/scene/Stage.hpp"
@@ -83,15 +84,21 @@ AccessOptions clampedAccessOptions(AccessOptions o) {
     return o;
 }
 
-AccessOptions loadAccessOptions() {
+AccessOptions loadAccessOptionsOf(int place) {
     const vk::SettingsStore& store = vk::Stage::current()->settings();
     const AccessOptions usual;
     AccessOptions o;
     for (const AccessRow& row : accessRows())
-        row.set(o, row.yesNo ? int(store.getBool(row.key, row.get(usual) != 0))
-                             : store.getInt(row.key, row.get(usual)));
-    o.speakNames = store.getInt(SettingsKey::Access_Speak_Names, usual.speakNames);
+        row.set(o, row.yesNo
+                       ? int(store.getBool(Children::keyOf(place, row.key), row.get(usual) != 0))
+                       : store.getInt(Children::keyOf(place, row.key), row.get(usual)));
+    o.speakNames =
+        store.getInt(Children::keyOf(place, SettingsKey::Access_Speak_Names), usual.speakNames);
     return clampedAccessOptions(o);
+}
+
+AccessOptions loadAccessOptions() {
+    return loadAccessOptionsOf(Children::current());
 }
 
 void saveAccessOptions(const AccessOptions& options) {
@@ -99,13 +106,13 @@ void saveAccessOptions(const AccessOptions& options) {
     vk::SettingsStore& store = vk::Stage::current()->settings();
     for (const AccessRow& row : accessRows()) {
         if (row.yesNo)
-            store.setBool(row.key, row.get(o) != 0);
+            store.setBool(Children::key(row.key), row.get(o) != 0);
         else
-            store.setInt(row.key, row.get(o));
+            store.setInt(Children::key(row.key), row.get(o));
     }
     // Kept only once it differs from the usual, so a file without it stays as it was.
-    if (o.speakNames != 0 || store.has(SettingsKey::Access_Speak_Names))
-        store.setInt(SettingsKey::Access_Speak_Names, o.speakNames);
+    const std::string speakKey = Children::key(SettingsKey::Access_Speak_Names);
+    if (o.speakNames != 0 || store.has(speakKey)) store.setInt(speakKey, o.speakNames);
     store.flush();
 }
 

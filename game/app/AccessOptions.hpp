@@ -49,8 +49,10 @@ struct AccessRow {
 };
 std::span<const AccessRow> accessRows();
 
-// From the game's settings store; odd values clamped.
+// The playing child's, from the game's settings store; odd values clamped.
 AccessOptions loadAccessOptions();
+// The same for the child at that place (game/app/Children.hpp).
+AccessOptions loadAccessOptionsOf(int place);
 // Writes and flushes (the values clamped as on load).
 void saveAccessOptions(const AccessOptions& options);
 // Takes effect at once: the focus's pace and switches, the ring's width. (The music and voice

@@ -4,6 +4,7 @@
 #include "engine/core/WallClock.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "game/app/Children.hpp"
 #include "game/app/ScreenTable.hpp"
 
 #include <algorithm>
@@ -42,7 +43,11 @@ std::string ActivityProgress::categoryKey(int category) {
 }
 
 ActivityProgress ActivityProgress::current() {
-    return ActivityProgress(vk::Stage::current()->settings());
+    return ActivityProgress(vk::Stage::current()->settings(), Children::current());
+}
+
+std::string ActivityProgress::own(const std::string& key) const {
+    return Children::keyOf(m_place, key);
 }
 
 void ActivityProgress::forgetLoggedValues() {
@@ -62,8 +67,8 @@ int ActivityProgress::count(const std::string& key) const {
 ActivityProgress::Figures ActivityProgress::figures(int activity) const {
     Figures f;
     if (!validActivity(activity)) return f;
-    f.finished = count(finishedKey(activity));
-    const std::string key = lastPlayedKey(activity);
+    f.finished = count(own(finishedKey(activity)));
+    const std::string key = own(lastPlayedKey(activity));
     if (m_store.has(key)) {
         const auto& value = m_store.entries().at(key);
         if (value.type != vk::SettingsStore::Type::Int || value.value < kEarliestMinute)
@@ -76,22 +81,22 @@ ActivityProgress::Figures ActivityProgress::figures(int activity) const {
 
 int ActivityProgress::categoryOpens(int category) const {
     if (category < 1 || category > kCategories) return 0;
-    return count(categoryKey(category));
+    return count(own(categoryKey(category)));
 }
 
 void ActivityProgress::activityEnded(int activity, bool finished) {
     if (!validActivity(activity)) return;
     const std::int64_t minute = vk::WallClock::now() / 60;
-    m_store.setInt(lastPlayedKey(activity), int(std::min<std::int64_t>(minute, INT_MAX)));
+    m_store.setInt(own(lastPlayedKey(activity)), int(std::min<std::int64_t>(minute, INT_MAX)));
     if (finished) {
-        const int done = count(finishedKey(activity));
-        m_store.setInt(finishedKey(activity), done == INT_MAX ? done : done + 1);
+        const int done = count(own(finishedKey(activity)));
+        m_store.setInt(own(finishedKey(activity)), done == INT_MAX ? done : done + 1);
     }
     m_store.flush();
 }
 
 void ActivityProgress::categoryOpened(int category) {
     if (category < 1 || category > kCategories) return;
-    const int opens = count(categoryKey(category));
-    m_store.setInt(categoryKey(category), opens == INT_MAX ? opens : opens + 1);
+    const int opens = count(own(categoryKey(category)));
+    m_store.setInt(own(categoryKey(category)), opens == INT_MAX ? opens : opens + 1);
 }

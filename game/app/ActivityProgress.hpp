@@ -24,8 +24,10 @@ public:
         std::int64_t lastPlayed = 0; // seconds since 1970 UTC, whole minutes; 0: never
     };
 
-    explicit ActivityProgress(vk::SettingsStore& store) : m_store(store) {}
-    // The figures of the running game's settings store.
+    // The figures of the child at `place` (game/app/Children.hpp).
+    explicit ActivityProgress(vk::SettingsStore& store, int place = 1)
+        : m_store(store), m_place(place) {}
+    // The figures of the child playing, in the running game's settings store.
     static ActivityProgress current();
 
     // The activity's screen ends now: when it was last played becomes now, a finish is
@@ -45,5 +47,7 @@ public:
 
 private:
     int count(const std::string& key) const;
+    std::string own(const std::string& key) const; // the key behind the child's place
     vk::SettingsStore& m_store;
+    int m_place;
 };

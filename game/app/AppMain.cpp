@@ -1,5 +1,6 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
+#include "game/app/Children.hpp"
 #include "game/app/GameApplication.hpp"
 #include "game/app/ScreenTable.hpp"
 #include "game/app/StateFields.hpp"
@@ -20,5 +21,6 @@ extern "C" void vantorik_app_init() {
     appHolder() = std::make_unique<GameApplication>();
     // What players and tools see of the game: its state and its screens.
     registerGameStateFields();
+    Children::registerProfiles();
     ScreenTable::registerAll();
 }

@@ -2,9 +2,11 @@
 
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/host/Profiles.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/app/AccessOptions.hpp"
+#include "game/app/Children.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/ScreenTable.hpp"
 #include "game/app/SoundLevels.hpp"
@@ -54,6 +56,17 @@ bool GameApplication::onLaunch() {
     stage.audio().setMusicVolume(0.1f);
 
     stage.focus().setRingPicture(SharedPicture::White);
+    // A child brought from another device joins the children here.
+    if (const auto brought = vk::Profiles::takeAddRequest()) {
+        const int place = Children::addFrom(store, *brought);
+        if (place != 0)
+            vk::Log::write(vk::LogLevel::Info, "Children",
+                           "the child from the file is child " + std::to_string(place));
+        else
+            vk::Log::warn("Children", "no room for the child from the file; nothing was changed");
+    }
+    // A child named at launch plays from the start, with her own options.
+    if (const auto named = vk::Profiles::takeLaunchRequest()) Children::pickAtLaunch(*named);
     AccessOptions access = loadAccessOptions();
     if (const auto asked = stage.focus().takeScanRequest()) {
         // Scanning asked for at launch is kept, so the next start scans the same way.
@@ -74,8 +87,10 @@ bool GameApplication::onLaunch() {
 }
 
 void GameApplication::onSettingsImported(bool accepted, const std::string& message) {
-    // The options that came with the file take effect at once.
+    // The options that came with the file take effect at once, the playing child's (or the
+    // first child's, when the file has no child at her place).
     if (accepted) {
+        Children::keepCurrentValid(vk::Stage::current()->settings());
         applyAccessOptions(loadAccessOptions());
         SoundLevels::apply();
     }

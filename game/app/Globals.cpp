@@ -1,5 +1,6 @@
 #include "game/app/Globals.hpp"
 #include "game/app/ActivityProgress.hpp"
+#include "game/app/Children.hpp"
 
 #include <initializer_list>
 
@@ -48,4 +49,5 @@ void resetGameGlobals() {
     for (auto& h : hnd_Level8MatchCrad)
         h = nullptr;
     ActivityProgress::forgetLoggedValues();
+    Children::reset();
 }

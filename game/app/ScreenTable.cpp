@@ -51,7 +51,9 @@ std::vector<std::string> names() {
 void registerAll() {
     std::vector<vk::ScreenCatalog::Entry> entries;
     for (const ScreenEntry& e : all())
-        entries.push_back({e.className, e.createScene, e.activity, e.throughCharacterSelection});
+        if (e.listed)
+            entries.push_back(
+                {e.className, e.createScene, e.activity, e.throughCharacterSelection});
     vk::ScreenCatalog::set(std::move(entries));
 }
 

@@ -24,6 +24,10 @@ struct ScreenEntry {
     const char* menuPicture = nullptr;      // the activity's button on the menu
     const char* cornerName = nullptr;       // the activity's name in the grown-ups' corner
     int partOf = 0; // a screen inside an activity the menu opens elsewhere: that activity
+    // False for a screen only other screens lead to, left out of the catalog players and tools
+    // list and open (the driver's `screens` and `open`, the monkey's walk), which stays the
+    // same whatever such screens are added: "Who is playing?" and the corner's children list.
+    bool listed = true;
 };
 
 // The class names other screens lead to.
@@ -35,6 +39,8 @@ inline constexpr const char* Praise = "WellDone_Popup";
 inline constexpr const char* AlphabetPraise = "PA8_WellDone_Popup";
 inline constexpr const char* Gate = "GrownUpsGate";
 inline constexpr const char* Corner = "GrownUpsCorner";
+inline constexpr const char* WhoIsPlaying = "WhoIsPlaying";
+inline constexpr const char* Children = "GrownUpsChildren";
 } // namespace Screen
 
 namespace ScreenTable {

@@ -1,4 +1,5 @@
 #include "game/bodygames/PlayArea_6.hpp"
+#include "game/app/Children.hpp"
 
 #include "engine/core/DistinctDraws.hpp"
 #include "engine/core/Log.hpp"
@@ -166,8 +167,9 @@ void PlayArea_6::CheckName(int item) {
 
 void PlayArea_6::showHintOnce(const char* key, const Sprite& target) {
     SettingsStore& store = Stage::current()->settings();
-    if (store.getBool(key)) return;
-    store.setBool(key, true);
+    const std::string own = Children::key(key);
+    if (store.getBool(own)) return;
+    store.setBool(own, true);
     store.flush();
     hint->OneWayMove(circleMark->position(), target.position(), 0, 0.5f, 1.0f, 1.0f, -1);
 }

@@ -1,4 +1,5 @@
 #include "game/corner/GrownUpsCorner.hpp"
+#include "game/app/Children.hpp"
 
 #include "engine/core/PlatformBridge.hpp"
 #include "engine/scene/Label.hpp"
@@ -10,6 +11,7 @@
 #include "game/app/ScreenTable.hpp"
 #include "game/corner/CalendarText.hpp"
 #include "game/corner/CornerLook.hpp"
+#include "game/corner/GrownUpsChildren.hpp"
 #include "game/corner/SettingsTransfer.hpp"
 #include "game/tables/AlphabetLevels.hpp"
 #include "game/tables/CardSets.hpp"
@@ -111,8 +113,8 @@ bool GrownUpsCorner::init() {
 
     title = addCornerTitle(*this, "Grown-ups' corner", 1);
 
-    addLine("heading_figures", {kLeft, 910}, 30, {kRowWidth, 44})
-        ->setText("What the child has done");
+    figuresHeading = addLine("heading_figures", {kLeft, 910}, 30, {kRowWidth, 44});
+    figuresHeading->setText("What the child has done");
     activityLines.assign(ScreenTable::activityCount() + 1, nullptr);
     for (int a = 1; a < int(activityLines.size()); ++a)
         activityLines[a] = addLine("figures_" + std::to_string(a),
@@ -157,6 +159,9 @@ bool GrownUpsCorner::init() {
     buildConfirmation();
     // Through the gate the keys' reset asked for: the question is up from the start.
     if (std::exchange(AlphabetResetAsked, false)) confirmLayer->setVisible(true);
+    // Last, so that everything above keeps its place: the way to the children's list.
+    childrenButton = addTextButton(*this, "children", "Children", {672, 965}, "GC_Small_Btn.png");
+    childrenButton->setZOrder(10);
     refresh();
     installTouchAndLock();
     return true;
@@ -183,12 +188,18 @@ void GrownUpsCorner::buildConfirmation() {
 
 void GrownUpsCorner::refresh() {
     options.refresh();
+    // Where children share the device, the figures and options are the playing child's.
+    const std::vector<Children::Child> children = Children::list();
+    if (children.size() >= 2)
+        for (const Children::Child& c : children)
+            if (c.place == Children::current())
+                figuresHeading->setText("What " + GrownUpsChildren::callName(c) + " has done");
     const ActivityProgress progress = ActivityProgress::current();
     for (int a = 1; a < int(activityLines.size()); ++a)
         activityLines[a]->setText(activityLine(progress, a));
     categoriesLabel->setText(categoriesLine(progress));
-    alphabetLevel->setText(
-        alphabetLevelLine(Stage::current()->settings().getInt(SettingsKey::PA8_Open_Level)));
+    alphabetLevel->setText(alphabetLevelLine(
+        Stage::current()->settings().getInt(Children::key(SettingsKey::PA8_Open_Level))));
 }
 
 void GrownUpsCorner::showMessage(const std::string& text) {
@@ -197,6 +208,7 @@ void GrownUpsCorner::showMessage(const std::string& text) {
 
 void GrownUpsCorner::askReset(bool shown) {
     confirmLayer->setVisible(shown);
+    childrenButton->setVisible(!shown); // it lies above the question's shade
     holdInput(0.3f);
 }
 
@@ -220,7 +232,7 @@ void GrownUpsCorner::onTouchesEnded(const Touch& touch) {
         if (touched(*confirmYes)) {
             playEffect(SharedSound::Tap20);
             SettingsStore& store = Stage::current()->settings();
-            store.setInt(SettingsKey::PA8_Open_Level, 1);
+            store.setInt(Children::key(SettingsKey::PA8_Open_Level), 1);
             store.flush();
             askReset(false);
             refresh();
@@ -235,6 +247,10 @@ void GrownUpsCorner::onTouchesEnded(const Touch& touch) {
         playEffect(SharedSound::Tap20);
         m_leaving = true;
         leaveThrough(*backButton, Screen::Menu, TransitionKind::None);
+    } else if (touched(*childrenButton)) {
+        playEffect(SharedSound::Tap20);
+        m_leaving = true;
+        leaveThrough(*childrenButton, Screen::Children, TransitionKind::None);
     } else if (touched(*alphabetReset)) {
         playEffect(SharedSound::Tap20);
         askReset(true);

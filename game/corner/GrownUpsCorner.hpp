@@ -37,6 +37,8 @@ public:
     vk::Sprite* background = nullptr;
     vk::Sprite* backButton = nullptr;
     vk::Label* title = nullptr;
+    vk::Label* figuresHeading = nullptr;   // names the playing child where there are two or more
+    vk::Sprite* childrenButton = nullptr;  // to the children who share the device
     std::vector<vk::Label*> activityLines; // by activity, from 1; [0] is null
     vk::Label* categoriesLabel = nullptr;
     vk::Label* alphabetLevel = nullptr;

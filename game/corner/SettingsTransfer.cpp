@@ -17,6 +17,8 @@ SettingsTransfer SettingsTransfer::offered() {
         if (file->usable()) t.filePath = file->path();
     t.canSave = method(kSaveMethod).has_value();
     t.canLoad = method(kLoadMethod).has_value();
+    t.canSaveChild = method(kSaveChildMethod).has_value();
+    t.canLoadChild = method(kLoadChildMethod).has_value();
     return t;
 }
 
@@ -26,4 +28,12 @@ void SettingsTransfer::save() {
 
 void SettingsTransfer::load() {
     if (auto m = method(kLoadMethod)) m->call();
+}
+
+void SettingsTransfer::saveChild() {
+    if (auto m = method(kSaveChildMethod)) m->call();
+}
+
+void SettingsTransfer::loadChild() {
+    if (auto m = method(kLoadChildMethod)) m->call();
 }

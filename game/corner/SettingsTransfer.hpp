@@ -11,12 +11,20 @@ struct SettingsTransfer {
     std::string filePath; // empty: not a file the user can reach
     bool canSave = false;
     bool canLoad = false;
+    // One child alone: the playing child saved as a file of her own, and a file's first child
+    // added to the children here ("saveChildFile", "loadChildFile").
+    bool canSaveChild = false;
+    bool canLoadChild = false;
 
     static constexpr const char* kSaveMethod = "saveSettingsFile";
     static constexpr const char* kLoadMethod = "loadSettingsFile";
+    static constexpr const char* kSaveChildMethod = "saveChildFile";
+    static constexpr const char* kLoadChildMethod = "loadChildFile";
 
     static SettingsTransfer offered();
     // Each does nothing where the platform offers no such method.
     static void save();
     static void load();
+    static void saveChild();
+    static void loadChild();
 };

@@ -6,12 +6,15 @@
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/ui/ScrollView.hpp"
+#include "game/app/Children.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
+#include "game/app/Numbered.hpp"
 #include "game/app/ScreenTable.hpp"
 #include "game/app/SoundLevels.hpp"
 #include "game/menus/Cheracter_Selection.hpp"
 #include "game/menus/ObjClass.hpp"
+#include "game/menus/WhoIsPlaying.hpp"
 
 using namespace vk;
 
@@ -22,6 +25,11 @@ constexpr float kMusicOpenX = 310;
 constexpr float kVoiceOpenX = 390;
 // The way to the grown-ups' corner, in the open panel's empty left half.
 constexpr float kGateOpenX = 196;
+// The playing child's picture, where children share the device: in the top-right corner, clear
+// of the open panel (it ends at x 465) and above the list's view (it ends at y 900).
+constexpr float kChildX = 690;
+constexpr float kChildY = 962;
+constexpr float kChildScale = 0.5f;
 
 } // namespace
 
@@ -83,6 +91,19 @@ bool LevelScreen::init() {
     }
     for (Sprite* s : {settingsButton, musicSwitch, voiceSwitch, gateButton})
         s->setFocusRole(FocusRole::Press);
+    const std::vector<Children::Child> children = Children::list();
+    if (children.size() >= 2) {
+        for (const Children::Child& c : children) {
+            if (c.place != Children::current()) continue;
+            childPicture =
+                addPicture(*this, numbered("CH_Picture_%d.png", c.picture),
+                           designPoint(kChildX, kChildY), fx * kChildScale, fy * kChildScale);
+            childPicture->setName("playing_child");
+            childPicture->setTag(c.place);
+            childPicture->setFocusRole(FocusRole::Press);
+            childPicture->setFocusVoice(numbered("CH_Voice_%d.mp3", c.picture));
+        }
+    }
     if (isVocal == 0) voiceSwitch->setTexture("LS_Button_6.png");
     if (isMusic == 0) musicSwitch->setTexture("LS_Button_5.png");
 
@@ -151,6 +172,15 @@ void LevelScreen::onTouchesEnded(const Touch& touch) {
             audio().setEffectsVolume(SoundLevels::effects());
         }
         playEffect(SharedSound::Tap20); // heard at the new volume
+        return;
+    }
+    if (childPicture && touched(*childPicture)) {
+        // Back to the pictures: another child's turn.
+        playEffect(SharedSound::Tap20);
+        Touch_Disable();
+        childPicture->runAction(squeeze(layoutFx() * kChildScale, layoutFy() * kChildScale, [] {
+            Stage::current()->replaceScene(WhoIsPlaying::createScene(), TransitionKind::Fade, 0.5f);
+        }));
         return;
     }
     if (switchesShown() && touched(*gateButton)) {

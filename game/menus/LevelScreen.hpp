@@ -41,6 +41,7 @@ public:
     vk::Sprite* voiceSwitch = nullptr;
     vk::Sprite* gateButton = nullptr; // to the grown-ups' gate; shown with the switches
     vk::Sprite* panelBackground = nullptr;
+    vk::Sprite* childPicture = nullptr; // the playing child, where there are two or more
     int entryCount = 0;
     vk::ScrollView* scrollList = nullptr;
     vk::Layer* containerLayer = nullptr;

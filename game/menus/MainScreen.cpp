@@ -3,10 +3,12 @@
 #include "engine/assets/Assets.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/Stage.hpp"
+#include "game/app/Children.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
 #include "game/app/ScreenTable.hpp"
 #include "game/menus/LevelScreen.hpp"
+#include "game/menus/WhoIsPlaying.hpp"
 
 using namespace vk;
 
@@ -47,5 +49,9 @@ void MainScreen::ReplaceScreen() {
         scheduleOnce([this] { ReplaceScreen(); }, 0.1f);
         return;
     }
-    Stage::current()->replaceScene(LevelScreen::createScene());
+    // Where children share the device, each says who she is first; one child goes straight on.
+    if (Children::list().size() >= 2 && !Children::namedAtLaunch())
+        Stage::current()->replaceScene(WhoIsPlaying::createScene());
+    else
+        Stage::current()->replaceScene(LevelScreen::createScene());
 }

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/host/Host.hpp"
+#include "engine/host/Profiles.hpp"
 #include "engine/input/Keys.hpp"
 #include "engine/render/gl/GlRenderer.hpp"
 #include "engine/render/gl/ImageData.hpp"
@@ -317,6 +318,7 @@ int DesktopPlatform::run() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::warn(kTag, std::string("no gamepads: ") + SDL_GetError());
     m_fullscreen = m_options.fullscreen;
+    Profiles::setFileWriter(&HeadlessPlatform::writeSettingsFile);
     bool started = m_host.start(services());
     if (started) {
         Stage& stage = m_host.stage();

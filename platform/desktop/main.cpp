@@ -1,4 +1,5 @@
 // vantorik: the game in a desktop window, or played from a script with screenshots.
+#include "engine/host/Profiles.hpp"
 #include "engine/store/FileStore.hpp"
 #include "engine/store/SettingsImport.hpp"
 #include "platform/desktop/DesktopPlatform.hpp"
@@ -29,6 +30,18 @@ int main(int argc, char** argv) {
         }
         std::cerr << "vantorik: the progress of " << launch.importSettings << " is now in "
                   << target << "\n";
+    }
+
+    if (!launch.importChild.empty()) {
+        // Checked as any import, in a store of its own; the game adds the child at launch.
+        vk::MemoryStore file;
+        const vk::SettingsImport::Result result =
+            vk::SettingsImport::applyFile(file, launch.importChild);
+        if (!result.accepted) {
+            std::cerr << "vantorik: " << launch.importChild << ": " << result.message << "\n";
+            return 1;
+        }
+        vk::Profiles::requestAddAtLaunch(file.entries());
     }
 
     if (!launch.script) return vk::DesktopPlatform(launch).run();

@@ -64,7 +64,7 @@ CommandLine CommandLine::desktop() {
     return CommandLine(
         "vantorik",
         "usage: vantorik [--frame WxH] [--fullscreen] [--settings FILE] [--assets DIR]\n"
-        "                [--screen CLASS] [--import-settings FILE]\n"
+        "                [--screen CLASS] [--import-settings FILE] [--import-child FILE]\n"
         "       vantorik --script FILE|- [--frame WxH] [--settings FILE] [--assets DIR] [--seed "
         "N]\n"
         "       vantorik --version | --help\n"
@@ -79,12 +79,16 @@ CommandLine CommandLine::desktop() {
         "  --screen CLASS   start on that screen of the game instead of the title\n"
         "  --scan SECONDS   the focus steps by itself (one switch: Space, Enter or a click acts)\n"
         "  --two-switches   Space steps the focus, Enter or a click acts\n"
+        "  --child N        child N (1 to 8) of the corner's children plays, without being asked\n"
         "  --script FILE|-  play a driver script (- reads standard input) on a virtual clock;\n"
         "                   `shot NAME.png` writes the current frame\n"
         "  --seed N         with --script: seed the random sources\n"
         "  --import-settings FILE\n"
         "                   take the progress from another device's settings file (a damaged\n"
         "                   file is refused and nothing changes), then play\n"
+        "  --import-child FILE\n"
+        "                   add the first child of another device's settings file (a file the\n"
+        "                   corner's children list saved) to the children here, then play\n"
         "  --version        print the version and exit\n"
         "  -h, --help       print this help and exit\n"
         "Settings live in $XDG_DATA_HOME/vantorik/settings (~/.local/share/vantorik/settings\n"
@@ -92,17 +96,18 @@ CommandLine CommandLine::desktop() {
         "asks whether to leave), F11 switches fullscreen, the wheel scrolls lists, and the\n"
         "arrows, Tab, Enter and Space play.\n",
         {"--help", "--version", "--fullscreen", "--script", "--screen", "--assets", "--settings",
-         "--frame", "--seed", "--scan", "--two-switches", "--import-settings"});
+         "--frame", "--seed", "--scan", "--two-switches", "--import-settings", "--import-child",
+         "--child"});
 }
 
 CommandLine CommandLine::driver() {
     return CommandLine(
         "vantorik-driver",
         "usage: vantorik-driver [--script FILE|-] [--assets DIR] [--settings FILE] [--frame WxH] "
-        "[--seed N] [--scan SECONDS] [--two-switches]\n"
+        "[--seed N] [--scan SECONDS] [--two-switches] [--child N]\n"
         "       vantorik-driver --version | --help\n",
         {"--help", "--version", "--script", "--assets", "--settings", "--frame", "--seed", "--scan",
-         "--two-switches"});
+         "--two-switches", "--child"});
 }
 
 } // namespace vk

@@ -3,6 +3,7 @@
 #include "engine/scene/FocusRing.hpp"
 
 #include "engine/core/StateFields.hpp"
+#include "engine/host/Profiles.hpp"
 #include "engine/scene/Label.hpp"
 #include "engine/scene/Stage.hpp"
 #include "platform/driver/FocusState.hpp"
@@ -94,6 +95,19 @@ void writeNodeTree(JsonWriter& j, const Node& n, const Node* focused) {
     j.endObject();
 }
 
+void writeChildren(JsonWriter& j) {
+    j.beginArray();
+    for (const Profiles::Entry& e : Profiles::list()) {
+        j.beginObject();
+        j.key("place").value(e.place);
+        j.key("picture").value(e.picture);
+        j.key("name").value(e.name);
+        j.key("playing").value(e.playing);
+        j.endObject();
+    }
+    j.endArray();
+}
+
 std::string dumpState(HeadlessPlatform& p) {
     Stage& stage = p.stage();
     RecordingAudio& audio = p.audio();
@@ -115,6 +129,12 @@ std::string dumpState(HeadlessPlatform& p) {
             j.null();
     }
     j.endObject();
+
+    // Who plays, where children share the device (absent with one child, who always plays).
+    if (Profiles::list().size() >= 2) {
+        j.key("children");
+        writeChildren(j);
+    }
 
     j.key("settings").beginObject();
     for (const auto& [key, v] : p.settings().entries()) {

@@ -11,6 +11,8 @@ class JsonWriter;
 // log lines) since the previous dump.
 std::string dumpState(HeadlessPlatform& platform);
 void writeNodeTree(JsonWriter& json, const Node& node);
+// The children who share the device, in place order: place, picture, name and who plays.
+void writeChildren(JsonWriter& json);
 // The same, marking `focused` (the keys' focus) with "focused": true.
 void writeNodeTree(JsonWriter& json, const Node& node, const Node* focused);
 } // namespace vk

@@ -1,6 +1,7 @@
 #include "platform/driver/HeadlessPlatform.hpp"
 
 #include "engine/core/WallClock.hpp"
+#include "engine/host/Profiles.hpp"
 #include "engine/scene/ScreenCatalog.hpp"
 #include "engine/store/FileStore.hpp"
 
@@ -45,8 +46,19 @@ static_assert(Player<HeadlessPlatform>);
 
 void HeadlessPlatform::launch() {
     if (m_host.running()) return;
+    Profiles::setFileWriter(&HeadlessPlatform::writeSettingsFile);
     m_host.start(services());
     m_host.setPresenter(presenter());
+}
+
+std::string
+HeadlessPlatform::writeSettingsFile(const std::string& path,
+                                    const std::map<std::string, SettingsStore::Value>& values) {
+    FileStore file(path);
+    if (!file.usable()) return "not a file the game can write";
+    file.replaceWith(values);
+    file.flush();
+    return file.writeFailure();
 }
 
 HostServices HeadlessPlatform::services() {

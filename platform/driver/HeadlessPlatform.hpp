@@ -42,6 +42,11 @@ public:
     static constexpr double kFrame = 1.0 / 60.0;
 
     explicit HeadlessPlatform(Options options);
+    // A settings file at `path` holding `values`, replaced whole as the store replaces its own;
+    // empty when written, else why not. The players with files offer it to the game
+    // (Profiles::setFileWriter).
+    static std::string writeSettingsFile(const std::string& path,
+                                         const std::map<std::string, SettingsStore::Value>& values);
     ~HeadlessPlatform();
 
     // Starts the game through the host: app init, drawing context, launch. The stage exists

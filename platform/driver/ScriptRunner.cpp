@@ -1,5 +1,6 @@
 #include "platform/driver/ScriptRunner.hpp"
 
+#include "engine/host/Profiles.hpp"
 #include "engine/input/Keys.hpp"
 #include "engine/input/Touch.hpp"
 #include "engine/scene/ScreenCatalog.hpp"
@@ -191,6 +192,42 @@ bool open(ScriptRunner& r, Call& c) {
     return true;
 }
 
+// One line of JSON: the children who share the device ("children", as in a dump) and the
+// place of the one playing ("child").
+bool children(ScriptRunner& r, Call& c) {
+    if (!noArguments(c)) return false;
+    JsonWriter j;
+    j.beginObject();
+    int playing = 0;
+    for (const Profiles::Entry& e : Profiles::list())
+        if (e.playing) playing = e.place;
+    j.key("child").value(playing);
+    j.key("children");
+    writeChildren(j);
+    j.endObject();
+    r.answer(j.str());
+    return true;
+}
+
+// The child at that place plays from now on, with her options, as if she had picked her
+// picture; the screen stays.
+bool child(ScriptRunner& r, Call& c) {
+    const std::vector<std::string> w = words(c.rest);
+    int place = 0;
+    if (w.size() == 1 && w[0].size() == 1 && w[0][0] >= '1' && w[0][0] <= '8')
+        place = w[0][0] - '0';
+    if (place == 0) {
+        c.error = "child takes the number of a child, 1 to 8";
+        return false;
+    }
+    if (!Profiles::pick(place)) {
+        c.error = "there is no child " + w[0] + " on this device";
+        return false;
+    }
+    (void)r;
+    return true;
+}
+
 struct Builtin {
     const char* word;
     bool (*run)(ScriptRunner&, Call&);
@@ -210,6 +247,8 @@ constexpr std::array kBuiltins{
     Builtin{"quit", quit},
     Builtin{"screens", screens},
     Builtin{"open", open},
+    Builtin{"children", children},
+    Builtin{"child", child},
 };
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/PlatformBridge.hpp"
+#include "engine/host/Profiles.hpp"
 #include "engine/input/Keys.hpp"
 #include "engine/render/gl/GlRenderer.hpp"
 #include "engine/scene/Label.hpp"
@@ -430,13 +431,39 @@ void WebPlatform::offerSettingsTransfer() {
     PlatformBridge::registerStaticMethod(shell, "saveSettingsFile", "()V", [this] {
         vk_web_settings_download(FileStore::serialize(m_host.settings().entries()).c_str());
     });
-    PlatformBridge::registerStaticMethod(shell, "loadSettingsFile", "()V",
-                                         [] { vk_web_settings_choose(); });
+    PlatformBridge::registerStaticMethod(shell, "loadSettingsFile", "()V", [this] {
+        m_importChild = false;
+        vk_web_settings_choose();
+    });
+    // One child alone: the one playing, and a file's first child joining the children here.
+    PlatformBridge::registerStaticMethod(shell, "saveChildFile", "()V", [] {
+        for (const Profiles::Entry& e : Profiles::list())
+            if (e.playing)
+                vk_web_settings_download(FileStore::serialize(Profiles::fileOf(e.place)).c_str());
+    });
+    PlatformBridge::registerStaticMethod(shell, "loadChildFile", "()V", [this] {
+        m_importChild = true;
+        vk_web_settings_choose();
+    });
 }
 
 void WebPlatform::importSettings(const std::string& text) {
     if (m_stopped || !m_host.running()) return;
-    const SettingsImport::Result result = SettingsImport::apply(m_host.settings(), text);
+    SettingsImport::Result result;
+    if (m_importChild) {
+        // Checked as any import, in a store of its own; only its first child comes over.
+        MemoryStore file;
+        result = SettingsImport::apply(file, text);
+        if (result.accepted) {
+            const int place = Profiles::addFrom(file.entries());
+            result.accepted = place != 0;
+            result.message = place != 0 ? "The child from the file is added."
+                                        : "There is no room for another child; nothing was "
+                                          "changed.";
+        }
+    } else {
+        result = SettingsImport::apply(m_host.settings(), text);
+    }
     if (Application* app = m_host.application())
         app->onSettingsImported(result.accepted, result.message);
 }

@@ -114,6 +114,7 @@ private:
     bool m_hidden = false;
     bool m_contextLost = false;
     bool m_asking = false;
+    bool m_importChild = false; // the file chosen next brings one child
     bool m_stopped = false;
     bool m_shownFirstFrame = false;
     bool m_programChecked = false; // whether the shaders built has been asked

@@ -50,15 +50,18 @@ TEST_P(EveryScreen, TheBackKeyFollowsTheScreensRuleAndKeysReturnAtTwoSeconds) {
     Opened s(GetParam());
     ASSERT_NE(s.layer, nullptr);
     const std::string cls = GetParam().className;
-    const bool isMenu = cls == "LevelScreen";
-    // The grown-ups' screens are no part of the child's play: back leaves them for the menu.
-    if (cls == "GrownUpsGate" || cls == "GrownUpsCorner") {
+    // The screens a child starts on ask to leave, on every back press.
+    const bool isMenu = cls == "LevelScreen" || cls == "WhoIsPlaying";
+    // The grown-ups' screens are no part of the child's play: back leaves them for the menu
+    // (the children's list for the corner it came from).
+    if (cls == "GrownUpsGate" || cls == "GrownUpsCorner" || cls == "GrownUpsChildren") {
         s.platform.wait(1.5);
         s.platform.keyBack();
         s.platform.keyBack();
         s.platform.wait(1.0);
         EXPECT_EQ(s.platform.exitRequests(), 0);
-        EXPECT_EQ(s.platform.screenName(), "LevelScreen");
+        EXPECT_EQ(s.platform.screenName(),
+                  cls == "GrownUpsChildren" ? "GrownUpsCorner" : "LevelScreen");
         return;
     }
     s.platform.wait(1.5);

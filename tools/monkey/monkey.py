@@ -58,8 +58,8 @@ def busy(dump):
 class Game:
     """The driver, live over stdin, one dump at a time."""
 
-    def __init__(self, driver, seed, frame, settings=None):
-        cmd = [driver, "--script", "-", "--seed", str(seed), "--frame", frame]
+    def __init__(self, driver, seed, frame, settings=None, extra=()):
+        cmd = [driver, "--script", "-", "--seed", str(seed), "--frame", frame, *extra]
         if settings:
             cmd += ["--settings", settings]
         self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,

@@ -22,12 +22,13 @@ for script in platform/desktop/shots/*.script tools/shots/alphabet.script; do
     "$player" --script "$script" $options >/dev/null
 done
 tools/shots/corner.sh "$player"
+tools/shots/children.sh "$player"
 python3 tests/e2e/body_games.py "$player" puzzle --shots docs/images
 python3 tests/e2e/body_games.py "$player" missing --shots docs/images
 
 if command -v pngquant >/dev/null; then
     for shot in $(sed -n 's/^shot //p' platform/desktop/shots/*.script tools/shots/alphabet.script) \
-        docs/images/corner-*.png; do
+        docs/images/corner-*.png docs/images/children-*.png; do
         pngquant --quality=65-90 --speed 1 --force --output "$shot" -- "$shot"
     done
 fi

@@ -19,6 +19,7 @@ from concurrent.futures import ThreadPoolExecutor
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import characters as C  # noqa: E402
+import children  # noqa: E402
 import corner  # noqa: E402
 import pngio  # noqa: E402
 import subjects as S  # noqa: E402
@@ -611,6 +612,7 @@ def makers():
         "arrow": dot,
     }
     m.update(corner.makers())
+    m.update(children.makers())
     for k in range(1, 8):
         m["LS_Level_%d" % k] = level_button(k)
     for k in range(1, 6):

@@ -1,0 +1,133 @@
+// One child moves alone between browsers: the children's list saves the playing child as a
+// file of his own, and in a fresh browser "Add a child from a file" brings him in beside its
+// own child, who keeps her progress; after a reload both are asked for on "Who is playing?".
+import assert from 'node:assert/strict';
+import { readFile, rm } from 'node:fs/promises';
+import { test } from 'node:test';
+import {
+  assertQuiet, click, launchProfile, openGame, pagePoint, settle, siteServer, state, tempDir,
+  waitFor, waitScreen, watchConsole,
+} from './support.mjs';
+
+const SETTINGS = 'vantorik-settings 1\nint Child_2.GC_Finished_7 2\nbool Child_2.Name.Ben true\n'
+  + 'int Child_2.PA8_Open_Level 5\nint Child_2.Picture 4\nbool FirstTimeCome false\n'
+  + 'int PA8_Open_Level 9\nbool PG_FirstTimeLaunch true\nbool PG_FirstTimeLaunch2 true\nend\n';
+
+async function storeSettings(page, text) {
+  await page.evaluate(async (value) => {
+    const db = await new Promise((resolve, reject) => {
+      const request = indexedDB.open('vantorik', 1);
+      request.onupgradeneeded = () => request.result.createObjectStore('files');
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    await new Promise((resolve, reject) => {
+      const transaction = db.transaction('files', 'readwrite');
+      transaction.objectStore('files').put(value, 'settings');
+      transaction.oncomplete = resolve;
+      transaction.onerror = () => reject(transaction.error);
+    });
+    db.close();
+  }, text);
+}
+
+async function node(page, name) {
+  const found = (await state(page)).nodes[name];
+  assert.ok(found, `no ${name} on ${(await state(page)).screen}`);
+  return found;
+}
+
+async function clickNode(page, name) {
+  const { x, y } = await node(page, name);
+  await click(page, x, y);
+}
+
+// Two fingers on the shapes the gate's instruction names, in its order, held two seconds; then
+// the corner's children list.
+async function toChildren(page) {
+  await clickNode(page, 'LS_Setting_Btn.png');
+  await settle(page, 0.6);
+  await clickNode(page, 'grown_ups');
+  await waitScreen(page, 'GrownUpsGate');
+  await settle(page, 1.2);
+  const words = (await node(page, 'instruction')).text;
+  const [, first, second] = words.match(/finger on the (\w+), then another on the (\w+),/);
+  const at = [];
+  for (const name of [first, second]) {
+    const { x, y } = await node(page, name);
+    at.push(await pagePoint(page, x, y));
+  }
+  const cdp = await page.context().newCDPSession(page);
+  const point = (p, id) => ({ x: p.x, y: p.y, id });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point(at[0], 0)] });
+  await cdp.send('Input.dispatchTouchEvent',
+                 { type: 'touchStart', touchPoints: [point(at[0], 0), point(at[1], 1)] });
+  await settle(page, 2.2);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await waitScreen(page, 'GrownUpsCorner');
+  await settle(page, 1.2);
+  await clickNode(page, 'children');
+  await waitScreen(page, 'GrownUpsChildren');
+  await settle(page, 1.2);
+}
+
+test('one child saved alone in one browser joins the child of another', { timeout: 120000 },
+     async () => {
+  const server = await siteServer();
+  const profiles = [await tempDir('vantorik-child-a-'), await tempDir('vantorik-child-b-')];
+  let context;
+  try {
+    context = await launchProfile(profiles[0], { hasTouch: true, acceptDownloads: true });
+    let page = context.pages()[0] || (await context.newPage());
+    await page.goto(`${server.url}manifest.webmanifest`);
+    await storeSettings(page, SETTINGS);
+    let seen = watchConsole(page);
+    await openGame(page, server.url);
+    await waitScreen(page, 'WhoIsPlaying');
+    await settle(page, 1.2);
+    await clickNode(page, 'child_2');
+    await waitScreen(page, 'LevelScreen');
+    await settle(page);
+    await toChildren(page);
+    const [download] = await Promise.all([page.waitForEvent('download'),
+                                          clickNode(page, 'save_child')]);
+    const file = await readFile(await download.path(), 'utf8');
+    assert.match(file, /^vantorik-settings 1\n/);
+    assert.match(file, /^int PA8_Open_Level 5$/m, "Ben's level, as today's key");
+    assert.match(file, /^int Child_1\.Picture 4$/m);
+    assert.doesNotMatch(file, /Child_2\./);
+    assertQuiet(seen);
+    await context.close();
+    context = null;
+
+    context = await launchProfile(profiles[1], { hasTouch: true });
+    page = context.pages()[0] || (await context.newPage());
+    seen = watchConsole(page);
+    await openGame(page, server.url);
+    await waitScreen(page, 'LevelScreen');
+    await settle(page);
+    await toChildren(page);
+    const before = (await state(page)).settings;
+    await clickNode(page, 'load_child');
+    await waitFor(page, () => !document.getElementById('loader').hidden);
+    await page.setInputFiles('#loader-file', { name: 'vantorik-progress.txt',
+                                               mimeType: 'text/plain', buffer: Buffer.from(file) });
+    await waitFor(page, () => (window.vantorik.state().nodes.message || {}).text
+      ?.includes('child from the file is added'));
+    const after = (await state(page)).settings;
+    assert.equal(after['Child_2.Picture'], 4);
+    assert.equal(after['Child_2.PA8_Open_Level'], 5);
+    assert.equal(after['Child_2.GC_Finished_7'], 2);
+    for (const [key, value] of Object.entries(before)) assert.equal(after[key], value, key);
+    await waitFor(page, () => !window.vantorik.settingsUnsaved());
+    await page.reload();
+    await page.waitForFunction(() => window.vantorik && window.vantorik.firstFrameAt());
+    await waitScreen(page, 'WhoIsPlaying');
+    assert.ok((await state(page)).nodes.child_2, 'Ben is asked for after a reload');
+    assertQuiet(seen);
+  } finally {
+    await context?.close();
+    await server.close();
+    for (const dir of profiles) await rm(dir, { recursive: true, force: true });
+  }
+});
