@@ -118,8 +118,10 @@ TEST_P(EveryScreensFocus, EveryCycleOfTabAndOfTheScanVisitsEverythingAFingerCoul
 
 TEST_P(EveryScreensFocus, TheFirstPressesNeverTakeTheWayBack) {
     const std::string cls = GetParam().className;
-    // The popups' one task is the way on; the menu has no way back.
-    if (cls == "LevelScreen" || cls == "WellDone_Popup" || cls == "PA8_WellDone_Popup") return;
+    // The popups' one task is the way on, as is picking a child; the menu has no way back.
+    if (cls == "LevelScreen" || cls == "WellDone_Popup" || cls == "PA8_WellDone_Popup" ||
+        cls == "WhoIsPlaying")
+        return;
     for (const bool scanning : {false, true}) {
         Opened s(GetParam());
         if (scanning) {
