@@ -2,6 +2,7 @@
 #include "engine/core/Log.hpp"
 #include "game/app/GameApplication.hpp"
 #include "game/app/ScreenTable.hpp"
+#include "game/app/SettingsRules.hpp"
 #include "game/app/StateFields.hpp"
 
 #include <memory>
@@ -21,4 +22,5 @@ extern "C" void vantorik_app_init() {
     // What players and tools see of the game: its state and its screens.
     registerGameStateFields();
     ScreenTable::registerAll();
+    registerSettingsRules();
 }

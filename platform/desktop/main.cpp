@@ -1,6 +1,5 @@
 // vantorik: the game in a desktop window, or played from a script with screenshots.
-#include "engine/store/FileStore.hpp"
-#include "engine/store/SettingsImport.hpp"
+#include "engine/core/Log.hpp"
 #include "platform/desktop/DesktopPlatform.hpp"
 #include "platform/desktop/SettingsPath.hpp"
 #include "platform/driver/CommandLine.hpp"
@@ -12,6 +11,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    vk::Log::surviveFileSizeLimits();
     const vk::CommandLine commandLine(
         "vantorik",
         "usage: vantorik [--frame WxH] [--fullscreen] [--settings FILE] [--assets DIR]\n"
@@ -48,19 +48,9 @@ int main(int argc, char** argv) {
     vk::LaunchOptions launch;
     if (const auto code = commandLine.read(argc, argv, launch)) return *code;
 
-    if (!launch.importSettings.empty()) {
-        const std::string target =
-            launch.settingsFile.empty() ? vk::defaultSettingsPath() : launch.settingsFile;
-        vk::FileStore store(target);
-        const vk::SettingsImport::Result result =
-            vk::SettingsImport::applyFile(store, launch.importSettings);
-        if (!result.accepted || !store.usable()) {
-            std::cerr << "vantorik: " << launch.importSettings << ": " << result.message << "\n";
-            return 1;
-        }
-        std::cerr << "vantorik: the progress of " << launch.importSettings << " is now in "
-                  << target << "\n";
-    }
+    if (const auto code = commandLine.importSettings(
+            launch, launch.settingsFile.empty() ? vk::defaultSettingsPath() : launch.settingsFile))
+        return *code;
 
     if (!launch.script) {
         vk::DesktopPlatform::Options window;
