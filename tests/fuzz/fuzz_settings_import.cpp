@@ -17,8 +17,10 @@ void setUp() {
         vk::Log::setEcho(false);
         using Type = vk::SettingsStore::Type;
         vk::SettingsImport::Rules rules;
-        rules.types = {{"PG_FirstTimeLaunch", Type::Bool}, {"PG_FirstTimeLaunch2", Type::Bool},
-                       {"PA8_Open_Level", Type::Int}, {"GC_Finished_1", Type::Int}};
+        rules.types = {{"PG_FirstTimeLaunch", Type::Bool},
+                       {"PG_FirstTimeLaunch2", Type::Bool},
+                       {"PA8_Open_Level", Type::Int},
+                       {"GC_Finished_1", Type::Int}};
         rules.launched = {{"PG_FirstTimeLaunch", {Type::Bool, 1}},
                           {"PG_FirstTimeLaunch2", {Type::Bool, 1}},
                           {"PA8_Open_Level", {Type::Int, 1}}};

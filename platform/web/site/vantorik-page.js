@@ -91,6 +91,7 @@
     db: null,
     latest: null, // the text last handed over by the game
     unsaved: false, // a write of it has not completed yet
+    failing: false, // the last write failed (said once until one succeeds)
     writes: 0, // writes completed
     opened: null, // the promise of open()
     open() {
@@ -152,10 +153,23 @@
         this.unsaved = true;
         transaction.oncomplete = () => {
           this.writes += 1;
+          this.failing = false;
           if (this.latest === text) this.unsaved = false;
         };
       }
-      transaction.onerror = () => console.warn(`settings not stored: ${transaction.error}`);
+      // A write that fails (a full quota, say) may say so only by aborting the transaction,
+      // with no error event (Chromium's QuotaExceededError): either way it is one warning for
+      // a run of failures, the settings stay with the game, and the next save writes them.
+      const failed = () => {
+        if (key === 'settings') this.unsaved = true;
+        if (this.failing) return;
+        this.failing = true;
+        const why = transaction.error || 'the write was aborted';
+        console.warn(`settings not stored: ${why}; they are kept in memory and written again `
+                     + 'at the next save');
+      };
+      transaction.onerror = failed;
+      transaction.onabort = failed;
       if (transaction.commit) transaction.commit();
     },
     save(text) {
