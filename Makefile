@@ -154,7 +154,8 @@ fuzz:
 	cd build/fuzz/settings_import && ./fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=5 corpus
 
 # The long soak, under the sanitizers: the monkey over several seeds and every frame size the README names, then
-# 1000 kills against the settings file. Prints the figures; failing scripts land in build/monkey.
+# 1000 kills against the settings file, 300 through a settings path that is a link and 300 during an import.
+# Prints the figures; failing scripts land in build/monkey.
 SOAK_EVENTS ?= 17000
 soak: build-asan
 	@set -e; driver=build/asan/platform/headless/vantorik-driver; \
@@ -163,6 +164,8 @@ soak: build-asan
 	  xargs -P $$(nproc) -n 2 sh -c 'python3 tools/monkey/monkey.py '"$$driver"' --frame $$0 --seed $$1 --events $(SOAK_EVENTS)' \
 	  | tee build/soak.log; \
 	python3 tools/monkey/kill_trials.py $$driver --trials 1000 | tee -a build/soak.log; \
+	python3 tools/monkey/kill_trials.py $$driver --trials 300 --mode link | tee -a build/soak.log; \
+	python3 tools/monkey/kill_trials.py $$driver --trials 300 --mode import | tee -a build/soak.log; \
 	! grep -qE ': (crash|hang|stuck) after|[1-9][0-9]* (damaged files|lost values)' build/soak.log
 
 # --- the web player -------------------------------------------------------------------------
