@@ -58,6 +58,13 @@ def cannot_keep(vantorik, tmp, other):
     else:
         os.chmod(ro, 0o555)
         cases.append(("a read-only folder", ["--settings", os.path.join(ro, "settings")], (), None))
+    os.makedirs(os.path.join(tmp, "links"))
+    os.symlink(os.path.join(tmp, "nowhere", "settings"), os.path.join(tmp, "links", "dangling"))
+    os.symlink("loop", os.path.join(tmp, "links", "loop"))
+    cases += [("a dangling link as the target", ["--settings", os.path.join(tmp, "links", "dangling")],
+               (), None),
+              ("a loop of links as the target", ["--settings", os.path.join(tmp, "links", "loop")],
+               (), None)]
     for what, args, prefix, env in cases:
         started_in = os.path.join(tmp, "started-in-" + what.replace(" ", "-"))
         os.makedirs(started_in)
@@ -143,6 +150,20 @@ def main(vantorik):
         r = play(vantorik, "--settings", fresh)
         assert labels(r.stdout.splitlines()[0])["alphabet_level"] == nine, "lost at the restart"
         print("a file without the launch flags keeps level 9 across a restart")
+
+        # A settings path that is a link: the import goes into the file it leads to.
+        real = os.path.join(tmp, "elsewhere", "kept")
+        os.makedirs(os.path.dirname(real))
+        with open(real, "w") as f:
+            f.write(kept)
+        linked = os.path.join(tmp, "linked")
+        os.symlink(real, linked)
+        r = play(vantorik, "--settings", linked, "--import-settings", bare)
+        assert r.returncode == 0, r.stderr
+        assert os.path.islink(linked) and os.readlink(linked) == real, "the link was replaced"
+        with open(real) as f:
+            assert "int PA8_Open_Level 9\n" in f.read(), "not written through the link"
+        print("an import through a settings path that is a link writes the file it leads to")
 
         cannot_keep(vantorik, tmp, other)
 
