@@ -377,9 +377,14 @@ void FileStore::load() {
     if (!report.ours) {
         // Moved aside, not overwritten by the next flush: whatever it holds can still be saved.
         const std::string aside = keepCopyAside(true);
-        Log::warn(kTag, std::string(readable ? "damaged" : "unreadable") + " settings file " +
-                            m_path + " reads as empty" +
-                            (aside.empty() ? " (could not keep a copy)" : "; kept as " + aside));
+        const bool empty = readable && text.empty();
+        Log::warn(kTag, std::string(empty      ? "empty"
+                                    : readable ? "damaged"
+                                               : "unreadable") +
+                            " settings file " + m_path + " reads as empty" +
+                            (empty           ? " (nothing in it to keep)"
+                             : aside.empty() ? " (could not keep a copy)"
+                                             : "; kept as " + aside));
         return;
     }
     // Ours, with a few bad lines or cut short: keep what reads, and a copy of the rest.

@@ -112,8 +112,12 @@ TEST(FileStore, DamagedFilesKeepWhatReadsLogOnceAndKeepACopy) {
         EXPECT_EQ(kept, c.kept);
         ASSERT_EQ(lines.size(), c.logged ? 1u : 0u);
         if (!c.logged) continue;
-        EXPECT_NE(lines[0].find("damaged"), std::string::npos);
-        EXPECT_EQ(readFile(path + ".damaged"), c.text);
+        const bool empty = c.text[0] == '\0'; // nothing to keep: no copy takes a place
+        EXPECT_NE(lines[0].find(empty ? "empty" : "damaged"), std::string::npos) << lines[0];
+        EXPECT_EQ(std::filesystem::exists(path + ".damaged"), !empty);
+        if (!empty) {
+            EXPECT_EQ(readFile(path + ".damaged"), c.text);
+        }
         s->setInt("fresh", 1);
         s->flush();
         FileStore again(path);
