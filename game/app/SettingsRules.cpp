@@ -1,8 +1,9 @@
 #include "game/app/SettingsRules.hpp"
 
 #include "engine/store/SettingsImport.hpp"
+#include "game/app/ActivityProgress.hpp"
 #include "game/app/Globals.hpp"
-#include "game/corner/ActivityProgress.hpp"
+#include "game/app/ScreenTable.hpp"
 
 void registerSettingsRules() {
     using Type = vk::SettingsStore::Type;
@@ -16,7 +17,7 @@ void registerSettingsRules() {
                             SettingsKey::Access_Ring_Percent, SettingsKey::Access_Music_Percent,
                             SettingsKey::Access_Voice_Percent})
         rules.types[key] = Type::Int;
-    for (int a = 1; a <= ActivityProgress::kActivities; ++a) {
+    for (int a = 1; a <= ScreenTable::activityCount(); ++a) {
         rules.types[ActivityProgress::finishedKey(a)] = Type::Int;
         rules.types[ActivityProgress::lastPlayedKey(a)] = Type::Int;
     }

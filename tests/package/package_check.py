@@ -9,7 +9,7 @@ package in each as `make package` does (the `package` preset, then cpack), and c
 1. the two .debs are the same bytes (their dates come from the commit, no folder of the
    build is in them); when they differ, says which member differs;
 2. lintian --pedantic on the package reports no error and no warning (informational tags are
-   printed; the README explains those that stay);
+   printed; docs/packaging.md explains those that stay);
 3. no folder of either build appears in the program.
 """
 import filecmp
