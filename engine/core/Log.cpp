@@ -25,6 +25,7 @@ const char* Log::levelName(LogLevel level) {
 }
 
 void Log::surviveFileSizeLimits() {
+#ifndef __EMSCRIPTEN__ // a browser's files have no size limit of the process's
     static const bool done = [] {
         struct sigaction now {};
         if (::sigaction(SIGXFSZ, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) {
@@ -36,6 +37,7 @@ void Log::surviveFileSizeLimits() {
         return true;
     }();
     (void)done;
+#endif
 }
 
 void Log::write(LogLevel level, std::string_view tag, std::string_view message) {

@@ -37,29 +37,30 @@ const SettingsImport::Rules& SettingsImport::rules() {
 SettingsImport::Result SettingsImport::check(const std::string& text,
                                              std::map<std::string, SettingsStore::Value>& out) {
     out.clear();
+    // Every refusal of a file that is ours says what is wrong, most often on which line.
+    const auto damaged = [](const std::string& why) {
+        return refused("That progress file is damaged (" + why + ")" + kUnchanged);
+    };
     if (text.size() > kMaxBytes)
-        return refused("That file is too large to be a Vantorik progress file (over " +
-                       std::to_string(kMaxBytes / (1 << 20)) + " MB)" + kUnchanged);
+        return refused("That file is too large to be a Vantorik progress file (over 1 MB)" +
+                       std::string(kUnchanged));
     std::map<std::string, SettingsStore::Value> values;
     const FileStore::ReadReport report = FileStore::read(text, values);
     if (!report.ours)
         return refused(std::string("That file is not a Vantorik progress file") + kUnchanged);
-    if (!report.skipped.empty())
-        return refused("That progress file is damaged (" + report.skipped[0] + ")" + kUnchanged);
-    if (!report.complete)
-        return refused(std::string("That progress file is damaged (cut short)") + kUnchanged);
-    std::map<std::string, int> firstLine;
+    if (!report.skipped.empty()) return damaged(report.skipped[0]);
+    if (!report.complete) return damaged("cut short");
+    // The line each key was first on (as a value, so that no other kind of map is made).
+    std::map<std::string, SettingsStore::Value> firstLine;
     for (const FileStore::ReadReport::Line& line : report.lines) {
-        const auto [at, fresh] = firstLine.try_emplace(line.key, line.number);
+        const std::string where = "line " + std::to_string(line.number) + ": " + line.key;
+        const auto [at, fresh] = firstLine.try_emplace(
+            line.key, SettingsStore::Value{SettingsStore::Type::Int, line.number});
         if (!fresh)
-            return refused("That progress file is damaged (line " + std::to_string(line.number) +
-                           ": " + line.key + " again, after line " + std::to_string(at->second) +
-                           ")" + kUnchanged);
-        const auto known = rules().types.find(line.key);
-        if (known != rules().types.end() && known->second != line.value.type)
-            return refused("That progress file is damaged (line " + std::to_string(line.number) +
-                           ": " + line.key + " must be " + typeWords(known->second) + ")" +
-                           kUnchanged);
+            return damaged(where + " again, after line " + std::to_string(at->second.value));
+        const auto known = rules().known.find(line.key);
+        if (known != rules().known.end() && known->second.type != line.value.type)
+            return damaged(where + " must be " + typeWords(known->second.type));
     }
     // A file with progress but without the first-launch flags (written by hand, or by a
     // version before them) is one that has been played.

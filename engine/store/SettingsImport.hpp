@@ -23,9 +23,9 @@ public:
     };
     // What the game knows of its settings, said once at app init (setRules).
     struct Rules {
-        // The type of every key the game reads; a file that gives one of them the other
-        // type is refused. Keys not named here are taken as they are.
-        std::map<std::string, SettingsStore::Type> types;
+        // Every key the game reads, with its value when absent (which gives its type): a file
+        // that gives one of them the other type is refused. Other keys are taken as they are.
+        std::map<std::string, SettingsStore::Value> known;
         // Values a file gets when it lacks them and holds anything else: the first-launch
         // flags, so that the next start does not take the file for a first launch and put its
         // progress back to the start.

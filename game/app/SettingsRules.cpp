@@ -12,17 +12,17 @@ void registerSettingsRules() {
                             SettingsKey::PG_FirstTimeLaunch2, SettingsKey::PA15Indication,
                             SettingsKey::PG_FirstTimePA1, SettingsKey::PG_FirstTimePA2,
                             SettingsKey::Access_Two_Switches})
-        rules.types[key] = Type::Bool;
+        rules.known[key] = {Type::Bool, 0};
     for (const char* key : {SettingsKey::PA8_Open_Level, SettingsKey::Access_Scan_Millis,
                             SettingsKey::Access_Ring_Percent, SettingsKey::Access_Music_Percent,
                             SettingsKey::Access_Voice_Percent})
-        rules.types[key] = Type::Int;
+        rules.known[key] = {Type::Int, 0};
     for (int a = 1; a <= ScreenTable::activityCount(); ++a) {
-        rules.types[ActivityProgress::finishedKey(a)] = Type::Int;
-        rules.types[ActivityProgress::lastPlayedKey(a)] = Type::Int;
+        rules.known[ActivityProgress::finishedKey(a)] = {Type::Int, 0};
+        rules.known[ActivityProgress::lastPlayedKey(a)] = {Type::Int, 0};
     }
     for (int c = 1; c <= ActivityProgress::kCategories; ++c)
-        rules.types[ActivityProgress::categoryKey(c)] = Type::Int;
+        rules.known[ActivityProgress::categoryKey(c)] = {Type::Int, 0};
     // As the launch handler leaves them after the first launch (a level the file has stays).
     rules.launched = {{SettingsKey::PG_FirstTimeLaunch, {Type::Bool, 1}},
                       {SettingsKey::FirstTimeCome, {Type::Bool, 0}},

@@ -1,8 +1,5 @@
 #include "platform/driver/CommandLine.hpp"
 
-#include "engine/core/Application.hpp"
-#include "engine/store/SettingsImport.hpp"
-
 #include <iostream>
 
 namespace vk {
@@ -55,19 +52,6 @@ std::optional<int> CommandLine::read(int argc, const char* const* argv, LaunchOp
         std::cout << m_program << " " << VANTORIK_VERSION << "\n";
         return 0;
     }
-    return std::nullopt;
-}
-
-std::optional<int> CommandLine::importSettings(const LaunchOptions& options,
-                                               const std::string& target) const {
-    if (options.importSettings.empty()) return std::nullopt;
-    // The game says at app init which keys it reads and of what type.
-    vantorik_app_init();
-    const SettingsImport::Result result =
-        SettingsImport::importInto(target, options.importSettings);
-    std::cerr << m_program << ": " << (result.accepted ? "" : options.importSettings + ": ")
-              << result.message << "\n";
-    if (!result.accepted) return 1;
     return std::nullopt;
 }
 

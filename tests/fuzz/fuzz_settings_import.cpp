@@ -17,10 +17,10 @@ void setUp() {
         vk::Log::setEcho(false);
         using Type = vk::SettingsStore::Type;
         vk::SettingsImport::Rules rules;
-        rules.types = {{"PG_FirstTimeLaunch", Type::Bool},
-                       {"PG_FirstTimeLaunch2", Type::Bool},
-                       {"PA8_Open_Level", Type::Int},
-                       {"GC_Finished_1", Type::Int}};
+        rules.known = {{"PG_FirstTimeLaunch", {Type::Bool, 0}},
+                       {"PG_FirstTimeLaunch2", {Type::Bool, 0}},
+                       {"PA8_Open_Level", {Type::Int, 0}},
+                       {"GC_Finished_1", {Type::Int, 0}}};
         rules.launched = {{"PG_FirstTimeLaunch", {Type::Bool, 1}},
                           {"PG_FirstTimeLaunch2", {Type::Bool, 1}},
                           {"PA8_Open_Level", {Type::Int, 1}}};
@@ -47,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (store.entries() != checked || store.flushCount() != 2) __builtin_trap();
-    for (const auto& [key, value] : vk::SettingsImport::rules().types) {
+    for (const auto& [key, value] : vk::SettingsImport::rules().known) {
         const auto it = checked.find(key);
-        if (it != checked.end() && it->second.type != value) __builtin_trap();
+        if (it != checked.end() && it->second.type != value.type) __builtin_trap();
     }
     std::map<std::string, vk::SettingsStore::Value> again;
     if (!vk::SettingsImport::check(vk::FileStore::serialize(checked), again).accepted ||

@@ -93,7 +93,7 @@
     db: null,
     latest: null, // the text last handed over by the game
     unsaved: false, // a write of it has not completed yet
-    failing: false, // the last write failed (said once until one succeeds)
+    failing: false, // said once until a write succeeds
     writes: 0, // writes completed
     opened: null, // the promise of open()
     open() {
@@ -159,9 +159,7 @@
           if (this.latest === text) this.unsaved = false;
         };
       }
-      // A write that fails (a full quota, say) may say so only by aborting the transaction,
-      // with no error event (Chromium's QuotaExceededError): either way it is one warning for
-      // a run of failures, the settings stay with the game, and the next save writes them.
+      // A full quota may only abort the transaction (Chromium): one warning a run, kept.
       const failed = () => {
         if (key === 'settings') this.unsaved = true;
         if (this.failing) return;
