@@ -127,7 +127,7 @@ clean:
 
 # Fuzzes the readers of files that come from outside the code with libFuzzer (clang,
 # AddressSanitizer and UBSan): particle descriptions, fonts (read, measured and rasterised),
-# pictures and the settings file, each for FUZZ_SECONDS (FUZZ_SECONDS=600 make fuzz runs them
+# pictures, the settings file and the settings import, each for FUZZ_SECONDS (FUZZ_SECONDS=600 make fuzz runs them
 # longer). Corpora and any crash land in build/fuzz/<target>/. Font seeds are the packaged fonts
 # and small cuts of them (tests/fuzz/font_seeds.py, with fontTools).
 FUZZ_SECONDS ?= 60
@@ -143,12 +143,13 @@ fuzz:
 	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
 	mkdir -p build/fuzz/particle_description/corpus build/fuzz/font_face/corpus \
-	  build/fuzz/picture/corpus build/fuzz/settings_file/corpus
+	  build/fuzz/picture/corpus build/fuzz/settings_file/corpus build/fuzz/settings_import/corpus
 	cp -n assets/*.plist tests/data/particles/*.plist build/fuzz/particle_description/corpus/ || true
 	cp -n assets/*.ttf tests/data/TestFont.ttf build/fuzz/font_face/corpus/ || true
 	/usr/bin/python3 tests/fuzz/font_seeds.py build/fuzz/font_face/corpus assets/*.ttf tests/data/TestFont.ttf
 	ls -Sr assets/*.png | head -24 | tr '\n' '\0' | xargs -0 cp -n -t build/fuzz/picture/corpus/ || true
 	cp -n tests/data/settings/* build/fuzz/settings_file/corpus/ || true
+	cp -n tests/data/settings/* build/fuzz/settings_import/corpus/ || true
 	clang++ $(FUZZ_FLAGS) tests/fuzz/fuzz_particle_description.cpp engine/fx/ParticleDescription.cpp \
 	  engine/fx/PropertyList.cpp -o build/fuzz/particle_description/fuzz
 	clang++ $(FUZZ_FLAGS) tests/fuzz/fuzz_font_face.cpp $(FUZZ_FONT) -o build/fuzz/font_face/fuzz
@@ -156,13 +157,18 @@ fuzz:
 	  engine/assets/Assets.cpp engine/core/Log.cpp $(FUZZ_FONT) -o build/fuzz/picture/fuzz
 	clang++ $(FUZZ_FLAGS) tests/fuzz/fuzz_settings_file.cpp engine/store/FileStore.cpp \
 	  engine/store/SettingsStore.cpp engine/core/Log.cpp -o build/fuzz/settings_file/fuzz
+	clang++ $(FUZZ_FLAGS) tests/fuzz/fuzz_settings_import.cpp engine/store/SettingsImport.cpp \
+	  engine/store/FileStore.cpp engine/store/SettingsStore.cpp engine/core/Log.cpp \
+	  -o build/fuzz/settings_import/fuzz
 	cd build/fuzz/particle_description && ./fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=5 corpus
 	cd build/fuzz/font_face && ./fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -timeout=5 corpus
 	cd build/fuzz/picture && ./fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -timeout=5 corpus
 	cd build/fuzz/settings_file && ./fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=5 corpus
+	cd build/fuzz/settings_import && ./fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=5 corpus
 
 # The long soak, under the sanitizers: the monkey over several seeds and every frame size docs/testing.md names, then
-# 1000 kills against the settings file. Prints the figures; failing scripts land in build/monkey.
+# 1000 kills against the settings file, 300 through a settings path that is a link and 300 during an import.
+# Prints the figures; failing scripts land in build/monkey.
 SOAK_EVENTS ?= 17000
 soak: build-asan
 	@set -e; driver=build/asan/platform/headless/vantorik-driver; \
@@ -171,6 +177,8 @@ soak: build-asan
 	  xargs -P $$(nproc) -n 2 sh -c 'python3 tools/monkey/monkey.py '"$$driver"' --frame $$0 --seed $$1 --events $(SOAK_EVENTS)' \
 	  | tee build/soak.log; \
 	python3 tools/monkey/kill_trials.py $$driver --trials 1000 | tee -a build/soak.log; \
+	python3 tools/monkey/kill_trials.py $$driver --trials 300 --mode link | tee -a build/soak.log; \
+	python3 tools/monkey/kill_trials.py $$driver --trials 300 --mode import | tee -a build/soak.log; \
 	! grep -qE ': (crash|hang|stuck) after|[1-9][0-9]* (damaged files|lost values)' build/soak.log
 
 # --- the web player -------------------------------------------------------------------------

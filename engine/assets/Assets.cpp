@@ -149,7 +149,11 @@ const FontFace* Assets::font(const std::string& name) {
     auto& fonts = cache().fonts;
     if (auto it = fonts.find(name); it != fonts.end()) return it->second.get();
     std::unique_ptr<FontFace> face;
-    if (auto bytes = readFile(name)) {
+    if (const auto size = fileSize(name); size && *size > kMaxFontBytes) {
+        reportMissing("font too large (" + std::to_string(*size) + " bytes, at most " +
+                          std::to_string(kMaxFontBytes) + ")",
+                      name);
+    } else if (auto bytes = size ? readFile(name) : std::nullopt) {
         std::string why;
         face = FontFace::fromBytes(std::move(*bytes), &why);
         if (!face) reportMissing("damaged font (" + why + ")", name);

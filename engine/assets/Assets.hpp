@@ -21,6 +21,10 @@ class FontFace;
 // as absent.
 class Assets {
 public:
+    // A font file over this is refused unread, named once in the log: the game's three are
+    // 100 to 400 KB, and a parsed font is kept whole for the run.
+    static constexpr std::uintmax_t kMaxFontBytes = 8 << 20;
+
     // The bytes of a packaged file by name, or nothing when there is no such file.
     using Reader = std::function<std::optional<std::vector<std::uint8_t>>(const std::string&)>;
 

@@ -1,6 +1,7 @@
 #include "engine/core/Log.hpp"
 
 #include <cstdio>
+#include <signal.h>
 
 namespace vk {
 namespace {
@@ -23,7 +24,24 @@ const char* Log::levelName(LogLevel level) {
     return "?";
 }
 
+void Log::surviveFileSizeLimits() {
+#ifndef __EMSCRIPTEN__ // a browser's files have no size limit of the process's
+    static const bool done = [] {
+        struct sigaction now {};
+        if (::sigaction(SIGXFSZ, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) {
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            sigemptyset(&ignore.sa_mask);
+            ::sigaction(SIGXFSZ, &ignore, nullptr);
+        }
+        return true;
+    }();
+    (void)done;
+#endif
+}
+
 void Log::write(LogLevel level, std::string_view tag, std::string_view message) {
+    surviveFileSizeLimits();
     if (level < g_level) return;
     if (g_echo) {
         std::fprintf(stderr, "%s/%.*s: %.*s\n", levelName(level), int(tag.size()), tag.data(),

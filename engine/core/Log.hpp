@@ -32,6 +32,12 @@ public:
     // Stops echoing to stderr (tests that expect log lines keep the output quiet).
     static void setEcho(bool echo);
     static const char* levelName(LogLevel level);
+
+    // A file-size limit (ulimit -f) kills a process with SIGXFSZ at its first write past it,
+    // standard error to a file included. Ignored, that write fails with EFBIG instead and the
+    // game goes on. Every player calls this first thing, and the first log line does too; a
+    // handler someone else put in is left alone.
+    static void surviveFileSizeLimits();
 };
 
 } // namespace vk

@@ -181,6 +181,7 @@ void Stage::applyFrameBoundary() {
 
 void Stage::dispatchInput() {
     BusyScope busy(m_busy);
+    m_inputsArrived += m_touchQueue.size() + m_keyQueue.size() + m_wheelQueue.size();
     auto touches = std::move(m_touchQueue);
     m_touchQueue.clear();
     for (const TouchInput& in : touches) {

@@ -114,6 +114,9 @@ public:
     void queueKey(int keyCode) { m_keyQueue.push_back(keyCode); }
     // Hands queued input to the running scene now (also the first step of every frame).
     void dispatchInput();
+    // Every touch phase, key and wheel turn handed to the stage so far, whether or not input
+    // was on to take it: a screen that waits for hands off compares it.
+    std::uint64_t inputsArrived() const { return m_inputsArrived; }
     // Every touch still held is cancelled for whoever holds it (the game going into the
     // background); nodes its handlers remove go at the next frame boundary.
     void cancelHeldTouches();
@@ -166,6 +169,7 @@ private:
 
     std::vector<TouchInput> m_touchQueue;
     std::vector<int> m_keyQueue;
+    std::uint64_t m_inputsArrived = 0;
     std::vector<WheelInput> m_wheelQueue;
     std::map<int, Touch> m_touches;
     std::vector<int> m_switchTouches; // taps taken as a switch press while scanning

@@ -75,7 +75,9 @@ bool parseInt(const std::string& text, int& out) {
     errno = 0;
     char* end = nullptr;
     const long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
+    // The whole text: a NUL inside it ends the C string, not the number.
+    if (errno != 0 || end != text.c_str() + text.size() || v < INT32_MIN || v > INT32_MAX)
+        return false;
     out = int(v);
     return true;
 }
@@ -99,22 +101,6 @@ std::string makeFolders(const std::filesystem::path& dir) {
         if (::mkdir(sofar.c_str(), 0700) != 0 && errno != EEXIST) return failed(sofar, errno);
     }
     return {};
-}
-
-// A file-size limit kills with SIGXFSZ by default; ignored, the write fails with EFBIG and the
-// game goes on. A handler someone else put in is left alone.
-void surviveFileSizeLimits() {
-    static const bool done = [] {
-        struct sigaction now {};
-        if (::sigaction(SIGXFSZ, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) {
-            struct sigaction ignore {};
-            ignore.sa_handler = SIG_IGN;
-            sigemptyset(&ignore.sa_mask);
-            ::sigaction(SIGXFSZ, &ignore, nullptr);
-        }
-        return true;
-    }();
-    (void)done;
 }
 
 void syncDirectory(const std::filesystem::path& dir) {
@@ -176,6 +162,10 @@ FileStore::ReadReport FileStore::read(const std::string& text, std::map<std::str
             report.complete = true;
             continue;
         }
+        if (line.find('\0') != std::string::npos) {
+            skip("a NUL byte");
+            continue;
+        }
         std::string type, rawKey, rawValue;
         if (!threeWords(line, type, rawKey, rawValue)) {
             skip("not three words");
@@ -204,11 +194,12 @@ FileStore::ReadReport FileStore::read(const std::string& text, std::map<std::str
             continue;
         }
         out[key] = value;
+        report.lines.push_back({number, key, value});
     }
     return report;
 }
 
-FileStore::FileStore(std::string path) : m_path(std::move(path)) {
+FileStore::FileStore(std::string path) : m_path(std::move(path)), m_file(m_path) {
     load();
 }
 
@@ -229,17 +220,22 @@ std::string describeSkipped(const std::vector<std::string>& skipped) {
 std::string FileStore::keepCopyAside(bool move) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    std::string name = m_path + ".damaged";
+    // An empty file holds nothing to save: it is not worth one of the kept places.
+    if (fs::file_size(m_file, ec) == 0 && !ec) {
+        if (move) fs::remove(m_file, ec);
+        return {};
+    }
+    std::string name = m_file + ".damaged";
     std::string note;
     int n = 1;
     for (; fs::exists(name, ec) && n < kDamagedCopies; ++n)
-        name = m_path + ".damaged." + std::to_string(n);
+        name = m_file + ".damaged." + std::to_string(n);
     if (fs::exists(name, ec)) {
         // Every place is taken: the oldest copy makes room.
         fs::file_time_type oldest = fs::file_time_type::max();
         for (int k = 0; k < kDamagedCopies; ++k) {
             const std::string candidate =
-                k == 0 ? m_path + ".damaged" : m_path + ".damaged." + std::to_string(k);
+                k == 0 ? m_file + ".damaged" : m_file + ".damaged." + std::to_string(k);
             const auto when = fs::last_write_time(candidate, ec);
             if (!ec && when < oldest) {
                 oldest = when;
@@ -249,34 +245,57 @@ std::string FileStore::keepCopyAside(bool move) {
         fs::remove(name, ec);
         note = " (the oldest copy made room)";
     }
-    if (move)
-        fs::rename(m_path, name, ec);
-    else
-        fs::copy_file(m_path, name, fs::copy_options::overwrite_existing, ec);
+    if (move) {
+        fs::rename(m_file, name, ec);
+    } else {
+        // Copied under the temporary name and renamed into place, so that a kill half way
+        // leaves a temporary file the next start removes, never a copy with part of the file.
+        const std::string temp = m_file + kTempInfix + std::to_string(::getpid());
+        fs::copy_file(m_file, temp, fs::copy_options::overwrite_existing, ec);
+        if (!ec) {
+            const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0) {
+                ::fsync(fd);
+                ::close(fd);
+            }
+            fs::rename(temp, name, ec);
+        }
+        if (ec) fs::remove(temp, ec);
+    }
     if (ec) return {};
     return name + note;
 }
 
 void FileStore::removeStaleTemporaries() {
     namespace fs = std::filesystem;
-    const fs::path target(m_path);
+    const fs::path target(m_file);
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const std::string prefix = target.filename().string() + kTempInfix;
+    const std::string copies = target.filename().string() + ".damaged";
     std::error_code ec;
-    int removed = 0;
+    int removed = 0, empty = 0;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
+        std::error_code gone;
+        if (name.rfind(copies, 0) == 0) {
+            // An empty copy aside (an older game's, killed while it copied) keeps nothing.
+            if (it->is_regular_file(gone) && it->file_size(gone) == 0 && !gone &&
+                fs::remove(it->path(), gone))
+                ++empty;
+            continue;
+        }
         if (name.rfind(prefix, 0) != 0) continue;
         int pid = 0;
         if (!parseInt(name.substr(prefix.size()), pid) || pid <= 0) continue;
         // Another copy of the game that is still running may be writing its own.
         if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM)) continue;
-        std::error_code gone;
         if (fs::remove(it->path(), gone)) ++removed;
     }
     if (removed > 0)
         Log::debug(kTag, "removed " + std::to_string(removed) +
-                             " temporary file(s) of interrupted writes beside " + m_path);
+                             " temporary file(s) of interrupted writes beside " + m_file);
+    if (empty > 0)
+        Log::debug(kTag, "removed " + std::to_string(empty) + " empty copy(ies) beside " + m_file);
 }
 
 namespace {
@@ -306,20 +325,46 @@ Reading readCapped(int fd, std::string& text) {
 
 void FileStore::refuse(const std::string& why) {
     m_usable = false;
-    Log::error(kTag, "settings path " + m_path + " is " + why +
-                         ", not a file: it is left alone, and this game keeps its settings in "
-                         "memory only");
+    m_refusal = "the settings path " + m_path + " is " + why + ", not a file";
+    Log::error(kTag,
+               m_refusal + ": it is left alone, and this game keeps its settings in memory only");
+}
+
+bool FileStore::followLink() {
+    struct stat st {};
+    if (::lstat(m_path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    // A link is kept a link: the file it leads to is read and replaced, beside itself.
+    char* resolved = ::realpath(m_path.c_str(), nullptr);
+    if (!resolved) {
+        const int why = errno;
+        refuse(why == ELOOP ? "a loop of links"
+               : why == ENOENT
+                   ? "a link to nothing (" + linkText() + ")"
+                   : "a link that cannot be followed (" + std::string(std::strerror(why)) + ")");
+        return false;
+    }
+    m_file = resolved;
+    std::free(resolved);
+    return true;
+}
+
+std::string FileStore::linkText() const {
+    char buf[4096];
+    const ssize_t n = ::readlink(m_path.c_str(), buf, sizeof buf);
+    return n > 0 ? std::string(buf, std::size_t(n)) : std::string("?");
 }
 
 void FileStore::load() {
+    if (m_path.empty()) return refuse("empty");
+    if (!followLink()) return;
     // Only regular files are opened: a device never ends, a pipe waits for a writer.
     struct stat st {};
-    const bool found = ::stat(m_path.c_str(), &st) == 0;
+    const bool found = ::stat(m_file.c_str(), &st) == 0;
     if (found && !S_ISREG(st.st_mode)) return refuse(kindOf(st.st_mode));
     removeStaleTemporaries();
     if (!found) return; // a first launch (or a path we cannot see into: the flush will say)
     // Without blocking, should a pipe have taken the file's place since.
-    const int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(m_file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     std::string text;
     Reading reading = Reading::Failed;
     if (fd >= 0) {
@@ -347,9 +392,14 @@ void FileStore::load() {
     if (!report.ours) {
         // Moved aside, not overwritten by the next flush: whatever it holds can still be saved.
         const std::string aside = keepCopyAside(true);
-        Log::warn(kTag, std::string(readable ? "damaged" : "unreadable") + " settings file " +
-                            m_path + " reads as empty" +
-                            (aside.empty() ? " (could not keep a copy)" : "; kept as " + aside));
+        const bool empty = readable && text.empty();
+        Log::warn(kTag, std::string(empty      ? "empty"
+                                    : readable ? "damaged"
+                                               : "unreadable") +
+                            " settings file " + m_path + " reads as empty" +
+                            (empty           ? " (nothing in it to keep)"
+                             : aside.empty() ? " (could not keep a copy)"
+                                             : "; kept as " + aside));
         return;
     }
     // Ours, with a few bad lines or cut short: keep what reads, and a copy of the rest.
@@ -382,21 +432,21 @@ bool FileStore::writeAll(int fd, const std::string& data) {
 }
 
 std::string FileStore::writeFile() {
-    surviveFileSizeLimits();
-    const std::filesystem::path target(m_path);
+    Log::surviveFileSizeLimits();
+    const std::filesystem::path target(m_file);
     if (target.has_parent_path())
         if (std::string why = makeFolders(target.parent_path()); !why.empty()) return why;
 
     // A name of this process's own, so two copies of the game never write one temp file.
-    const std::string temp = m_path + kTempInfix + std::to_string(::getpid());
+    const std::string temp = m_file + kTempInfix + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return "cannot write " + temp + ": " + std::strerror(errno);
     std::string why;
     if (!writeAll(fd, serialize(entries())) || ::fsync(fd) != 0)
         why = "cannot write " + temp + ": " + std::strerror(errno);
     if (::close(fd) != 0 && why.empty()) why = "cannot write " + temp + ": " + std::strerror(errno);
-    if (why.empty() && ::rename(temp.c_str(), m_path.c_str()) != 0)
-        why = "cannot replace " + m_path + ": " + std::strerror(errno);
+    if (why.empty() && ::rename(temp.c_str(), m_file.c_str()) != 0)
+        why = "cannot replace " + m_file + ": " + std::strerror(errno);
     if (!why.empty()) {
         ::unlink(temp.c_str());
         return why;

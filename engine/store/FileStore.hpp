@@ -21,7 +21,8 @@ namespace vk {
 // reads as empty and is moved aside. Copies are "<path>.damaged", then "<path>.damaged.N";
 // at most kDamagedCopies are kept, the oldest goes first.
 // A missing file is simply a first launch and is not logged. Temporary files that killed
-// flushes left behind are removed at start. Only a regular file (or a link to one) is read,
+// flushes left behind are removed at start, and so are empty copies aside (an empty file is
+// never kept as one). Only a regular file (or a link to one) is read,
 // and never more than kMaxFileBytes of it: a bigger file is damaged (moved aside, defaults
 // used). A path that is a directory, a device, a pipe or a socket is refused without being
 // opened for long or waited on: the game plays with settings in memory and it is left alone.
@@ -29,8 +30,13 @@ namespace vk {
 // A flush that cannot write (no space, no permission, a file-size limit, a folder that cannot
 // be made) leaves no temporary file, keeps the settings in memory and tries again at the next
 // flush. It is logged once, naming the cause, for a run of the same failure, and once more
-// when writing works again. A file-size limit does not kill the process: the first flush
-// ignores SIGXFSZ where nobody else handles it, so the write fails with EFBIG instead.
+// when writing works again. A file-size limit does not kill the process (SIGXFSZ is ignored
+// where nobody else handles it, Log::surviveFileSizeLimits), so the write fails with EFBIG.
+//
+// A path that is a symbolic link stays one: the file it leads to is read, and replaced by a
+// file written beside it (so the link's target folder holds the temporary file and the
+// copies aside). A link that leads nowhere or to itself is refused like a directory: one log
+// line, settings in memory.
 class FileStore final : public SettingsStore {
 public:
     explicit FileStore(std::string path);
@@ -53,6 +59,12 @@ public:
         bool ours = false;                // the first line names our format
         bool complete = false;            // it has its end line and nothing after it
         std::vector<std::string> skipped; // "line N: why", one per line not read
+        struct Line {
+            int number;
+            std::string key;
+            Value value;
+        };
+        std::vector<Line> lines; // every value read, in the file's order (a key may repeat)
         bool clean() const { return ours && complete && skipped.empty(); }
     };
     // Reads every value it can into `out` (replacing what was there).
@@ -65,15 +77,22 @@ public:
     bool usable() const { return m_usable; }
     // Why the last flush could not write; empty when it did.
     const std::string& writeFailure() const { return m_failure; }
+    std::string whyNotKept() const override { return m_usable ? m_failure : m_refusal; }
+    // Where the bytes are: the path, or the file its link leads to.
+    const std::string& file() const { return m_file; }
 
 private:
     void load();
     void refuse(const std::string& why);
+    bool followLink(); // false: refused
+    std::string linkText() const;
     void removeStaleTemporaries();
     std::string keepCopyAside(bool move);
     std::string writeFile(); // the cause of a failure, empty when written
     bool writeAll(int fd, const std::string& data);
     std::string m_path;
+    std::string m_file;
+    std::string m_refusal;
     bool m_usable = true;
     WriteCall m_write;
     std::string m_failure;

@@ -32,6 +32,11 @@ public:
 
     // Makes every write so far durable. The in-memory store only counts the calls.
     virtual void flush() = 0;
+    // Why the values are not kept where they last (the last flush failed, or the store has
+    // no place to write); empty when they are, or when the store cannot tell.
+    virtual std::string whyNotKept() const { return {}; }
+    // True while some write has not been flushed.
+    bool unsaved() const { return m_dirty; }
 
     const std::map<std::string, Value>& entries() const { return m_values; }
     // Every value replaced by these (settings brought from another device); kept in memory
@@ -39,6 +44,12 @@ public:
     void replaceWith(std::map<std::string, Value> values) {
         m_values = std::move(values);
         m_dirty = true;
+    }
+    // Puts back values taken from entries() earlier, with unsaved() as it was then (an import
+    // that could not be kept).
+    void restore(std::map<std::string, Value> values, bool wasUnsaved) {
+        m_values = std::move(values);
+        m_dirty = wasUnsaved;
     }
 
 protected:

@@ -3,6 +3,7 @@
 #include "game/app/Children.hpp"
 #include "game/app/GameApplication.hpp"
 #include "game/app/ScreenTable.hpp"
+#include "game/app/SettingsRules.hpp"
 #include "game/app/StateFields.hpp"
 
 #include <memory>
@@ -23,4 +24,5 @@ extern "C" void vantorik_app_init() {
     registerGameStateFields();
     Children::registerProfiles();
     ScreenTable::registerAll();
+    registerSettingsRules();
 }

@@ -22,21 +22,40 @@ constexpr std::array<Vec2, GrownUpsGate::kShapes + 1> kPlaces = {
     Vec2{0, 0},     Vec2{144, 520}, Vec2{384, 520}, Vec2{624, 520},
     Vec2{144, 265}, Vec2{384, 265}, Vec2{624, 265}};
 constexpr float kHeldScale = 1.15f;
-constexpr float kWrongHold = 1.0f;
+constexpr float kCountedScale = 0.3f;
+constexpr double kBounce = 0.3;    // a second touch this soon on the same shape is a bounce
+constexpr float kQuietLook = 0.1f; // how often the wait looks for hands
 } // namespace
 
 std::unique_ptr<Scene> GrownUpsGate::createScene() {
     return sceneOf<GrownUpsGate>();
 }
 
-std::string GrownUpsGate::keysHintFor(int first, int second) {
-    return std::string("With keys or a switch: pick up the ") + kShapeNames[first] +
-           ", put it on the " + kShapeNames[second] + " and wait two seconds.";
+const char* GrownUpsGate::numberWord(int n) {
+    static constexpr std::array<const char*, kMost + 1> kWords = {"",      "one",  "two",
+                                                                  "three", "four", "five"};
+    return n >= 1 && n <= kMost ? kWords[std::size_t(n)] : "";
 }
 
-std::string GrownUpsGate::instructionFor(int first, int second) {
-    return std::string("Grown-ups: put a finger on the ") + kShapeNames[first] +
-           ", then another on the " + kShapeNames[second] + ", and hold both for two seconds.";
+namespace {
+std::string shapeList(const GrownUpsGate::Code& code) {
+    std::string out;
+    for (int i = 0; i + 1 < GrownUpsGate::kCodeLength; ++i)
+        out += std::string(i ? ", the " : "the ") + GrownUpsGate::kShapeNames[code[i]];
+    return out;
+}
+} // namespace
+
+std::string GrownUpsGate::instructionFor(const Code& code, int countTo) {
+    const char* last = kShapeNames[code[kCodeLength - 1]];
+    return "Grown-ups: touch " + shapeList(code) + ". Then hold the " + last + " until " +
+           numberWord(countTo) + " small " + last + "s show, and let go.";
+}
+
+std::string GrownUpsGate::keysHintFor(const Code& code, int countTo) {
+    const char* last = kShapeNames[code[kCodeLength - 1]];
+    return "Keys or a switch: press " + shapeList(code) + ", then the " + last +
+           ", and press again at " + numberWord(countTo) + " small " + last + "s.";
 }
 
 bool GrownUpsGate::init() {
@@ -49,28 +68,36 @@ bool GrownUpsGate::init() {
 
     title = addCornerTitle(*this, "For grown-ups");
 
-    instruction = addCornerBoard(*this, "", 800, 34);
+    instruction = addCornerBoard(*this, "", 800, 30);
     instruction->setName("instruction");
 
     Label::Style hint = instruction->style();
     hint.size = 24;
-    hint.dimensions = {640, 70};
+    hint.dimensions = {660, 70};
     keysHint = addChild(std::make_unique<Label>("", hint));
     keysHint->setName("keys_hint");
     keysHint->setPosition(designPoint(384, 665));
     keysHint->setScale(fx, fy * Scale_XY);
 
     for (int p = 1; p <= kShapes; ++p) {
-        const Vec2 at = designPoint(kPlaces[p].x, kPlaces[p].y);
-        places[p] = addPicture(*this, "GC_Shape_1.png", at, fx, roundY());
+        places[p] = addPicture(*this, "GC_Shape_1.png", designPoint(kPlaces[p].x, kPlaces[p].y), fx,
+                               roundY());
         places[p]->setFocusRole(FocusRole::Piece);
-        auto spot = std::make_unique<Node>();
-        spot->setContentSize(places[p]->contentSize());
-        spot->setAnchor({0.5f, 0.5f});
-        spot->setPosition(at);
-        spot->setScale(fx, roundY());
-        spot->setFocusRole(FocusRole::Place);
-        dropSpots[p] = addChild(std::move(spot));
+    }
+    // The keys' finger rests here while it holds the last shape: it is the one place there
+    // is, so every press (a switch's too) lets go, wherever scanning has got to.
+    auto spot = std::make_unique<Node>();
+    spot->setContentSize(places[1]->contentSize());
+    spot->setAnchor({0.5f, 0.5f});
+    spot->setScale(fx, roundY());
+    spot->setFocusRole(FocusRole::Place);
+    spot->setName("let_go");
+    letGoSpot = addChild(std::move(spot));
+    for (int k = 1; k <= kMost; ++k) {
+        const float x = 384 + (float(k) - (kMost + 1) / 2.0f) * 90;
+        counted[k] = addPicture(*this, "GC_Shape_1.png", designPoint(x, 100), fx * kCountedScale,
+                                roundY() * kCountedScale);
+        counted[k]->setVisible(false);
     }
     shuffle();
 
@@ -86,12 +113,13 @@ void GrownUpsGate::shuffle() {
         places[p]->setTexture(numbered("GC_Shape_%d.png", m_shapeAt[p]));
         places[p]->setName(kShapeNames[m_shapeAt[p]]);
     }
-    std::array<int, 2> pair{};
-    drawDistinct(pair, [] { return Random::between(1, kShapes); });
-    m_named = pair;
-    m_keysHoldBoth = false;
-    instruction->setText(instructionFor(pair[0], pair[1]));
-    keysHint->setText(keysHintFor(pair[0], pair[1]));
+    drawDistinct(m_code, [] { return Random::between(1, kShapes); });
+    m_countTo = Random::between(kFewest, kMost);
+    m_step = 0;
+    instruction->setText(instructionFor(m_code, m_countTo));
+    keysHint->setText(keysHintFor(m_code, m_countTo));
+    for (int k = 1; k <= kMost; ++k)
+        counted[k]->setTexture(numbered("GC_Shape_%d.png", m_code[kCodeLength - 1]));
 }
 
 int GrownUpsGate::placeUnder(Vec2 point) const {
@@ -113,75 +141,98 @@ bool GrownUpsGate::onTouchesBegan(const Touch& touch) {
         leaveThrough(*backButton, Screen::Menu, TransitionKind::None);
         return true;
     }
-    m_keysHoldBoth = false; // a new touch, whoever's, starts over
+    if (m_waiting) return true;
+    // Nothing else may touch the screen while the last shape is held.
+    if (m_holdFinger >= 0) {
+        wrongTry();
+        return true;
+    }
     const int place = placeUnder(touchPoint);
-    if (place != 0) {
-        const int shape = m_shapeAt[place];
-        const bool inTurn = (shape == m_named[0] && !holdsShape(shape)) ||
-                            (shape == m_named[1] && holdsShape(m_named[0]) && !holdsShape(shape));
-        if (!inTurn) {
-            wrongTry();
+    const int shape = place ? m_shapeAt[place] : 0;
+    if (shape == m_code[std::size_t(m_step)]) {
+        if (m_step + 1 == kCodeLength) {
+            startHold(touch.id, place);
             return true;
         }
+        ++m_step;
+        m_lastTouch = {touch.id, Stage::current()->time()};
+        places[place]->stopAllActions();
+        places[place]->runAction(squeeze(places[place]->scaleX(), places[place]->scaleY(), [] {}));
+        return true;
     }
-    m_fingerPlace[touch.id] = place;
-    noteHeld(touch.id, place);
-    judgeHold();
+    // A finger that bounced on the shape it just touched is forgiven; a key's second press
+    // is not (pressing the same again is what random presses do most).
+    if (m_step > 0 && shape == m_code[std::size_t(m_step - 1)] &&
+        touch.id != KeyFocus::kKeyFinger && Stage::current()->time() - m_lastTouch.second < kBounce)
+        return true;
+    wrongTry();
     return true;
 }
 
 void GrownUpsGate::onTouchesMoved(const Touch& touch) {
     storeTouch(touch);
-    auto it = m_fingerPlace.find(touch.id);
-    if (it == m_fingerPlace.end() || it->second == 0) return;
-    // The keys carry the shape they hold along with the focus.
-    if (touch.id == KeyFocus::kKeyFinger) return;
-    // A finger that slides off its shape lets go of it.
-    if (!places[it->second]->boundingBox().contains(touchPoint)) {
-        it->second = 0;
-        noteHeld(touch.id, 0);
-        judgeHold();
-    }
+    // The keys carry the shape along with the focus; a finger that slides off lets go.
+    if (touch.id != m_holdFinger || touch.id == KeyFocus::kKeyFinger) return;
+    if (!places[m_heldPlace]->boundingBox().contains(touchPoint)) letGo();
 }
 
 void GrownUpsGate::onTouchesEnded(const Touch& touch) {
     storeTouch(touch);
-    const auto it = m_fingerPlace.find(touch.id);
-    const int held = it == m_fingerPlace.end() ? 0 : it->second;
-    if (it != m_fingerPlace.end()) m_fingerPlace.erase(it);
-    noteHeld(touch.id, 0);
-    if (touch.id == KeyFocus::kKeyFinger && held != 0 && !m_leaving) {
-        // The keys put the shape they picked up down: on the second named shape it holds
-        // both; on any other but its own place it is a wrong try.
-        const int onto = placeUnder(touchPoint);
-        if (onto != 0 && onto != held) {
-            if (m_shapeAt[held] == m_named[0] && m_shapeAt[onto] == m_named[1]) {
-                m_keysHoldBoth = true;
-                m_keysPickedFrom = held;
-            } else {
-                wrongTry();
-                return;
-            }
-        }
-    }
-    judgeHold();
+    if (touch.id == m_holdFinger) letGo();
 }
 
 void GrownUpsGate::onTouchesCancelled(const Touch& touch) {
-    m_fingerPlace.erase(touch.id);
-    noteHeld(touch.id, 0);
-    judgeHold();
+    // Cut off from outside (the window lost focus, say): the code starts over, with the
+    // same words, and it is not a wrong try.
+    if (touch.id != m_holdFinger) return;
+    stopHold();
+    m_step = 0;
 }
 
-void GrownUpsGate::noteHeld(int finger, int place) {
+void GrownUpsGate::startHold(int finger, int place) {
+    m_holdFinger = finger;
+    m_heldPlace = place;
+    m_shown = 0;
+    letGoSpot->setPosition(places[place]->position());
     // The keys, which lend a finger of their own, carry a shape only while this says so.
-    Stage::current()->events().noteHeld(finger, place != 0 ? places[place] : nullptr);
+    Stage::current()->events().noteHeld(finger, places[place]);
+    const float fx = layoutFx(), fy = roundY();
+    places[place]->stopAllActions();
+    places[place]->setScale(kHeldScale * fx, kHeldScale * fy);
+    const std::uint32_t generation = ++m_holdGeneration;
+    scheduleOnce([this, generation] { countOne(generation, 1); }, 1.0f);
 }
 
-bool GrownUpsGate::holdsShape(int shape) const {
-    for (const auto& [finger, place] : m_fingerPlace)
-        if (place != 0 && m_shapeAt[place] == shape) return true;
-    return false;
+void GrownUpsGate::countOne(std::uint32_t generation, int shown) {
+    if (generation != m_holdGeneration || m_holdFinger < 0 || m_leaving) return;
+    if (shown > m_countTo) {
+        wrongTry(); // held on past the number
+        return;
+    }
+    m_shown = shown;
+    counted[shown]->setVisible(true);
+    playEffect(SharedSound::Tap);
+    scheduleOnce([this, generation, shown] { countOne(generation, shown + 1); }, 1.0f);
+}
+
+void GrownUpsGate::stopHold() {
+    ++m_holdGeneration;
+    if (m_holdFinger >= 0) Stage::current()->events().noteHeld(m_holdFinger, nullptr);
+    if (m_heldPlace) places[m_heldPlace]->setScale(layoutFx(), roundY());
+    m_holdFinger = -1;
+    m_heldPlace = 0;
+    m_shown = 0;
+    for (int k = 1; k <= kMost; ++k)
+        counted[k]->setVisible(false);
+}
+
+void GrownUpsGate::letGo() {
+    const bool right = m_shown == m_countTo;
+    stopHold();
+    if (right)
+        openCorner();
+    else
+        wrongTry();
 }
 
 float GrownUpsGate::roundY() {
@@ -190,60 +241,47 @@ float GrownUpsGate::roundY() {
     return ratio > 0 ? layoutFx() * (1024.0f / 768.0f) / ratio : layoutFy();
 }
 
-void GrownUpsGate::judgeHold() {
-    ++m_holdGeneration; // any change starts the count again, or stops it
-    const float fx = layoutFx(), fy = roundY();
-    bool held[kShapes + 1] = {};
-    for (const auto& [finger, place] : m_fingerPlace)
-        if (place != 0) held[place] = true;
-    if (m_keysHoldBoth && m_fingerPlace.empty())
-        for (int p = 1; p <= kShapes; ++p)
-            if (named(m_shapeAt[p])) held[p] = true;
-    // Exactly the two named shapes, and no other finger anywhere on the screen.
-    int heldNamed = 0;
-    for (int p = 1; p <= kShapes; ++p)
-        if (held[p] && named(m_shapeAt[p])) ++heldNamed;
-    const bool holding = heldNamed == 2 && (m_fingerPlace.size() == 2 || m_fingerPlace.empty());
-
-    for (int p = 1; p <= kShapes; ++p) {
-        places[p]->stopAllActions();
-        const float grow = held[p] ? kHeldScale : 1.0f;
-        places[p]->setScale(grow * fx, grow * fy);
-    }
-    if (!holding) return;
-    const std::uint32_t generation = m_holdGeneration;
-    for (int p = 1; p <= kShapes; ++p)
-        if (held[p]) places[p]->runAction(act::scaleTo(kHoldSeconds, 1.3f * fx, 1.3f * fy));
-    const bool byKeys = m_fingerPlace.empty();
-    scheduleOnce(
-        [this, generation, byKeys] {
-            if (generation != m_holdGeneration || m_leaving) return;
-            // The keys hold still too: after the drop the focus goes back to where the shape
-            // was picked up, and a key that moved it since starts over (scanning moves it by
-            // itself, so a switch only has to wait).
-            const KeyFocus& keys = Stage::current()->focus();
-            if (byKeys && !keys.scanning() && keys.focused() &&
-                keys.focused() != places[m_keysPickedFrom])
-                return;
-            openCorner();
-        },
-        kHoldSeconds);
-}
-
 void GrownUpsGate::wrongTry() {
+    if (m_leaving || m_waiting) return;
     ++wrongTries;
-    for (const auto& [finger, place] : m_fingerPlace)
-        noteHeld(finger, 0);
-    m_fingerPlace.clear();
-    ++m_holdGeneration;
+    stopHold();
+    m_step = 0;
     if (wrongTries >= kWrongTries) {
         leaveToMenu();
         return;
     }
     playEffect(SharedSound::Tap);
+    // The shapes go until no hand has touched the screen, a key or a switch for three
+    // seconds: a child who keeps on pressing gets no new try at all.
+    m_waiting = true;
+    for (int p = 1; p <= kShapes; ++p)
+        places[p]->setVisible(false);
+    instruction->setText("Not this time. Hands off for three seconds, then read the new words.");
+    keysHint->setText("");
+    m_inputsSeen = Stage::current()->inputsArrived();
+    m_quietFrom = Stage::current()->time();
+    scheduleOnce([this] { waitForQuiet(); }, kQuietLook);
+}
+
+void GrownUpsGate::waitForQuiet() {
+    if (m_leaving) return;
+    const Stage& stage = *Stage::current();
+    if (stage.inputsArrived() != m_inputsSeen) {
+        m_inputsSeen = stage.inputsArrived();
+        m_quietFrom = stage.time();
+    }
+    if (stage.time() - m_quietFrom < kWrongWait - 1e-6) {
+        scheduleOnce([this] { waitForQuiet(); }, kQuietLook);
+        return;
+    }
+    comeBack();
+}
+
+void GrownUpsGate::comeBack() {
+    m_waiting = false;
+    for (int p = 1; p <= kShapes; ++p)
+        places[p]->setVisible(true);
     shuffle();
-    judgeHold();
-    holdInput(kWrongHold); // the fingers down now are let go
 }
 
 void GrownUpsGate::leaveToMenu() {

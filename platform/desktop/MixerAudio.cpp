@@ -161,7 +161,14 @@ void MixerAudio::playMusic(const std::string& file, bool loop) {
         m_music = nullptr;
         m_musicFile = file;
         // Music streams from memory while it plays: its bytes stay until the next track.
-        auto bytes = Assets::readFile(file);
+        const auto size = Assets::fileSize(file);
+        if (size && *size > kMaxMusicBytes) {
+            Assets::reportMissing("music too large (" + std::to_string(*size) + " bytes, at most " +
+                                      std::to_string(kMaxMusicBytes) + ")",
+                                  file);
+            return;
+        }
+        auto bytes = size ? Assets::readFile(file) : std::nullopt;
         if (bytes && !bytes->empty()) {
             m_musicBytes = std::move(*bytes);
             m_music = lib().LoadMUS_RW(

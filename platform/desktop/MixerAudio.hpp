@@ -19,7 +19,8 @@ namespace vk {
 // assets, read through Assets::readFile; one that does not load is logged once
 // (Assets::reportMissing) and then skipped. An effect is decoded whole, so one whose file is
 // over kMaxEffectBytes, or whose sound is longer than kMaxEffectSeconds, is refused the same
-// way before it is decoded: no effect costs more than a sound of normal size.
+// way before it is decoded: no effect costs more than a sound of normal size. Music over
+// kMaxMusicBytes is refused before it is read, and named once too.
 // Pitch is not supported by the mixer and is ignored; pan is.
 class MixerAudio final : public AudioEngine {
 public:
@@ -27,6 +28,9 @@ public:
     // Far above the game's effects (20 KB and a few seconds at most).
     static constexpr std::uintmax_t kMaxEffectBytes = 2 << 20;
     static constexpr double kMaxEffectSeconds = 30.0;
+    // Music plays from its bytes in memory: a file over this is refused unread (the game's
+    // track is 1 MB; this holds a quarter of an hour at 128 kbit/s).
+    static constexpr std::uintmax_t kMaxMusicBytes = 16 << 20;
 
     // Opens the sound device; nothing when there is none (`why` says why).
     static std::unique_ptr<MixerAudio> open(std::string& why);

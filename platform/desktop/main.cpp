@@ -1,4 +1,5 @@
 // vantorik: the game in a desktop window, or played from a script with screenshots.
+#include "engine/core/Log.hpp"
 #include "engine/host/Profiles.hpp"
 #include "engine/store/FileStore.hpp"
 #include "engine/store/SettingsImport.hpp"
@@ -13,24 +14,15 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    vk::Log::surviveFileSizeLimits();
     const vk::CommandLine commandLine = vk::CommandLine::desktop();
 
     vk::LaunchOptions launch;
     if (const auto code = commandLine.read(argc, argv, launch)) return *code;
 
-    if (!launch.importSettings.empty()) {
-        const std::string target =
-            launch.settingsFile.empty() ? vk::defaultSettingsPath() : launch.settingsFile;
-        vk::FileStore store(target);
-        const vk::SettingsImport::Result result =
-            vk::SettingsImport::applyFile(store, launch.importSettings);
-        if (!result.accepted || !store.usable()) {
-            std::cerr << "vantorik: " << launch.importSettings << ": " << result.message << "\n";
-            return 1;
-        }
-        std::cerr << "vantorik: the progress of " << launch.importSettings << " is now in "
-                  << target << "\n";
-    }
+    if (const auto code = commandLine.importSettings(
+            launch, launch.settingsFile.empty() ? vk::defaultSettingsPath() : launch.settingsFile))
+        return *code;
 
     if (!launch.importChild.empty()) {
         // Checked as any import, in a store of its own; the game adds the child at launch.

@@ -105,9 +105,10 @@ CommandLine CommandLine::driver() {
         "vantorik-driver",
         "usage: vantorik-driver [--script FILE|-] [--assets DIR] [--settings FILE] [--frame WxH] "
         "[--seed N] [--scan SECONDS] [--two-switches] [--child N]\n"
+        "                       [--import-settings FILE --settings FILE]\n"
         "       vantorik-driver --version | --help\n",
         {"--help", "--version", "--script", "--assets", "--settings", "--frame", "--seed", "--scan",
-         "--two-switches", "--child"});
+         "--two-switches", "--child", "--import-settings"});
 }
 
 } // namespace vk

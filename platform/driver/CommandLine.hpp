@@ -38,6 +38,11 @@ public:
     const std::string& usage() const { return m_usage; }
     // Says why on stderr, then the usage; returns the exit code for a refused command line.
     int refuse(const std::string& why) const;
+    // --import-settings FILE into the settings file at `target` before the game starts: what
+    // happened goes to stderr in one line. Nothing when the program goes on (the import was
+    // kept, or none was asked for); 1 when it was refused or could not be kept.
+    std::optional<int> importSettings(const LaunchOptions& options,
+                                      const std::string& target) const;
 
     // The option values, read strictly (LaunchOptions.hpp).
     static bool parseFrameSize(const std::string& text, Size& out) {

@@ -1,4 +1,5 @@
 // vantorik-driver: the game without a window, played from a script.
+#include "engine/core/Log.hpp"
 #include "platform/driver/CommandLine.hpp"
 #include "platform/driver/HeadlessPlatform.hpp"
 #include "platform/driver/ScriptRunner.hpp"
@@ -8,9 +9,15 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    vk::Log::surviveFileSizeLimits();
     const vk::CommandLine commandLine = vk::CommandLine::driver();
     vk::LaunchOptions launch;
     if (const auto code = commandLine.read(argc, argv, launch)) return *code;
+
+    // Without --settings the driver keeps its settings in memory: there is nothing to import into.
+    if (!launch.importSettings.empty() && launch.settingsFile.empty())
+        return commandLine.refuse("--import-settings needs --settings FILE");
+    if (const auto code = commandLine.importSettings(launch, launch.settingsFile)) return *code;
 
     const std::string script = launch.script.value_or("-");
     std::ifstream file;

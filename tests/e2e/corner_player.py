@@ -2,10 +2,10 @@
 """Plays what a child does in an afternoon, then reads it back in the grown-ups' corner: the
 alphabet's first word, one memory game and one deck of flash cards to its last card, from a
 fresh settings file. The corner is reached from the menu's settings panel through the gate,
-passed the written way (a finger on each of the two shapes the instruction names, in its
-order, both held for two seconds). A second start on the same settings file shows the same
-figures, and so does the gate passed with keys alone (the first named shape picked up and put
-on the second).
+passed the written way (three named shapes touched in their order, the fourth held until the
+written number of small copies shows, then let go). A second start on the same settings file
+shows the same figures, and so does the gate passed with keys alone (the three pressed, the
+fourth picked up and let go at the number).
 
     corner_player.py DRIVER
 """
@@ -64,6 +64,12 @@ def play_deck(game):
     game.send("wait 1.2")
 
 
+NUMBERS = {"one": 1, "two": 2, "three": 3, "four": 4, "five": 5}
+WORDS = re.compile(r"touch the (\w+), the (\w+), the (\w+)\. Then hold the (\w+) until (\w+) small")
+KEYS = re.compile(r"press the (\w+), the (\w+), the (\w+), then the (\w+), and press again at "
+                  r"(\w+) small")
+
+
 def through_the_gate(game):
     d = game.dump()
     game.check(d["screen"] == "LevelScreen", f"the menu, not {d['screen']}")
@@ -73,17 +79,18 @@ def through_the_gate(game):
     game.send("wait 1.6")
     d = game.dump()
     game.check(d["screen"] == "GrownUpsGate", f"the gate, not {d['screen']}")
-    words = [n["text"] for n in find(d, type="label") if "put a finger" in n.get("text", "")]
-    game.check(len(words) == 1, f"one instruction: {words}")
-    first, second = re.search(r"finger on the (\w+), then another on the (\w+),", words[0]).groups()
-    (x1, y1), (x2, y2) = centre(find_one(d, name=first)), centre(find_one(d, name=second))
-    game.send(f"down {x1:.1f} {y1:.1f} 0")
-    game.send(f"down {x2:.1f} {y2:.1f} 1")
-    game.send("wait 1.9")
-    game.check(game.dump()["screen"] == "GrownUpsGate", "the gate opened before two seconds")
-    game.send("wait 0.2")
-    game.send(f"up {x1:.1f} {y1:.1f} 0")
-    game.send(f"up {x2:.1f} {y2:.1f} 1")
+    words = find_one(d, name="instruction")["text"]
+    *shapes, number = WORDS.search(words).groups()
+    at = [centre(find_one(d, name=name)) for name in shapes]
+    for x, y in at[:-1]:
+        game.send(f"tap {x:.1f} {y:.1f}")
+        game.send("wait 0.5")
+    x, y = at[-1]
+    game.send(f"down {x:.1f} {y:.1f} 0")
+    # The copies come one a second: let go half way into the written number's second.
+    game.send(f"wait {NUMBERS[number] + 0.5}")
+    game.check(game.dump()["screen"] == "GrownUpsGate", "the gate opened before letting go")
+    game.send(f"up {x:.1f} {y:.1f} 0")
     game.send("wait 1.2")
     d = game.dump()
     game.check(d["screen"] == "GrownUpsCorner", f"the written way opens the corner: {d['screen']}")
@@ -102,18 +109,16 @@ def focus_on(game, wanted):
 
 
 def through_the_gate_by_keys(game):
-    """The gate the keys' way: the first named shape picked up and put on the second."""
+    """The gate the keys' way: three shapes pressed, the fourth picked up and let go."""
     game.send("open GrownUpsGate")
     game.send("wait 1.2")
     d = game.dump()
-    words = find_one(d, name="keys_hint")["text"]
-    first, second = re.search(r"pick up the (\w+), put it on the (\w+) ", words).groups()
-    target = centre(find_one(d, name=second))
-    focus_on(game, lambda n: n.get("name") == first)
+    *shapes, number = KEYS.search(find_one(d, name="keys_hint")["text"]).groups()
+    for name in shapes:
+        focus_on(game, lambda n, name=name: n.get("name") == name)
+        game.send("key enter")
+    game.send(f"wait {NUMBERS[number] + 0.5}")
     game.send("key enter")
-    focus_on(game, lambda n: n.get("focusRole") == "place" and centre(n) == target)
-    game.send("key enter")
-    game.send("wait 2.1")
     game.send("wait 1.2")
     d = game.dump()
     game.check(d["screen"] == "GrownUpsCorner", f"keys alone open the corner: {d['screen']}")

@@ -112,8 +112,12 @@ TEST(FileStore, DamagedFilesKeepWhatReadsLogOnceAndKeepACopy) {
         EXPECT_EQ(kept, c.kept);
         ASSERT_EQ(lines.size(), c.logged ? 1u : 0u);
         if (!c.logged) continue;
-        EXPECT_NE(lines[0].find("damaged"), std::string::npos);
-        EXPECT_EQ(readFile(path + ".damaged"), c.text);
+        const bool empty = c.text[0] == '\0'; // nothing to keep: no copy takes a place
+        EXPECT_NE(lines[0].find(empty ? "empty" : "damaged"), std::string::npos) << lines[0];
+        EXPECT_EQ(std::filesystem::exists(path + ".damaged"), !empty);
+        if (!empty) {
+            EXPECT_EQ(readFile(path + ".damaged"), c.text);
+        }
         s->setInt("fresh", 1);
         s->flush();
         FileStore again(path);
@@ -433,4 +437,96 @@ TEST(FileStore, WriteFailuresAreSurvivedSaidOnceAndMendedLater) {
         EXPECT_TRUE(s.writeFailure().empty());
         EXPECT_EQ(FileStore(path).getInt("PA8_Open_Level"), 20);
     }
+}
+
+// A settings path that is a link stays a link: the file it leads to takes the new values,
+// written beside it; a link that leads nowhere or round in a loop is said once and the game
+// plays on with settings in memory, leaving the link alone.
+TEST(FileStore, ALinkIsWrittenThroughAndABrokenOneIsLeftAlone) {
+    namespace fs = std::filesystem;
+    const std::string valid = "vantorik-settings 1\nint PA8_Open_Level 9\nend\n";
+    struct Case {
+        const char* name;
+        std::function<void(const test::TempDir&)> make; // makes dir/settings a link
+        const char* logged;                             // nullptr: no line, written through
+    };
+    const Case cases[] = {
+        {"a link to a file elsewhere",
+         [&](auto& d) {
+             fs::create_directory(d.file("real"));
+             std::ofstream(d.file("real/kept")) << valid;
+             fs::create_symlink("real/kept", d.file("settings"));
+         },
+         nullptr},
+        {"a link to a link to a file",
+         [&](auto& d) {
+             fs::create_directory(d.file("real"));
+             std::ofstream(d.file("real/kept")) << valid;
+             fs::create_symlink(d.file("real/kept"), d.file("middle"));
+             fs::create_symlink("middle", d.file("settings"));
+         },
+         nullptr},
+        {"a dangling link",
+         [](auto& d) { fs::create_symlink(d.file("gone/nowhere"), d.file("settings")); },
+         "a link to nothing"},
+        {"a loop", [](auto& d) { fs::create_symlink("settings", d.file("settings")); },
+         "a loop of links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        c.make(dir);
+        const std::string path = dir.file("settings");
+        const std::string linkedTo = fs::read_symlink(path).string();
+        std::unique_ptr<FileStore> s;
+        const auto lines = logOf([&] {
+            s = std::make_unique<FileStore>(path);
+            s->setInt("PA8_Open_Level", 12);
+            s->flush();
+            s->setInt("PA8_Open_Level", 13);
+            s->flush();
+        });
+        EXPECT_TRUE(fs::is_symlink(path)) << "the link itself is never replaced";
+        EXPECT_EQ(fs::read_symlink(path).string(), linkedTo);
+        EXPECT_EQ(s->getInt("PA8_Open_Level"), 13);
+        if (!c.logged) {
+            EXPECT_TRUE(lines.empty()) << lines[0];
+            EXPECT_EQ(readFile(dir.file("real/kept")),
+                      "vantorik-settings 1\nint PA8_Open_Level 13\nend\n");
+            EXPECT_EQ(FileStore(path).getInt("PA8_Open_Level"), 13);
+            EXPECT_TRUE(s->whyNotKept().empty());
+        } else {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+            EXPECT_FALSE(s->usable());
+            EXPECT_FALSE(s->whyNotKept().empty());
+        }
+        // Nothing but what the case made: no temporary file, no copy, no new file.
+        for (const auto& entry : fs::recursive_directory_iterator(dir.path)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == "settings" || name == "real" || name == "kept" || name == "middle")
+                << entry.path() << " was made";
+        }
+    }
+}
+
+// A copy aside that holds nothing takes one of the kept places for nothing: an empty file
+// is not copied, and empty copies an earlier start left are removed.
+TEST(FileStore, NoEmptyCopyIsKeptAside) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const std::string path = dir.file("settings");
+    std::ofstream(path + ".damaged"); // left by a start killed while it copied
+    std::ofstream(path + ".damaged.3");
+    std::ofstream(path + ".damaged.1") << "something to save";
+    std::ofstream{path}; // an empty settings file
+    Log::setEcho(false);
+    { FileStore s(path); }
+    Log::setEcho(true);
+    EXPECT_FALSE(fs::exists(path + ".damaged"));
+    EXPECT_FALSE(fs::exists(path + ".damaged.3"));
+    EXPECT_EQ(readFile(path + ".damaged.1"), "something to save");
+    EXPECT_FALSE(fs::exists(path)) << "the empty file is gone, not kept";
+    for (const auto& entry : fs::directory_iterator(dir.path))
+        EXPECT_EQ(entry.path().filename(), "settings.damaged.1") << entry.path();
 }

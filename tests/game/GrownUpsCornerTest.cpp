@@ -5,6 +5,7 @@
 #include "engine/store/FileStore.hpp"
 #include "engine/store/SettingsImport.hpp"
 #include "game/app/ActivityProgress.hpp"
+#include "game/app/SettingsRules.hpp"
 #include "game/app/SoundLevels.hpp"
 #include "game/corner/CalendarText.hpp"
 #include "game/corner/CornerOptions.hpp"
@@ -13,9 +14,22 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 // The corner's figures: kept under keys of their own, read forgivingly, shown as labels.
 namespace {
+// A folder of its own for the test's files, removed after.
+struct TempDir {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("vantorik-import-" + std::to_string(::getpid()));
+    TempDir() {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+    std::string file(const std::string& name) const { return (path / name).string(); }
+};
+
 struct Corner : GameFixture {
     explicit Corner(std::string settingsFile = {}) : GameFixture({1080, 2340}, settingsFile) {
         platform.wait(0.5);
@@ -171,46 +185,117 @@ TEST(GrownUpsCorner, ShowsWhereTheSettingsFileIs) {
 }
 
 // A file brought from another device: a whole one replaces everything, anything else
-// changes nothing.
-TEST(SettingsImport, TakesOnlyAWholeSettingsFile) {
+// changes nothing, and the message says which line is wrong.
+TEST(SettingsImport, TakesOnlyAWholeFileAndNamesTheLineItRefuses) {
+    registerSettingsRules();
+    const std::string head = "vantorik-settings 1\n";
     const std::string whole =
         vk::FileStore::serialize({{"PA8_Open_Level", {vk::SettingsStore::Type::Int, 7}},
                                   {"GC_Finished_7", {vk::SettingsStore::Type::Int, 3}}});
     struct Case {
         const char* what;
         std::string text;
-        bool accepted;
+        const char* said; // in the message of a refused file; nullptr: accepted
     };
     const Case cases[] = {
-        {"a whole file", whole, true},
-        {"cut short", whole.substr(0, whole.size() - 5), false},
-        {"a bad line",
-         whole.substr(0, whole.find('\n') + 1) + "int PA8_Open_Level x\n" +
-             whole.substr(whole.find('\n') + 1),
-         false},
-        {"not ours", "hello\n", false},
-        {"empty", "", false},
-        {"too big", whole + std::string(vk::SettingsImport::kMaxBytes, ' '), false},
+        {"a whole file", whole, nullptr},
+        {"cut short", whole.substr(0, whole.size() - 5), "cut short"},
+        {"a bad line", head + "int PA8_Open_Level x\nend\n", "line 2: not a 32-bit number"},
+        {"not ours", "hello\n", "not a Vantorik progress file"},
+        {"empty", "", "not a Vantorik progress file"},
+        {"too large", whole + std::string(vk::SettingsImport::kMaxBytes, ' '), "too large"},
+        {"a key twice",
+         head + "int PA8_Open_Level 4\nint GC_Finished_7 1\nint PA8_Open_Level 9\nend\n",
+         "line 4: PA8_Open_Level again, after line 2"},
+        {"a level that is a bool", head + "bool PA8_Open_Level true\nend\n",
+         "line 2: PA8_Open_Level must be a number"},
+        {"a flag that is a number", head + "int GC_Finished_2 1\nint PG_FirstTimeLaunch2 1\nend\n",
+         "line 3: PG_FirstTimeLaunch2 must be true or false"},
+        {"a NUL after a number", head + "int PA8_Open_Level 4" + std::string(1, '\0') + "0\nend\n",
+         "line 2: a NUL byte"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         vk::MemoryStore store;
         store.setInt("PA8_Open_Level", 2);
-        store.setBool("PG_FirstTimeLaunch", true);
+        store.setBool("Kept_Flag", true);
         store.flush();
         const auto before = store.entries();
         const vk::SettingsImport::Result r = vk::SettingsImport::apply(store, c.text);
-        EXPECT_EQ(r.accepted, c.accepted) << c.what << ": " << r.message;
-        EXPECT_FALSE(r.message.empty());
-        if (c.accepted) {
-            EXPECT_EQ(store.getInt("PA8_Open_Level"), 7);
-            EXPECT_EQ(store.getInt("GC_Finished_7"), 3);
-            EXPECT_FALSE(store.has("PG_FirstTimeLaunch")) << "replaced, not merged";
-            EXPECT_EQ(store.flushCount(), 2);
-        } else {
-            EXPECT_EQ(store.entries(), before) << c.what;
-            EXPECT_EQ(store.flushCount(), 1) << c.what;
+        EXPECT_EQ(r.accepted, c.said == nullptr) << r.message;
+        if (c.said) {
+            EXPECT_NE(r.message.find(c.said), std::string::npos) << r.message;
+            EXPECT_NE(r.message.find("nothing was changed"), std::string::npos) << r.message;
+            EXPECT_EQ(store.entries(), before);
+            EXPECT_EQ(store.flushCount(), 1);
+            continue;
         }
+        EXPECT_EQ(store.getInt("PA8_Open_Level"), 7);
+        EXPECT_EQ(store.getInt("GC_Finished_7"), 3);
+        EXPECT_FALSE(store.has("Kept_Flag")) << "replaced, not merged";
+        EXPECT_EQ(store.flushCount(), 2);
     }
+}
+
+// A file with progress but none of the first-launch flags (written by hand, or before they
+// were) is one that has been played: the next start keeps its level instead of starting the
+// alphabet over. One with no progress at all is left to the first launch.
+TEST(SettingsImport, AFileWithoutTheLaunchFlagsKeepsItsLevelAcrossARestart) {
+    const TempDir dir;
+    const std::string path = dir.file("settings");
+    {
+        Corner game(path);
+        const std::string text = "vantorik-settings 1\nint PA8_Open_Level 9\nend\n";
+        ASSERT_TRUE(vk::SettingsImport::apply(game.store(), text).accepted);
+        EXPECT_TRUE(game.store().getBool("PG_FirstTimeLaunch2"));
+        EXPECT_TRUE(game.store().getBool("PG_FirstTimeLaunch"));
+        EXPECT_FALSE(game.store().getBool("FirstTimeCome"));
+    }
+    Corner again(path);
+    EXPECT_EQ(again.store().getInt("PA8_Open_Level"), 9);
+    EXPECT_EQ(again.open().alphabetLevel->text(), "Alphabet: next word 9 of 26, \"Indexfinger\"");
+
+    vk::MemoryStore bare;
+    ASSERT_TRUE(vk::SettingsImport::apply(bare, "vantorik-settings 1\nend\n").accepted);
+    EXPECT_TRUE(bare.entries().empty()) << "nothing played: the first launch sets it all";
+}
+
+// An import that cannot be kept (a full disk, a path that is a folder, no place at all) is
+// refused in words, and the store and the disk keep what they had.
+TEST(SettingsImport, OneThatCannotBeKeptIsRefusedAndChangesNothing) {
+    registerSettingsRules();
+    const std::string text = "vantorik-settings 1\nint PA8_Open_Level 9\nend\n";
+    const TempDir dir;
+    const std::string path = dir.file("settings");
+    {
+        vk::FileStore seed(path);
+        seed.setInt("PA8_Open_Level", 3);
+        seed.flush();
+    }
+    vk::Log::setEcho(false);
+    vk::FileStore store(path);
+    store.setWriteCall([](int, const void*, std::size_t) {
+        errno = ENOSPC;
+        return -1L;
+    });
+    const auto full = vk::SettingsImport::apply(store, text);
+    EXPECT_FALSE(full.accepted);
+    EXPECT_NE(full.message.find("could not be saved"), std::string::npos) << full.message;
+    EXPECT_NE(full.message.find("No space left on device"), std::string::npos) << full.message;
+    EXPECT_EQ(store.getInt("PA8_Open_Level"), 3) << "the game goes on with what it had";
+    EXPECT_EQ(vk::FileStore(path).getInt("PA8_Open_Level"), 3);
+
+    std::filesystem::create_directory(dir.file("folder"));
+    const std::string file = dir.file("from-the-tablet");
+    std::ofstream(file) << text;
+    const auto folder = vk::SettingsImport::importInto(dir.file("folder"), file);
+    const auto nowhere = vk::SettingsImport::importInto("", file);
+    vk::Log::setEcho(true);
+    EXPECT_FALSE(folder.accepted);
+    EXPECT_NE(folder.message.find("is a directory"), std::string::npos) << folder.message;
+    EXPECT_EQ(folder.message.find("loaded"), std::string::npos) << folder.message;
+    EXPECT_FALSE(nowhere.accepted);
+    EXPECT_NE(nowhere.message.find("neither HOME nor XDG_DATA_HOME"), std::string::npos);
 }
 
 TEST(CornerOptions, EachRowStepsThroughItsChoicesAndRoundAgain) {

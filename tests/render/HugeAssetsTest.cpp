@@ -1,5 +1,5 @@
-// Pictures and sounds far bigger than any the game packages: each is refused, with one log
-// line, before it is decoded, and costs no more memory than an intact one of its kind. Each
+// Pictures, sounds, fonts and music far bigger than any the game packages: each is refused, with
+// one log line, before it is decoded, and costs no more memory than an intact one of its kind. Each
 // row runs in a child process of its own, whose peak memory the kernel reports.
 #include "RenderSupport.hpp"
 
@@ -168,6 +168,9 @@ TEST(HugeAssetsTest, RefusedBeforeDecodingAndNoDearerThanIntactOnes) {
     std::filesystem::copy_file(kPackaged + "tap button.mp3", dir.file("intact.mp3"));
     writeSilence(dir.file("100MB.wav"), 44100, 100e6 / (44100 * 4), true);
     writeSilence(dir.file("long.wav"), 8000, 240, false); // 1.9 MB that play for 4 minutes
+    std::filesystem::copy_file(kPackaged + "Font.ttf", dir.file("intact.ttf"));
+    std::filesystem::copy_file(kPackaged + "Font.ttf", dir.file("60MB.ttf"));
+    std::filesystem::resize_file(dir.file("60MB.ttf"), 60u << 20); // padded, as a font may be
 
     // Through both decoders, the atlas's and the plain one.
     const auto picture = [&](const std::string& name, bool refused) {
@@ -200,6 +203,37 @@ TEST(HugeAssetsTest, RefusedBeforeDecodingAndNoDearerThanIntactOnes) {
             return ok && (refusal ? saidOnce(lines, refusal) : lines.empty()) ? 0 : 1;
         };
     };
+    // As a label asks for its font: a refused one says so once and measures nothing.
+    const auto font = [&](const std::string& name, bool refused) {
+        return [=, &dir] {
+            Assets::setRoot(dir.path.string());
+            bool ok = true;
+            const auto lines = logOf([&] {
+                for (int label = 0; label < 3; ++label)
+                    ok = ok && (Assets::font(name) == nullptr) == refused;
+            });
+            return ok && (refused ? saidOnce(lines, "font too large") : lines.empty()) ? 0 : 1;
+        };
+    };
+    // As the game starts its music: one too large is named once and not read.
+    const auto music = [&](const std::string& name, bool refused) {
+        return [=, &dir] {
+            Assets::setRoot(dir.path.string());
+            std::string why;
+            bool ok = true, device = true;
+            const auto lines = logOf([&] {
+                auto audio = MixerAudio::open(why);
+                if (!(device = audio != nullptr)) return;
+                for (int start = 0; start < 2; ++start) {
+                    audio->playMusic(name, true);
+                    ok = ok && audio->musicPlaying() == !refused;
+                }
+            });
+            SDL_Quit();
+            if (!device) return kNoDevice;
+            return ok && (refused ? saidOnce(lines, "music too large") : true) ? 0 : 1;
+        };
+    };
     struct Case {
         const char* name;
         std::function<int()> work;
@@ -213,6 +247,10 @@ TEST(HugeAssetsTest, RefusedBeforeDecodingAndNoDearerThanIntactOnes) {
         {"intact sound", sound("intact.mp3", nullptr), nullptr},
         {"100 MB sound", sound("100MB.wav", "sound too large for an effect"), "intact sound"},
         {"4 minutes of sound", sound("long.wav", "sound too long for an effect"), "intact sound"},
+        {"intact font", font("intact.ttf", false), nullptr},
+        {"60 MB font", font("60MB.ttf", true), "intact font"},
+        {"intact music", music("intact.mp3", false), nullptr},
+        {"100 MB music", music("100MB.wav", true), "intact music"},
     };
     std::map<std::string, long> peak;
     for (const Case& c : cases) {

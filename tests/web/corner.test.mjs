@@ -23,7 +23,10 @@ async function clickNode(page, name) {
   await click(page, x, y);
 }
 
-// Two fingers on the shapes the gate's instruction names, in its order, held two seconds.
+const NUMBERS = { one: 1, two: 2, three: 3, four: 4, five: 5 };
+
+// The gate's written way: three named shapes touched in their order, the fourth held until the
+// written number of small copies shows, then let go.
 async function throughTheGate(page) {
   await clickNode(page, 'LS_Setting_Btn.png');
   await settle(page, 0.6);
@@ -31,18 +34,22 @@ async function throughTheGate(page) {
   await waitScreen(page, 'GrownUpsGate');
   await settle(page, 1.2);
   const words = (await node(page, 'instruction')).text;
-  const [, first, second] = words.match(/finger on the (\w+), then another on the (\w+),/);
+  const [, ...named] = words.match(/touch the (\w+), the (\w+), the (\w+)\. Then hold the (\w+) until (\w+) small/);
+  const number = NUMBERS[named.pop()];
   const at = [];
-  for (const name of [first, second]) {
+  for (const name of named) {
     const { x, y } = await node(page, name);
     at.push(await pagePoint(page, x, y));
   }
   const cdp = await page.context().newCDPSession(page);
-  const point = (p, id) => ({ x: p.x, y: p.y, id });
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point(at[0], 0)] });
-  await cdp.send('Input.dispatchTouchEvent',
-                 { type: 'touchStart', touchPoints: [point(at[0], 0), point(at[1], 1)] });
-  await settle(page, 2.2);
+  const finger = (p) => ({ touchPoints: [{ x: p.x, y: p.y, id: 0 }] });
+  for (const p of at.slice(0, -1)) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', ...finger(p) });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await settle(page, 0.4);
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', ...finger(at[at.length - 1]) });
+  await settle(page, number + 0.5);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await waitScreen(page, 'GrownUpsCorner');
   await settle(page, 1.2);
@@ -133,5 +140,48 @@ test('progress saved in one profile loads in a fresh one; a damaged file changes
     await context?.close();
     await server.close();
     for (const dir of profiles) await rm(dir, { recursive: true, force: true });
+  }
+});
+
+// A file with progress but without the first-launch flags keeps its level once loaded and
+// after the page is opened again: the next start does not take it for a first visit.
+test('a loaded file without the launch flags keeps its level across a reload',
+     { timeout: 120000 }, async () => {
+  const server = await siteServer();
+  const profile = await tempDir('vantorik-corner-bare-');
+  let context;
+  try {
+    context = await launchProfile(profile, { hasTouch: true });
+    const page = context.pages()[0] || (await context.newPage());
+    const seen = watchConsole(page);
+    await openGame(page, server.url);
+    await waitScreen(page, 'LevelScreen');
+    await settle(page);
+    await throughTheGate(page);
+    await clickNode(page, 'load_progress');
+    await waitFor(page, () => !document.getElementById('loader').hidden);
+    await page.setInputFiles('#loader-file', {
+      name: 'vantorik-progress.txt', mimeType: 'text/plain',
+      buffer: Buffer.from('vantorik-settings 1\nint PA8_Open_Level 9\nend\n') });
+    await waitFor(page, () => (window.vantorik.state().nodes.message || {}).text
+      ?.includes('loaded'));
+    await settle(page, 0.2);
+    const nine = 'Alphabet: next word 9 of 26, "Indexfinger"';
+    assert.equal((await node(page, 'alphabet_level')).text, nine);
+    await waitFor(page, () => !window.vantorik.settingsUnsaved());
+    await page.reload();
+    await page.waitForFunction(() => window.vantorik && window.vantorik.firstFrameAt());
+    const settings = (await state(page)).settings;
+    assert.equal(settings.PA8_Open_Level, 9, 'the level after the reload');
+    assert.equal(settings.PG_FirstTimeLaunch2, true);
+    await waitScreen(page, 'LevelScreen');
+    await settle(page);
+    await throughTheGate(page);
+    assert.equal((await node(page, 'alphabet_level')).text, nine);
+    assertQuiet(seen);
+  } finally {
+    await context?.close();
+    await server.close();
+    await rm(profile, { recursive: true, force: true });
   }
 });

@@ -8,7 +8,12 @@ starts afresh, also works on the children in the corner's list first (adds one w
 a picture, removes one, picks one), so kills land in those writes too: a child who is still
 there with the same place and picture keeps every key and every flag she had.
 
-  kill_trials.py DRIVER [--trials N] [--seed N] [--dir DIR]
+--mode link plays the same through a settings path that is a symbolic link to a file in
+another folder: the link must stay a link to it, and the file it leads to must be whole.
+--mode import kills the game while it takes another device's file (--import-settings) at its
+start: the file on disk is then the old one or the imported one, whole, never a mix.
+
+  kill_trials.py DRIVER [--trials N] [--seed N] [--dir DIR] [--mode plain|link|import]
 """
 import argparse
 import os
@@ -158,59 +163,90 @@ def main():
     ap.add_argument("--trials", type=int, default=1000)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--dir")
+    ap.add_argument("--mode", choices=("plain", "link", "import"), default="plain")
     args = ap.parse_args()
     rng = random.Random(args.seed)
     work = args.dir or tempfile.mkdtemp(prefix="vantorik-kills-")
     os.makedirs(work, exist_ok=True)
     path = os.path.join(work, "settings")
+    # Where the bytes are: the settings path itself, or the file its link leads to.
+    real = os.path.join(work, "elsewhere", "kept") if args.mode == "link" else path
+    if args.mode == "link":
+        os.makedirs(os.path.dirname(real), exist_ok=True)
+        if not os.path.islink(path):
+            os.symlink(os.path.relpath(real, work), path)
     screens = monkey.screens_of(args.driver)
     before = {}
     lost = corrupted = shared = 0
     started = time.time()
     for trial in range(args.trials):
         fresh = trial % 2 == 0
-        if fresh and os.path.exists(path):
-            os.remove(path)
+        if fresh and os.path.exists(real):
+            os.remove(real)
             before = {}
-        proc = subprocess.Popen([args.driver, "--script", "-", "--seed", str(trial),
-                                 "--settings", path], stdin=subprocess.PIPE,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, text=True)
+        command = [args.driver, "--script", "-", "--seed", str(trial), "--settings", path]
+        imported = None
+        if args.mode == "import":
+            imported = {"PA8_Open_Level": rng.randint(1, 26), f"GC_Finished_{rng.randint(1, 7)}":
+                        rng.randint(0, 99), "PG_FirstTimeLaunch": True}
+            other = os.path.join(work, "from-another-device")
+            with open(other, "w") as f:
+                f.write("vantorik-settings 1\n" + "".join(
+                    f"{'bool' if v is True else 'int'} {k} {'true' if v is True else v}\n"
+                    for k, v in imported.items()) + "end\n")
+            command += ["--import-settings", other]
+        proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, text=True)
         try:
             down = set()
-            if not fresh or trial % 3 == 0:
+            if not imported and (not fresh or trial % 3 == 0):
                 for _ in range(rng.randint(1, 3)):
                     proc.stdin.write("\n".join(children_work(rng, before)) + "\n")
-            for i in range(rng.randint(0, 400)):
+            # An import is judged alone: no input after it that could write more.
+            for i in range(0 if imported else rng.randint(0, 400)):
                 lines = ([f"open {rng.choice(screens)}", "wait 1"] if i % 60 == 0
                          else monkey.make_event(rng, None, down))
                 proc.stdin.write("\n".join(lines) + "\n")
             proc.stdin.flush()
         except BrokenPipeError:
             pass
-        time.sleep(rng.uniform(0, 0.04 if fresh else 0.3))
+        time.sleep(rng.uniform(0, 0.04 if fresh or imported else 0.3))
         proc.kill()
         proc.wait()
-        if not os.path.exists(path):
+        if args.mode == "link" and (not os.path.islink(path)
+                                    or os.path.realpath(path) != os.path.realpath(real)):
+            corrupted += 1
+            print(f"trial {trial}: the settings path is no longer the link")
+            os.remove(path)
+            os.symlink(os.path.relpath(real, work), path)
+        if not os.path.exists(real):
             continue  # killed before its first write: a first launch next time
         try:
-            after = read_settings(path)
+            after = read_settings(real)
         except (ValueError, UnicodeDecodeError) as e:
             corrupted += 1
             print(f"trial {trial}: the settings file is damaged: {e}")
-            os.remove(path)
+            os.remove(real)
             before = {}
             continue
         if len(children_of(after)) > 1:
             shared += 1
-        problem = check_kept(before, after)
-        if problem:
-            lost += 1
-            print(f"trial {trial}: {problem}")
+        if imported is not None:
+            # The old file, or the new one whole (with the first-launch flags it lacked).
+            taken = dict(imported, PG_FirstTimeLaunch2=True, FirstTimeCome=False)
+            if after != before and after != taken:
+                lost += 1
+                print(f"trial {trial}: neither the old file nor the imported one: {after}")
+        else:
+            problem = check_kept(before, after)
+            if problem:
+                lost += 1
+                print(f"trial {trial}: {problem}")
         before = after
-    leftovers = [f for f in os.listdir(work) if ".damaged" in f]
-    print(f"kill trials: {args.trials} kills in {time.time() - started:.0f} s: {corrupted} damaged "
-          f"files, {lost} lost values, {len(leftovers)} damaged copies kept aside; "
-          f"{shared} files held two or more children")
+    leftovers = [f for f in os.listdir(os.path.dirname(real)) if ".damaged" in f]
+    print(f"kill trials ({args.mode}): {args.trials} kills in {time.time() - started:.0f} s: "
+          f"{corrupted} damaged files, {lost} lost values, {len(leftovers)} damaged copies kept "
+          f"aside; {shared} files held two or more children")
     return 1 if corrupted or lost or leftovers else 0
 
 

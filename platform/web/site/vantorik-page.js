@@ -93,6 +93,7 @@
     db: null,
     latest: null, // the text last handed over by the game
     unsaved: false, // a write of it has not completed yet
+    failing: false, // said once until a write succeeds
     writes: 0, // writes completed
     opened: null, // the promise of open()
     open() {
@@ -154,10 +155,21 @@
         this.unsaved = true;
         transaction.oncomplete = () => {
           this.writes += 1;
+          this.failing = false;
           if (this.latest === text) this.unsaved = false;
         };
       }
-      transaction.onerror = () => console.warn(`settings not stored: ${transaction.error}`);
+      // A full quota may only abort the transaction (Chromium): one warning a run, kept.
+      const failed = () => {
+        if (key === 'settings') this.unsaved = true;
+        if (this.failing) return;
+        this.failing = true;
+        const why = transaction.error || 'the write was aborted';
+        console.warn(`settings not stored: ${why}; they are kept in memory and written again `
+                     + 'at the next save');
+      };
+      transaction.onerror = failed;
+      transaction.onabort = failed;
       if (transaction.commit) transaction.commit();
     },
     save(text) {
