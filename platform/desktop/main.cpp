@@ -1,4 +1,5 @@
 // vantorik: the game in a desktop window, or played from a script with screenshots.
+#include "engine/core/Log.hpp"
 #include "engine/store/FileStore.hpp"
 #include "engine/store/SettingsImport.hpp"
 #include "platform/desktop/DesktopPlatform.hpp"
@@ -7,17 +8,27 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
+
+namespace {
+// VANTORIK_VERBOSE set to anything but empty or 0.
+bool verboseByEnvironment() {
+    const char* value = std::getenv("VANTORIK_VERBOSE");
+    return value && *value && std::string(value) != "0";
+}
+} // namespace
 
 int main(int argc, char** argv) {
     const vk::CommandLine commandLine(
         "vantorik",
         "usage: vantorik [--frame WxH] [--fullscreen] [--settings FILE] [--assets DIR]\n"
-        "                [--screen CLASS] [--import-settings FILE]\n"
-        "       vantorik --script FILE|- [--frame WxH] [--settings FILE] [--assets DIR] [--seed "
-        "N]\n"
+        "                [--screen CLASS] [--scan SECONDS] [--two-switches] [--verbose]\n"
+        "                [--import-settings FILE]\n"
+        "       vantorik --script FILE|- [--frame WxH] [--settings FILE] [--assets DIR]\n"
+        "                [--seed N] [--scan SECONDS] [--two-switches]\n"
         "       vantorik --version | --help\n"
         "A children's game about the human body, in a window; with --script, played from a\n"
         "driver script without one.\n"
@@ -30,6 +41,8 @@ int main(int argc, char** argv) {
         "  --screen CLASS   start on that screen of the game instead of the title\n"
         "  --scan SECONDS   the focus steps by itself (one switch: Space, Enter or a click acts)\n"
         "  --two-switches   Space steps the focus, Enter or a click acts\n"
+        "  --verbose        every log line to the terminal, not only warnings and errors\n"
+        "                   (VANTORIK_VERBOSE=1 in the environment does the same)\n"
         "  --script FILE|-  play a driver script (- reads standard input) on a virtual clock;\n"
         "                   `shot NAME.png` writes the current frame\n"
         "  --seed N         with --script: seed the random sources\n"
@@ -43,7 +56,7 @@ int main(int argc, char** argv) {
         "asks whether to leave), F11 switches fullscreen, the wheel scrolls lists, and the\n"
         "arrows, Tab, Enter and Space play.\n",
         {"--help", "--version", "--fullscreen", "--script", "--screen", "--assets", "--settings",
-         "--frame", "--seed", "--scan", "--two-switches", "--import-settings"});
+         "--frame", "--seed", "--scan", "--two-switches", "--import-settings", "--verbose"});
 
     vk::LaunchOptions launch;
     if (const auto code = commandLine.read(argc, argv, launch)) return *code;
@@ -63,6 +76,9 @@ int main(int argc, char** argv) {
     }
 
     if (!launch.script) {
+        // The window keeps the terminal to warnings and errors unless asked for more; a
+        // script's driver says everything, as it always has.
+        if (!launch.verbose && !verboseByEnvironment()) vk::Log::setEchoLevel(vk::LogLevel::Warn);
         vk::DesktopPlatform::Options window;
         window.frame = launch.frame;
         window.settingsFile = launch.settingsFile;

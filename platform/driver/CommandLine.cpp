@@ -77,6 +77,11 @@ constexpr std::array kOptions{
                o.twoSwitches = true;
                return true;
            }},
+    Option{"--verbose", nullptr, false,
+           [](LaunchOptions& o, const std::string&, std::string&) {
+               o.verbose = true;
+               return true;
+           }},
 };
 } // namespace
 

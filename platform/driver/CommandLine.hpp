@@ -25,6 +25,7 @@ struct LaunchOptions {
     bool version = false;              // --version
     int scanMillis = -1;               // --scan SECONDS, in ms (0 off); -1: as the settings say
     bool twoSwitches = false;          // --two-switches: Space steps the focus, Enter acts
+    bool verbose = false;              // --verbose: every log line to the terminal
 };
 
 // The players' one command-line reader. Every option is a row of one table (its names,

@@ -7,6 +7,8 @@
 - identity: the window's class (WM_CLASS) is the desktop entry's StartupWMClass, and the
   window carries the game's icon (_NET_WM_ICON);
 - without a sound device: the game's one line says so, and none of the ALSA library's;
+- a quiet terminal: a normal start and every activity print nothing, unless asked for
+  (VANTORIK_VERBOSE=1, or --verbose);
 - leaving: on the menu, Escape asks; Return, and Escape, on the question keep the game;
 - the wheel: notches over the menu move its list, and as many back bring it to the start;
 - fullscreen: the title in the largest box of the phone's shape in the middle, the game's
@@ -121,6 +123,30 @@ def check_quiet_without_sound(x, program, scratch):
     print("without a sound device: one line of the game's own, none of ALSA's")
 
 
+TOUR = ("PlayArea_1_LevelScreen", "PlayArea_1", "PlayArea_2", "PlayArea8_ABCD", "PlayArea_6",
+        "PlayArea_5", "PlayArea_4", "PlayArea_7")
+
+
+def check_quiet_terminal(x, program, scratch):
+    def said(*args, env=None, seconds=2.5):
+        with Game(x, program, scratch, *args, env=env) as game:
+            time.sleep(seconds)
+            game.stop()
+            return game.proc.stderr.read()
+
+    for args, seconds in [((), 5.5)] + [(("--screen", screen), 2.5) for screen in TOUR]:
+        out = said(*args, seconds=seconds)
+        if out:
+            fail(f"vantorik {' '.join(args)} printed to the terminal:\n{out[-2000:]}")
+    for args, env in (((), {"VANTORIK_VERBOSE": "1"}), (("--verbose",), None)):
+        out = said("--screen", "PlayArea_6", *args, env=env)
+        if "D/PlayArea_6:" not in out:
+            fail(f"asked for every line ({args or env}), the sorting game's order is not there:"
+                 f"\n{out[-2000:]}")
+    print(f"a quiet terminal: nothing from a start and {len(TOUR)} activities; every line "
+          "with VANTORIK_VERBOSE=1 or --verbose")
+
+
 def check_leaving(x, program, scratch):
     with Game(x, program, scratch, "--screen", "LevelScreen") as game:
         time.sleep(3.0)  # the menu's entrance, and its first seconds without the back key
@@ -221,6 +247,7 @@ def main():
         with Xvfb("1920x1080") as x:
             check_identity(x, program, desktop, scratch)
             check_quiet_without_sound(x, program, scratch)
+            check_quiet_terminal(x, program, scratch)
             check_leaving(x, program, scratch)
             check_wheel(x, program, scratch)
             check_fullscreen(x, program, scratch)
