@@ -45,30 +45,6 @@ void returnLargeBlocks() {
 #endif
 }
 
-// The shell's answer to the game's exit request: a native Yes/No box. No is the default of
-// both Return and Escape, so a child banging the keyboard stays in the game; only a click on
-// Yes leaves.
-bool confirmLeaving(SDL_Window* window) {
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
-         "No"},
-        {0, 1, "Yes"},
-    };
-    SDL_MessageBoxData box{};
-    box.flags = SDL_MESSAGEBOX_INFORMATION;
-    box.window = window;
-    box.title = "Vantorik";
-    box.message = "Do you want to leave the game?";
-    box.numbuttons = 2;
-    box.buttons = buttons;
-    int chosen = 0;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-        Log::warn(kTag, std::string("no message box: ") + SDL_GetError());
-        return false;
-    }
-    return chosen == 1;
-}
-
 } // namespace
 
 Size fitWindow(Size frame, Size usable) {
@@ -188,10 +164,11 @@ HostServices DesktopPlatform::services() {
         if (!device) Log::warn(kTag, "playing without sound (" + why + ")");
         return device;
     };
-    services.confirmExit = [this] {
-        // Only a flag: the frame that asked finishes, then the loop ends.
-        if (confirmLeaving(m_surface ? m_surface->window() : nullptr)) m_leaving = true;
-    };
+    // The exit question is drawn in the game, where the keys, the gamepad and the scan reach
+    // it and the window still hears SIGTERM and its close button. Leaving is only a flag: the
+    // frame that chose it finishes, then the loop ends.
+    services.exitQuestion = true;
+    services.leave = [this] { m_leaving = true; };
     // The game says what drawing surface it needs before it launches; the window opens right
     // after the launch, while the first screen's pictures decode on the loader's threads.
     services.prepareDrawing = [this](const ContextAttributes& attributes) {
@@ -257,6 +234,8 @@ bool DesktopPlatform::pollEvents(std::vector<HostEvent>& events) {
             events.push_back(HostEvent::touchEvent(t));
         for (int code : fx.keys)
             events.push_back(HostEvent::keyPressed(code));
+        for (int code : fx.lifted)
+            events.push_back(HostEvent::keyLifted(code));
         // Escape (and B, and Android's back) is the back key, unless the keys carry a piece:
         // then it puts the piece home.
         if (fx.backKey) events.push_back(HostEvent::keyPressed(kKeyEscape));

@@ -146,12 +146,16 @@ InputEffects InputTranslator::translate(const SDL_Event& e, Size window) {
         break;
     case SDL_CONTROLLERBUTTONUP:
         if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) out.backKey = true;
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) out.lifted.push_back(kKeyEnter);
         break;
     case SDL_CONTROLLERAXISMOTION:
         stick(e, out);
         break;
     case SDL_KEYUP:
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) out.backKey = true;
+        if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+            out.lifted.push_back(kKeyEnter);
+        if (e.key.keysym.sym == SDLK_SPACE) out.lifted.push_back(kKeySpace);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
