@@ -36,12 +36,17 @@ void fit(Node& n, float w, float h, float squash) {
 }
 } // namespace
 
-bool ExitQuestion::isOpen(const Stage& stage) {
+bool ExitQuestion::shows(const Stage& stage) const {
     if (!m_layer) return false;
     const Scene* scene = stage.runningScene();
     const bool there = scene && std::any_of(scene->children().begin(), scene->children().end(),
                                             [this](const auto& c) { return c.get() == m_layer; });
-    if (!there || m_layer->isDetached()) {
+    return there && !m_layer->isDetached();
+}
+
+bool ExitQuestion::isOpen(const Stage& stage) {
+    if (!m_layer) return false;
+    if (!shows(stage)) {
         // The screen beneath went, and the question with it.
         m_layer = nullptr;
         m_stay = m_leave = nullptr;

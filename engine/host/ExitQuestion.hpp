@@ -32,8 +32,10 @@ public:
     // Shows the question over the running scene, stay focused; `leave` runs once leave has
     // been held long enough. Asked again while it shows, it goes (the game stays).
     void ask(Stage& stage, const ExitQuestionLook& look, std::function<void()> leave);
-    // True while the question shows over the running scene.
+    // True while the question shows over the running scene (forgets it once it has gone
+    // with the screen beneath).
     bool isOpen(const Stage& stage);
+    bool shows(const Stage& stage) const;
     // Takes the question away (the game stays).
     void close(Stage& stage);
     // Enter, Space or a switch went down while the question shows: leave focused starts the

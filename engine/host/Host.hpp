@@ -138,7 +138,7 @@ public:
     SettingsStore& settings() { return *m_settings; }
     Application* application() const { return m_app; }
     // The exit question, when this player shows it (exitQuestion in the services).
-    bool exitQuestionOpen() { return m_stage && m_question.isOpen(*m_stage); }
+    bool exitQuestionOpen() const { return m_stage && m_question.shows(*m_stage); }
     void closeExitQuestion() {
         if (m_stage) m_question.close(*m_stage);
     }

@@ -85,7 +85,7 @@ public:
     int exitRequests() const { return m_exitRequests; }
     // Times the exit question was answered with leave (the driver's game goes on).
     int leaveChoices() const { return m_leaveChoices; }
-    bool exitQuestionOpen() { return m_host.exitQuestionOpen(); }
+    bool exitQuestionOpen() const { return m_host.exitQuestionOpen(); }
     // The log lines not reported yet, oldest first (all of them when nothing reports).
     const std::vector<LogLine>& logLines() const { return m_log; }
     // Hands over the lines not reported yet and forgets them.

@@ -46,11 +46,16 @@ GamepadReader::Keys GamepadReader::read(long pad, std::span<const bool> pressed,
         return std::size_t(b) < pressed.size() && pressed[std::size_t(b)] &&
                !p.pressed[std::size_t(b)];
     };
+    auto wentUp = [&](int b) {
+        return std::size_t(b) < p.pressed.size() && p.pressed[std::size_t(b)] &&
+               !(std::size_t(b) < pressed.size() && pressed[std::size_t(b)]);
+    };
     const std::pair<int, int> moves[] = {
         {kUp, kKeyUp}, {kDown, kKeyDown}, {kLeft, kKeyLeft}, {kRight, kKeyRight}};
     for (const auto& [button, key] : moves)
         if (wentDown(button)) out.keys.push_back(key);
     if (wentDown(kA)) out.keys.push_back(kKeyEnter);
+    if (wentUp(kA)) out.lifted.push_back(kKeyEnter);
     if (wentDown(kB)) out.back = true;
     if (axes.size() >= 2) {
         if (auto k = step(axes[0], p.leanX, kKeyLeft, kKeyRight)) out.keys.push_back(*k);

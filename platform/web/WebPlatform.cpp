@@ -117,7 +117,10 @@ HostServices WebPlatform::services() {
             [](const std::string& text) { vk_web_settings_keep_aside(text.c_str()); });
     else
         Log::warn(kTag, "no IndexedDB on this page: settings last only until it closes");
-    services.confirmExit = [this] { askToLeave(); };
+    // The exit question is drawn in the game (the keys, the gamepad and the scan reach it);
+    // leave stops the game once the frame that chose it has ended.
+    services.exitQuestion = true;
+    services.leave = [this] { m_leaving = true; };
     services.prepareDrawing = [this](const ContextAttributes& attributes) {
         return openContext(attributes);
     };
@@ -212,12 +215,11 @@ void WebPlatform::installCallbacks() {
     emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, onTouch);
 
     // The focus keys; their default (Tab leaving the canvas, Space scrolling) is kept off.
-    // While the exit question is open its buttons have the keys.
     emscripten_set_keydown_callback(
         EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
         [](int, const EmscriptenKeyboardEvent* e, void* data) -> EM_BOOL {
             WebPlatform& p = *self(data);
-            if (p.m_asking || p.m_stopped) return EM_FALSE;
+            if (p.m_stopped) return EM_FALSE;
             const std::optional<int> code = focusKeyForDom(e->key, e->shiftKey, e->repeat);
             if (!code) return EM_FALSE;
             p.m_events.push_back(HostEvent::keyPressed(*code));
@@ -235,15 +237,24 @@ void WebPlatform::installCallbacks() {
     };
     emscripten_set_gamepadconnected_callback(this, EM_TRUE, onPad);
     emscripten_set_gamepaddisconnected_callback(this, EM_TRUE, onPad);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
-                                  [](int, const EmscriptenKeyboardEvent* e, void* data) -> EM_BOOL {
-                                      if (std::strcmp(e->key, "Escape") != 0 &&
-                                          std::strcmp(e->key, "GoBack") != 0 &&
-                                          std::strcmp(e->key, "BrowserBack") != 0)
-                                          return EM_FALSE;
-                                      self(data)->back();
-                                      return EM_TRUE;
-                                  });
+    emscripten_set_keyup_callback(
+        EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
+        [](int, const EmscriptenKeyboardEvent* e, void* data) -> EM_BOOL {
+            WebPlatform& p = *self(data);
+            // Enter and Space let go end a held choice.
+            const bool enter = std::strcmp(e->key, "Enter") == 0;
+            if (enter || std::strcmp(e->key, " ") == 0) {
+                if (p.m_stopped) return EM_FALSE;
+                p.m_events.push_back(HostEvent::keyLifted(enter ? kKeyEnter : kKeySpace));
+                p.wake();
+                return EM_TRUE;
+            }
+            if (std::strcmp(e->key, "Escape") != 0 && std::strcmp(e->key, "GoBack") != 0 &&
+                std::strcmp(e->key, "BrowserBack") != 0)
+                return EM_FALSE;
+            self(data)->back();
+            return EM_TRUE;
+        });
     emscripten_set_visibilitychange_callback(
         this, EM_TRUE, [](int, const EmscriptenVisibilityChangeEvent* e, void* data) -> EM_BOOL {
             if (e->hidden)
@@ -339,6 +350,7 @@ bool WebPlatform::frame(double now) {
     readGamepads();
     if (!pollEvents(m_frameEvents)) return false;
     const FrameResult result = m_host.frame(dt, m_frameEvents);
+    if (m_leaving && !m_stopped) stopGame();
     if (m_stopped) return false;
     rest(result);
     ++m_frames;
@@ -402,12 +414,6 @@ void WebPlatform::enterForeground() {
     wake();
 }
 
-void WebPlatform::askToLeave() {
-    if (m_asking || m_stopped) return;
-    m_asking = true;
-    vk_web_confirm_exit();
-}
-
 void WebPlatform::offerSettingsTransfer() {
     const char* shell = m_host.application() ? m_host.application()->exitActivityClass() : nullptr;
     if (!shell) return;
@@ -428,10 +434,6 @@ void WebPlatform::importSettings(const std::string& text) {
 
 void WebPlatform::back() {
     if (m_stopped) return;
-    if (m_asking) {
-        answerExit(false);
-        return;
-    }
     // The back key, unless the keys carry a piece: then it puts the piece home.
     m_events.push_back(HostEvent::keyPressed(kKeyEscape));
     wake();
@@ -453,7 +455,7 @@ const Node* WebPlatform::focusedNode(const Stage& stage) {
 }
 
 void WebPlatform::readGamepads() {
-    if (m_asking || emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
     const int count = emscripten_get_num_gamepads();
     for (int i = 0; i < count; ++i) {
         EmscriptenGamepadEvent pad;
@@ -472,15 +474,10 @@ void WebPlatform::readGamepads() {
                         std::span<const double>(pad.axis, std::size_t(axes)));
         for (int code : keys.keys)
             m_events.push_back(HostEvent::keyPressed(code));
+        for (int code : keys.lifted)
+            m_events.push_back(HostEvent::keyLifted(code));
         if (keys.back) back();
     }
-}
-
-void WebPlatform::answerExit(bool leave) {
-    if (!m_asking || m_stopped) return;
-    m_asking = false;
-    vk_web_close_exit();
-    if (leave) stopGame();
 }
 
 void WebPlatform::stopGame() {
@@ -509,7 +506,8 @@ std::string WebPlatform::state() const {
     j.key("time").value(m_host.running() ? m_host.stage().time() : 0.0);
     j.key("sleeping").value(m_sleeping && m_wakeTimer == 0);
     j.key("resting").value(m_sleeping);
-    j.key("asking").value(m_asking);
+    // The exit question shows (drawn in the game).
+    j.key("asking").value(!m_stopped && m_host.exitQuestionOpen());
     j.key("hidden").value(m_hidden);
     j.key("contextLost").value(m_contextLost);
     j.key("restores").value(m_restores);

@@ -55,9 +55,6 @@ public:
     // A settings file the user brought from another device: taken whole or refused, and the
     // game told either way.
     void importSettings(const std::string& text);
-    // The answer to the exit question: leaving stops the game for good (a page cannot close
-    // itself); the page then shows its "play again" screen.
-    void answerExit(bool leave);
     // One line of JSON about the running game, for the page's tests and benchmark: the
     // screen, the frames run, the settings, the frame times.
     std::string state() const;
@@ -85,7 +82,6 @@ private:
     bool fitCanvas();
     void enterBackground();
     void enterForeground();
-    void askToLeave();
     void offerSettingsTransfer();
     void stopGame();
     bool openContext(const ContextAttributes& attributes);
@@ -112,7 +108,9 @@ private:
     int m_width = 0, m_height = 0; // the drawing buffer
     bool m_hidden = false;
     bool m_contextLost = false;
-    bool m_asking = false;
+    // Leave was chosen on the exit question: the game stops for good after that frame (a
+    // page cannot close itself) and the page shows its "play again" screen.
+    bool m_leaving = false;
     bool m_stopped = false;
     bool m_shownFirstFrame = false;
     bool m_sleeping = false; // no animation frame asked for: waiting for an event or the timer
