@@ -195,6 +195,24 @@ class Question:
         return wait_for(lambda: not self.shown(), 3.0)
 
 
+RING = (255, 210, 63)  # the keys' focus ring
+
+
+def ring_on(game):
+    """Which of the question's buttons the focus ring is round: "stay", "leave" or None."""
+    picture = game.picture()
+    rows = len(picture)
+
+    def ring_pixels(at):
+        band = picture[int(rows * (at - 0.08)):int(rows * (at + 0.08))]
+        return sum(near(p, RING, 40) for row in band for p in row)
+
+    stay, leave = ring_pixels(STAY_AT), ring_pixels(LEAVE_AT)
+    if max(stay, leave) < 20:
+        return None
+    return "stay" if stay > leave else "leave"
+
+
 def check_leaving(x, program, scratch):
     # Every quick answer keeps the game: Return and Escape (stay is focused), a click on stay.
     with Game(x, program, scratch, "--screen", "LevelScreen") as game:
@@ -243,8 +261,12 @@ def check_leaving(x, program, scratch):
             q = Question(game)
             q.ask()
             hold(game)
-            if game.proc.wait(timeout=10) != 0:
-                fail(f"leaving with {args} ended with {game.proc.returncode}")
+            try:
+                code = game.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                fail(f"leave held by {hold.__name__} did not end the game")
+            if code != 0:
+                fail(f"leaving by {hold.__name__} ended with {code}")
 
     def by_mouse(game):
         left, top, w, h = game.geometry()
@@ -256,13 +278,14 @@ def check_leaving(x, program, scratch):
         x.run("xdotool", "keydown", "Return", "sleep", "2", "keyup", "Return")
 
     def by_switch(game):
-        # Scanning every 2 s: leave is focused from 2 s to 4 s after the question shows.
+        # Scanning every 3 s: once the ring has stepped to leave, the switch is held there.
         left, top, w, h = game.geometry()
         x.run("xdotool", "mousemove", str(left + w // 2), str(top + h // 5))
-        time.sleep(1.6)
+        if not wait_for(lambda: ring_on(game) == "leave", 8.0):
+            fail("the scan never reached leave")
         x.run("xdotool", "mousedown", "1", "sleep", "2", "mouseup", "1")
 
-    for args, hold in (((), by_mouse), ((), by_enter), (("--scan", "2"), by_switch)):
+    for args, hold in (((), by_mouse), ((), by_enter), (("--scan", "3"), by_switch)):
         held(args, hold)
     print("leaving: leave held by the mouse, by Enter and by one switch ends the game")
 
