@@ -187,6 +187,7 @@ HostServices DesktopPlatform::services() {
             return false;
         }
         m_videoUp = true;
+        Log::debug(kTag, "start: video");
         SDL_Rect usable{0, 0, 0, 0};
         SDL_GetDisplayUsableBounds(0, &usable);
         const Size size = fitWindow(m_options.frame, {float(usable.w), float(usable.h)});
@@ -204,16 +205,19 @@ bool DesktopPlatform::openWindow() {
         std::cerr << "vantorik: cannot open a window with OpenGL ES 2: " << why << "\n";
         return false;
     }
+    Log::debug(kTag, "start: window and GL context");
     if (const std::string icon = findWindowIcon(m_assetsRoot); !icon.empty())
         setWindowIcon(m_surface->window(), icon);
     else
         Log::debug(kTag, "no window icon beside " + m_assetsRoot);
     Log::debug(kTag, "GL: " + GlRenderer::describeContext() + " on " + m_surface->videoDriver());
+    Log::debug(kTag, "start: icon");
     m_renderer = std::make_unique<GlRenderer>();
     if (!m_renderer->valid()) {
         std::cerr << "vantorik: " << m_renderer->error() << "\n";
         return false;
     }
+    Log::debug(kTag, "start: renderer");
     m_presenter = std::make_unique<WindowPresenter>(*m_surface, *m_renderer, m_options.frame, [] {
         Log::debug(kTag, "first frame");
         returnLargeBlocks();
@@ -283,14 +287,18 @@ int DesktopPlatform::run() {
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", VANTORIK_APP_ID, 0);
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", VANTORIK_APP_ID, 0);
     SDL_SetHint(SDL_HINT_APP_NAME, "Vantorik");
+    // The start's steps are logged (with --verbose) for the benchmark's timeline.
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         std::cerr << "vantorik: " << SDL_GetError() << "\n";
         return 1;
     }
+    Log::debug(kTag, "start: events");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::warn(kTag, std::string("no gamepads: ") + SDL_GetError());
+    Log::debug(kTag, "start: gamepads");
     m_fullscreen = m_options.fullscreen;
     bool started = m_host.start(services());
+    Log::debug(kTag, "start: game launched");
     if (started) {
         Stage& stage = m_host.stage();
         if (!m_options.startScreen.empty()) {
