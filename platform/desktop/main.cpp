@@ -53,8 +53,9 @@ int main(int argc, char** argv) {
         "  -h, --help       print this help and exit\n"
         "Settings live in $XDG_DATA_HOME/vantorik/settings (~/.local/share/vantorik/settings\n"
         "when XDG_DATA_HOME is not set). In the window Escape is the back key (on the menu it\n"
-        "asks whether to leave), F11 switches fullscreen, the wheel scrolls lists, and the\n"
-        "arrows, Tab, Enter and Space play.\n",
+        "asks whether to leave: Return or Escape stays, Leave is held for a second and a\n"
+        "half), F11 switches fullscreen, the wheel scrolls lists, and the arrows, Tab, Enter\n"
+        "and Space play.\n",
         {"--help", "--version", "--fullscreen", "--script", "--screen", "--assets", "--settings",
          "--frame", "--seed", "--scan", "--two-switches", "--import-settings", "--verbose"});
 
