@@ -86,11 +86,14 @@ void ExitQuestion::ask(Stage& stage, const ExitQuestionLook& look, std::function
     Sprite* shade = m_layer->addChild(Sprite::create(look.shade));
     shade->setPosition(at(384, 512));
     fit(*shade, 768 * fx, 1024 * fy, 1.0f);
-    shade->setOpacity(200);
-    // The board covers the screen but for a margin, whatever the screen's shape.
-    Sprite* sheet = m_layer->addChild(Sprite::create(look.sheet));
-    sheet->setPosition(at(384, 512));
-    fit(*sheet, 720 * fx, 960 * fy, 1.0f);
+    shade->setOpacity(220);
+    // The board covers the screen but for a margin, whatever the screen's shape; its picture
+    // lets a little through, so it is laid twice.
+    for (int i = 0; i < 2; ++i) {
+        Sprite* sheet = m_layer->addChild(Sprite::create(look.sheet));
+        sheet->setPosition(at(384, 512));
+        fit(*sheet, 720 * fx, 960 * fy, 1.0f);
+    }
 
     Label::Style words;
     words.font = look.font;
@@ -128,21 +131,21 @@ void ExitQuestion::ask(Stage& stage, const ExitQuestionLook& look, std::function
         fit(*face, 0, 165 * fx, squash);
         words.size = 64;
         Label* label = m_layer->addChild(std::make_unique<Label>(row.text, words), 1);
-        label->setPosition(at(430, row.y + (row.button == &m_leave ? 22 * squash : 0)));
+        label->setPosition(at(430, row.y + (row.button == &m_leave ? 30 * squash : 0)));
         label->setScale(fx, fx * squash);
         *row.button = button;
     }
     words.size = 30;
     words.outlineWidth = 3;
     m_hint = m_layer->addChild(std::make_unique<Label>(look.holdWords, words), 1);
-    m_hint->setPosition(at(430, 512 - 240 * squash));
+    m_hint->setPosition(at(430, 512 - 222 * squash));
     m_hint->setScale(fx, fx * squash);
 
     // The hold fills the leave button from the left.
     m_fill = m_layer->addChild(Sprite::create(look.holdFill), 2);
     m_fill->setAnchor({0, 0.5f});
-    m_fill->setPosition(at(120, 512 - 262 * squash));
-    fit(*m_fill, 528 * fx, 26 * fx, squash);
+    m_fill->setPosition(at(150, 512 - 250 * squash));
+    fit(*m_fill, 470 * fx, 22 * fx, squash);
     m_fillScaleX = m_fill->scaleX();
     m_fill->setScaleX(0);
 
