@@ -53,7 +53,7 @@ class Game:
                                      env=dict(x.env(), **(env or {})),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                      text=True)
-        # The game's window is the one with a class (SDL's message box has none).
+        # The game's window is the one with a class.
         found = [w for w, wm_class in x.wait_for_windows(TITLE, 1) if wm_class]
         if not found:
             self.stop()
