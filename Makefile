@@ -10,7 +10,7 @@ BUILD_PACKAGES := cmake ninja-build g++ pkg-config python3 libstb-dev libgtest-d
 
 .PHONY: soak fuzz play test deps build-release build-debug build-asan bench assets assets-check \
         contact-sheet clean format format-check web play-web web-deps web-test bench-web package \
-        arm-deps build-aarch64 build-armv7 test-arm
+        arm-deps build-aarch64 build-armv7 test-arm docs-figures docs-check docs-renew
 
 deps:
 	@missing=$$(for p in $(BUILD_PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
@@ -51,6 +51,19 @@ test: format-check build-debug build-asan
 	ctest --preset debug -j$$(nproc)
 	ctest --preset asan -j$$(nproc)
 	$(MAKE) --no-print-directory web-test
+	$(MAKE) --no-print-directory docs-check
+
+# --- the docs' figures -----------------------------------------------------------------------
+# The figures the docs quote that the build computes cheaply (the web module's sizes, the bytes
+# before the first title frame, the build steps of the release tree, the files reuse counts),
+# tools/docs/figures.py: `make docs-figures` prints them, `make docs-check` fails where a page
+# says otherwise (and where --help, the man page and the docs name different options, or a
+# link does not resolve), `make docs-renew` writes the build's values into the pages.
+DOCS_FIGURES := python3 tools/docs/figures.py
+
+docs-figures docs-check docs-renew: docs-%: build-debug web
+	@cmake --preset release >/dev/null
+	@$(DOCS_FIGURES) $(patsubst figures,values,$*)
 
 # --- the phone's processors ------------------------------------------------------------------
 # The engine, the game, the script driver and every native test cross-built for 64-bit ARM
@@ -148,7 +161,7 @@ fuzz:
 	cd build/fuzz/picture && ./fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -timeout=5 corpus
 	cd build/fuzz/settings_file && ./fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=5 corpus
 
-# The long soak, under the sanitizers: the monkey over several seeds and every frame size the README names, then
+# The long soak, under the sanitizers: the monkey over several seeds and every frame size docs/testing.md names, then
 # 1000 kills against the settings file. Prints the figures; failing scripts land in build/monkey.
 SOAK_EVENTS ?= 17000
 soak: build-asan
@@ -182,7 +195,9 @@ web-deps: deps
 
 # The page, the game as wasm, the packed assets, the manifest and the service worker; the
 # script driver for node beside it. Incremental: only what changed is built and staged again.
-# -O2 rather than -Os: the title's pictures decode twice as fast for 15 KB more (gzipped).
+# -Os for the module as a whole; the packaged files' readers (engine/assets) and the atlas
+# packing (engine/render/gl) are built -O2 in their own CMakeLists, since the title's pictures
+# go through them before its first frame.
 web: web-deps
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_CXX_FLAGS_RELEASE="-Os -DNDEBUG" -DVANTORIK_TESTS=OFF -DVANTORIK_BENCH=OFF -DSTB_INCLUDE_DIR=$(STB_DIR) \

@@ -5,12 +5,11 @@
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/SettingsStore.hpp"
-#include "game/alphabet/AlphabetLevels.hpp"
 #include "game/alphabet/PA8_WellDone_Popup.hpp"
+#include "game/app/ActivityProgress.hpp"
 #include "game/app/Layout.hpp"
-#include "game/corner/ActivityProgress.hpp"
 #include "game/feedback/Hand_Indication.hpp"
-#include "game/menus/LevelScreen.hpp"
+#include "game/tables/AlphabetLevels.hpp"
 
 #include <string>
 
@@ -129,8 +128,8 @@ bool PlayArea8_ABCD::init() {
 bool PlayArea8_ABCD::onTouchesBegan(const Touch& touch) {
     storeTouch(touch, contentLayer);
     if (touched(*backButton)) {
-        ActivityProgress(store()).activityEnded(3, false);
-        press(*backButton, &LevelScreen::createScene);
+        ++m_stepsGeneration;
+        leaveActivity(*backButton, TransitionKind::None);
     } else if (touched(*resetButton)) {
         store().setInt(SettingsKey::PA8_Open_Level, 1);
         store().flush();

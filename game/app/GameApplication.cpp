@@ -6,9 +6,8 @@
 #include "engine/store/SettingsStore.hpp"
 #include "game/app/AccessOptions.hpp"
 #include "game/app/Globals.hpp"
-#include "game/corner/GrownUpsCorner.hpp"
-#include "game/corner/SoundLevels.hpp"
-#include "game/menus/MainScreen.hpp"
+#include "game/app/ScreenTable.hpp"
+#include "game/app/SoundLevels.hpp"
 
 #include <memory>
 
@@ -83,7 +82,7 @@ bool GameApplication::onLaunch() {
 
     stage.setDisplayStats(false);
     stage.setAnimationInterval(1.0 / 60.0);
-    stage.runWithScene(MainScreen::createScene());
+    stage.runWithScene(ScreenTable::scene(Screen::Title));
     return true;
 }
 
@@ -95,7 +94,8 @@ void GameApplication::onSettingsImported(bool accepted, const std::string& messa
     }
     // Accepted or not, a new corner reads every figure again and says what happened; the
     // loader is only ever reached from the corner.
-    vk::Stage::current()->replaceScene(GrownUpsCorner::createSceneWithMessage(message));
+    CornerMessage = message;
+    vk::Stage::current()->replaceScene(ScreenTable::scene(Screen::Corner));
 }
 
 void GameApplication::onEnterBackground() {

@@ -1,5 +1,5 @@
 #include "game/app/Globals.hpp"
-#include "game/corner/ActivityProgress.hpp"
+#include "game/app/ActivityProgress.hpp"
 
 #include <initializer_list>
 
@@ -13,6 +13,7 @@ int isVocal = 1;
 float Scale_XY = 1.0f;
 float ratio = 0.0f;
 bool isIphon5 = false;
+std::string CornerMessage;
 
 Hand_Indication* _hnd15 = nullptr;
 Hand_Indication* _hndL4 = nullptr;
@@ -40,6 +41,7 @@ void resetGameGlobals() {
     Scale_XY = 1.0f;
     ratio = 0.0f;
     isIphon5 = false;
+    CornerMessage.clear();
     _hnd15 = _hndL4 = _hndL5 = _hndL6 = nullptr;
     for (auto& h : hnd_Level8MatchCrad)
         h = nullptr;

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <string>
+
 // The shared state of the game: plain globals through which the screens hand their choices
 // to one another, and the keys the game keeps in the settings store. None of the globals is
 // saved: every launch starts from the values in Globals.cpp.
 
 class Hand_Indication;
 
-extern int SelectedLevel;    // activity chosen on the menu, 1 to 7
+extern int SelectedLevel;    // activity chosen on the menu, from 1
 extern int SelectedCharcter; // chosen character, 1 or 2
 extern int SelectedPlayarea; // flash-card category, 1 to 5
 extern int SelectedPart;     // current alphabet level
@@ -16,9 +18,12 @@ extern int isVocal;          // voice and effects switch: 1 on, 0 off
 extern float Scale_XY;       // extra vertical scale of buttons and titles
 extern float ratio;          // frame height divided by frame width
 extern bool isIphon5;        // tall layout; true on every device
+// What the next grown-ups' corner shows first (an import refused, say); it takes it and
+// leaves this empty.
+extern std::string CornerMessage;
 
 // The alphabet's word table, _partsName, is a view of its level table:
-// game/alphabet/AlphabetLevels.hpp.
+// game/tables/AlphabetLevels.hpp.
 
 extern Hand_Indication* _hnd15;
 extern Hand_Indication* _hndL4;

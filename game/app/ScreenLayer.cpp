@@ -3,8 +3,10 @@
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/Stage.hpp"
+#include "game/app/ActivityProgress.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
+#include "game/app/ScreenTable.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -138,12 +140,17 @@ void ScreenLayer::pressFeedback(vk::Node& button, std::function<void()> action) 
     button.runAction(squeeze(layoutFx(), layoutFy() * Scale_XY, std::move(action)));
 }
 
-void ScreenLayer::leaveThrough(vk::Node& button, std::function<std::unique_ptr<vk::Scene>()> next,
-                               vk::TransitionKind kind) {
-    button.runAction(squeeze(layoutFx(), layoutFy() * Scale_XY, [next = std::move(next), kind] {
-        vk::Stage::current()->replaceScene(next(), kind, 0.5f);
+void ScreenLayer::leaveThrough(vk::Node& button, const char* next, vk::TransitionKind kind) {
+    button.runAction(squeeze(button.scaleX(), button.scaleY(), [next, kind] {
+        vk::Stage::current()->replaceScene(ScreenTable::scene(next), kind, 0.5f);
     }));
     Touch_Disable();
+}
+
+void ScreenLayer::leaveActivity(vk::Node& button, vk::TransitionKind kind, const char* next) {
+    playEffect(SharedSound::Tap20);
+    ActivityProgress::current().activityEnded(ScreenTable::activityOf(m_className), false);
+    leaveThrough(button, next, kind);
 }
 
 vk::Sprite* ScreenLayer::addPicture(vk::Node& parent, const std::string& picture, vk::Vec2 at,

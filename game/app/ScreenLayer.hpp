@@ -83,11 +83,13 @@ protected:
     void pressFeedback(vk::Node& button, std::function<void()> action);
     // The squeeze alone: to 0.9 of the given scale and back in 0.1 s each, then the action.
     static vk::ActionPtr squeeze(float scaleX, float scaleY, std::function<void()> action);
-    // The answer of a back button (a button scaled like every other): input off, the
-    // squeeze, then the running scene replaced by `next()` through `kind` (at once for None).
-    // The caller plays the tap sound, where the button has one.
-    void leaveThrough(vk::Node& button, std::function<std::unique_ptr<vk::Scene>()> next,
-                      vk::TransitionKind kind);
+    // The answer of a back button: input off, the squeeze (to 0.9 of the button's own scale
+    // and back), then the running scene replaced by a new screen of class `next` through
+    // `kind` (at once for None). The caller plays the tap sound, where the button has one.
+    void leaveThrough(vk::Node& button, const char* next, vk::TransitionKind kind);
+    // The back button of an activity: the tap sound, the activity's figures written (its
+    // number from this screen's row of the screen table), then leaveThrough to `next`.
+    void leaveActivity(vk::Node& button, vk::TransitionKind kind, const char* next = "LevelScreen");
 
 private:
     std::string m_className;

@@ -4,13 +4,12 @@
 #include "engine/core/Random.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/Stage.hpp"
+#include "game/app/ActivityProgress.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
 #include "game/app/Numbered.hpp"
-#include "game/corner/ActivityProgress.hpp"
+#include "game/app/ScreenTable.hpp"
 #include "game/feedback/Hand_Indication.hpp"
-#include "game/feedback/WellDone_Popup.hpp"
-#include "game/menus/LevelScreen.hpp"
 
 #include <span>
 
@@ -89,9 +88,7 @@ void PlayArea_4::onTouchesEnded(const Touch& touch) {
     if (!leaving && backButton->boundingBox().contains(convertToNodeSpace(touch.location))) {
         // Whichever finger it is, and whatever is held: the screen goes.
         leaving = true;
-        playEffect(SharedSound::Tap20);
-        ActivityProgress::current().activityEnded(6, false);
-        leaveThrough(*backButton, &LevelScreen::createScene, TransitionKind::None);
+        leaveActivity(*backButton, TransitionKind::None);
         return;
     }
     if (!drag.drop(touch)) return;
@@ -145,5 +142,5 @@ void PlayArea_4::LevelComplete() {
     if (leaving) return;
     leaving = true;
     ActivityProgress::current().activityEnded(6, true);
-    Stage::current()->replaceScene(WellDone_Popup::createScene(), TransitionKind::Fade, 0.5f);
+    Stage::current()->replaceScene(ScreenTable::scene(Screen::Praise), TransitionKind::Fade, 0.5f);
 }

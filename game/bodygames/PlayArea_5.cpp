@@ -6,13 +6,12 @@
 #include "engine/core/Random.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/Stage.hpp"
+#include "game/app/ActivityProgress.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
 #include "game/app/Numbered.hpp"
-#include "game/corner/ActivityProgress.hpp"
+#include "game/app/ScreenTable.hpp"
 #include "game/feedback/Hand_Indication.hpp"
-#include "game/feedback/WellDone_Popup.hpp"
-#include "game/menus/LevelScreen.hpp"
 
 #include <span>
 
@@ -104,9 +103,7 @@ bool PlayArea_5::onTouchesBegan(const Touch& touch) {
     if (!leaving && touched(*backButton)) {
         leaving = true;
         audio().stopAllEffects();
-        playEffect(SharedSound::Tap20);
-        ActivityProgress::current().activityEnded(5, false);
-        leaveThrough(*backButton, &LevelScreen::createScene, TransitionKind::None);
+        leaveActivity(*backButton, TransitionKind::None);
     }
     return true;
 }
@@ -154,5 +151,5 @@ void PlayArea_5::LevelComplete() {
     if (leaving) return;
     leaving = true;
     ActivityProgress::current().activityEnded(5, true);
-    Stage::current()->replaceScene(WellDone_Popup::createScene(), TransitionKind::Fade, 0.5f);
+    Stage::current()->replaceScene(ScreenTable::scene(Screen::Praise), TransitionKind::Fade, 0.5f);
 }

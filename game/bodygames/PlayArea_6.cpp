@@ -9,14 +9,13 @@
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/ScrollView.hpp"
+#include "game/app/ActivityProgress.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
 #include "game/app/Numbered.hpp"
-#include "game/corner/ActivityProgress.hpp"
+#include "game/app/ScreenTable.hpp"
 #include "game/feedback/Hand_Indication.hpp"
-#include "game/feedback/WellDone_Popup.hpp"
-#include "game/learning/CardSets.hpp"
-#include "game/menus/LevelScreen.hpp"
+#include "game/tables/CardSets.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -175,9 +174,7 @@ void PlayArea_6::showHintOnce(const char* key, const Sprite& target) {
 bool PlayArea_6::onTouchesBegan(const Touch& touch) {
     storeTouch(touch, contentLayer);
     if (backButton->boundingBox().contains(convertToNodeSpace(touch.location))) {
-        playEffect(SharedSound::Tap20);
-        ActivityProgress::current().activityEnded(4, false);
-        leaveThrough(*backButton, &LevelScreen::createScene, TransitionKind::Fade);
+        leaveActivity(*backButton, TransitionKind::Fade);
     }
     if (isDragging()) return true;
     if (partPicture->isVisible() && kindOf(partPicture->tag()) != Kind::None &&
@@ -246,5 +243,5 @@ void PlayArea_6::sendHome() {
 
 void PlayArea_6::LevelComplete() {
     ActivityProgress::current().activityEnded(4, true);
-    Stage::current()->replaceScene(WellDone_Popup::createScene(), TransitionKind::Fade, 0.5f);
+    Stage::current()->replaceScene(ScreenTable::scene(Screen::Praise), TransitionKind::Fade, 0.5f);
 }

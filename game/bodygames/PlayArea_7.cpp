@@ -4,13 +4,12 @@
 #include "engine/core/Random.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/Stage.hpp"
+#include "game/app/ActivityProgress.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
 #include "game/app/Numbered.hpp"
-#include "game/corner/ActivityProgress.hpp"
+#include "game/app/ScreenTable.hpp"
 #include "game/feedback/Hand_Indication.hpp"
-#include "game/feedback/WellDone_Popup.hpp"
-#include "game/menus/LevelScreen.hpp"
 
 #include <cstddef>
 #include <span>
@@ -115,9 +114,7 @@ void PlayArea_7::Check_Arry_DUPPOS() {
 bool PlayArea_7::onTouchesBegan(const Touch& touch) {
     storeTouch(touch);
     if (touched(*backButton)) {
-        playEffect(SharedSound::Tap20);
-        ActivityProgress::current().activityEnded(7, false);
-        leaveThrough(*backButton, &LevelScreen::createScene, TransitionKind::Fade);
+        leaveActivity(*backButton, TransitionKind::Fade);
         return true;
     }
     for (int i = 1; i <= kCards; ++i) {
@@ -174,5 +171,5 @@ void PlayArea_7::Check_Same() {
 
 void PlayArea_7::ReplaceScreen() {
     ActivityProgress::current().activityEnded(7, true);
-    Stage::current()->replaceScene(WellDone_Popup::createScene());
+    Stage::current()->replaceScene(ScreenTable::scene(Screen::Praise));
 }

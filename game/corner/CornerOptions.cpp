@@ -2,7 +2,7 @@
 
 #include "engine/scene/Label.hpp"
 #include "engine/scene/Sprite.hpp"
-#include "game/corner/SoundLevels.hpp"
+#include "game/app/SoundLevels.hpp"
 
 #include <algorithm>
 

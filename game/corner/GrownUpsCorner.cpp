@@ -5,14 +5,16 @@
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/FileStore.hpp"
-#include "game/alphabet/AlphabetLevels.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
+#include "game/app/ScreenTable.hpp"
 #include "game/corner/CalendarText.hpp"
 #include "game/corner/CornerLook.hpp"
 #include "game/corner/SettingsTransfer.hpp"
-#include "game/learning/CardSets.hpp"
-#include "game/menus/LevelScreen.hpp"
+#include "game/tables/AlphabetLevels.hpp"
+#include "game/tables/CardSets.hpp"
+
+#include <utility>
 
 using namespace vk;
 
@@ -21,15 +23,6 @@ constexpr Color3 kInk = kCornerInk;
 constexpr float kLeft = 50;
 constexpr float kRowWidth = 668;
 
-constexpr std::array<const char*, ActivityProgress::kActivities + 1> kActivityNames = {
-    "",
-    "Body Parts",
-    "Five Senses",
-    "Alphabet",
-    "Single & Paired",
-    "Missing Part",
-    "Body Puzzle",
-    "Memory"};
 constexpr std::array<const char*, ActivityProgress::kCategories + 1> kCategoryNames = {
     "", "Face", "Leg & Foot", "Arm & Hand", "Body", "Fingers"};
 
@@ -42,16 +35,10 @@ std::unique_ptr<Scene> GrownUpsCorner::createScene() {
     return sceneOf<GrownUpsCorner>();
 }
 
-std::unique_ptr<Scene> GrownUpsCorner::createSceneWithMessage(const std::string& text) {
-    auto scene = createScene();
-    for (const auto& child : scene->children())
-        if (auto* corner = dynamic_cast<GrownUpsCorner*>(child.get())) corner->showMessage(text);
-    return scene;
-}
-
 std::string GrownUpsCorner::activityLine(const ActivityProgress& progress, int activity) {
     const ActivityProgress::Figures f = progress.figures(activity);
-    std::string line = std::string(kActivityNames[activity]) + ": ";
+    const ScreenEntry* row = ScreenTable::forActivity(activity);
+    std::string line = std::string(row && row->cornerName ? row->cornerName : "") + ": ";
     if (f.finished == 0 && f.lastPlayed == 0) return line + "not played yet";
     if (f.finished == 0) {
         line += activity == 3 ? "no word finished yet" : "not finished yet";
@@ -139,7 +126,8 @@ bool GrownUpsCorner::init() {
 
     addLine("heading_figures", {kLeft, 910}, 30, {kRowWidth, 44})
         ->setText("What the child has done");
-    for (int a = 1; a <= ActivityProgress::kActivities; ++a)
+    activityLines.assign(ScreenTable::activityCount() + 1, nullptr);
+    for (int a = 1; a < int(activityLines.size()); ++a)
         activityLines[a] = addLine("figures_" + std::to_string(a),
                                    {kLeft, 870 - 38.0f * float(a - 1)}, 22, {kRowWidth, 38});
     categoriesLabel = addLine("figures_categories", {kLeft, 600}, 22, {kRowWidth, 56});
@@ -177,7 +165,7 @@ bool GrownUpsCorner::init() {
 
     message = addLine("message", {kLeft, 62}, 22, {kRowWidth, 56});
     message->setTextColor({200, 30, 60});
-    if (!m_pendingMessage.empty()) message->setText(m_pendingMessage);
+    if (!CornerMessage.empty()) showMessage(std::exchange(CornerMessage, {}));
 
     buildConfirmation();
     refresh();
@@ -203,7 +191,7 @@ void GrownUpsCorner::buildConfirmation() {
 void GrownUpsCorner::refresh() {
     options.refresh();
     const ActivityProgress progress = ActivityProgress::current();
-    for (int a = 1; a <= ActivityProgress::kActivities; ++a)
+    for (int a = 1; a < int(activityLines.size()); ++a)
         activityLines[a]->setText(activityLine(progress, a));
     categoriesLabel->setText(categoriesLine(progress));
     alphabetLevel->setText(
@@ -211,7 +199,6 @@ void GrownUpsCorner::refresh() {
 }
 
 void GrownUpsCorner::showMessage(const std::string& text) {
-    m_pendingMessage = text;
     if (message) message->setText(text);
 }
 
@@ -254,7 +241,7 @@ void GrownUpsCorner::onTouchesEnded(const Touch& touch) {
     if (touched(*backButton)) {
         playEffect(SharedSound::Tap20);
         m_leaving = true;
-        leaveThrough(*backButton, &LevelScreen::createScene, TransitionKind::None);
+        leaveThrough(*backButton, Screen::Menu, TransitionKind::None);
     } else if (touched(*alphabetReset)) {
         playEffect(SharedSound::Tap20);
         askReset(true);
@@ -276,5 +263,5 @@ void GrownUpsCorner::leaveToMenu() {
     if (m_leaving) return;
     m_leaving = true;
     Touch_Disable();
-    Stage::current()->replaceScene(LevelScreen::createScene(), TransitionKind::Fade, 0.5f);
+    Stage::current()->replaceScene(ScreenTable::scene(Screen::Menu), TransitionKind::Fade, 0.5f);
 }

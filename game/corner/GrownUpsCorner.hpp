@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/app/ActivityProgress.hpp"
 #include "game/app/ScreenLayer.hpp"
-#include "game/corner/ActivityProgress.hpp"
 #include "game/corner/CornerOptions.hpp"
 
 #include <string>
@@ -21,8 +21,6 @@ class GrownUpsCorner : public ScreenLayer {
 public:
     GrownUpsCorner() : ScreenLayer("GrownUpsCorner") {}
     static std::unique_ptr<vk::Scene> createScene();
-    // A corner that shows a message first (an import refused, say).
-    static std::unique_ptr<vk::Scene> createSceneWithMessage(const std::string& message);
     bool init() override;
     void onKeyReleased(int keyCode) override;
     bool onTouchesBegan(const vk::Touch& touch) override;
@@ -39,7 +37,7 @@ public:
     vk::Sprite* background = nullptr;
     vk::Sprite* backButton = nullptr;
     vk::Label* title = nullptr;
-    vk::Label* activityLines[ActivityProgress::kActivities + 1] = {}; // by activity, 1 to 7
+    std::vector<vk::Label*> activityLines; // by activity, from 1; [0] is null
     vk::Label* categoriesLabel = nullptr;
     vk::Label* alphabetLevel = nullptr;
     vk::Sprite* alphabetReset = nullptr;
@@ -61,6 +59,5 @@ private:
     void askReset(bool shown);
     void leaveToMenu();
 
-    std::string m_pendingMessage;
     bool m_leaving = false;
 };

@@ -9,9 +9,9 @@
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
 #include "game/app/Numbered.hpp"
+#include "game/app/ScreenTable.hpp"
 #include "game/corner/CornerLook.hpp"
 #include "game/corner/GrownUpsCorner.hpp"
-#include "game/menus/LevelScreen.hpp"
 
 using namespace vk;
 
@@ -106,7 +106,7 @@ bool GrownUpsGate::onTouchesBegan(const Touch& touch) {
     if (touched(*backButton)) {
         playEffect(SharedSound::Tap20);
         m_leaving = true;
-        leaveThrough(*backButton, &LevelScreen::createScene, TransitionKind::None);
+        leaveThrough(*backButton, Screen::Menu, TransitionKind::None);
         return true;
     }
     m_keysHoldBoth = false; // a new touch, whoever's, starts over
@@ -246,12 +246,12 @@ void GrownUpsGate::leaveToMenu() {
     if (m_leaving) return;
     m_leaving = true;
     Touch_Disable();
-    Stage::current()->replaceScene(LevelScreen::createScene(), TransitionKind::Fade, 0.5f);
+    Stage::current()->replaceScene(ScreenTable::scene(Screen::Menu), TransitionKind::Fade, 0.5f);
 }
 
 void GrownUpsGate::openCorner() {
     m_leaving = true;
     Touch_Disable();
     playEffect(SharedSound::Tap20);
-    Stage::current()->replaceScene(GrownUpsCorner::createScene(), TransitionKind::Fade, 0.5f);
+    Stage::current()->replaceScene(ScreenTable::scene(Screen::Corner), TransitionKind::Fade, 0.5f);
 }

@@ -1,13 +1,9 @@
 #include "game/feedback/WellDone_Popup.hpp"
 
-#include "engine/scene/Label.hpp"
-#include "engine/scene/Sprite.hpp"
-#include "engine/scene/Stage.hpp"
 #include "engine/ui/Menu.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
-#include "game/feedback/PraisePanel.hpp"
-#include "game/menus/LevelScreen.hpp"
+#include "game/app/ScreenTable.hpp"
 
 using namespace vk;
 
@@ -15,51 +11,24 @@ std::unique_ptr<Scene> WellDone_Popup::createScene() {
     return sceneOf<WellDone_Popup>();
 }
 
-bool WellDone_Popup::init() {
-    HidePart = 1;
-    const float fx = layoutFx(), fy = layoutFy();
-
+void WellDone_Popup::addBackdrop() {
     auto backdrop = MenuItemImage::create("PA1_LS_BG.png", "PA1_LS_BG.png");
-    backdrop->setScale(fx, fy);
+    backdrop->setScale(layoutFx(), layoutFy());
     backdropMenu = addChild(Menu::create());
     backdropMenu->setPosition(windowCentre());
     backdropItem = backdropMenu->addChild(std::move(backdrop));
+}
 
-    contentLayer = addChild(std::make_unique<Layer>(), 2);
-    contentLayer->setScale(float(1.3 * fx), float(1.3 * fy * Scale_XY));
+void WellDone_Popup::scaleContent(Layer& content) {
+    content.setScale(float(1.3 * layoutFx()), float(1.3 * layoutFy() * Scale_XY));
+}
 
-    background = addPicture(*this, "PA1_LS_BG.png", windowCentre(), fx, fy);
-
+Label::Style WellDone_Popup::praiseStyle() const {
     Label::Style style;
     style.font = "Font.ttf";
     style.size = 30;
     style.color = {255, 255, 255};
     style.hAlign = HAlign::Left;
     style.vAlign = VAlign::Top;
-    const PraisePanel praise = addPraisePanel(*contentLayer, style, [this] { Replace_continue(); });
-    panel = praise.panel;
-    message = praise.message;
-    buttonMenu = praise.buttonMenu;
-    continueButton = praise.continueButton;
-
-    installTouchAndLock();
-    return true;
-}
-
-bool WellDone_Popup::onTouchesBegan(const Touch& touch) {
-    storeTouch(touch);
-    return true;
-}
-void WellDone_Popup::onTouchesMoved(const Touch& touch) {
-    storeTouch(touch, contentLayer);
-}
-void WellDone_Popup::onTouchesEnded(const Touch& touch) {
-    storeTouch(touch, contentLayer);
-}
-
-void WellDone_Popup::Replace_continue() {
-    Touch_Disable();
-    continueButton->runAction(squeeze(layoutFx(), layoutFy(), [] {
-        Stage::current()->replaceScene(LevelScreen::createScene());
-    }));
+    return style;
 }

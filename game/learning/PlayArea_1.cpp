@@ -4,11 +4,10 @@
 #include "engine/scene/Label.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/Stage.hpp"
+#include "game/app/ActivityProgress.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
 #include "game/app/Numbered.hpp"
-#include "game/corner/ActivityProgress.hpp"
-#include "game/learning/PlayArea_1_LevelScreen.hpp"
 
 using namespace vk;
 
@@ -110,10 +109,7 @@ void PlayArea_1::CallVocal(int index) {
 bool PlayArea_1::onTouchesBegan(const Touch& touch) {
     storeTouch(touch);
     if (touched(*backButton)) {
-        playEffect(SharedSound::Tap20);
-        ActivityProgress::current().activityEnded(1, false);
-        leaveThrough(*backButton, &PlayArea_1_LevelScreen::createScene,
-                     TransitionKind::TilesDownLeft);
+        leaveActivity(*backButton, TransitionKind::TilesDownLeft, "PlayArea_1_LevelScreen");
     }
     return true;
 }

@@ -5,8 +5,7 @@
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
 #include "game/app/Numbered.hpp"
-#include "game/learning/PlayArea_1.hpp"
-#include "game/menus/LevelScreen.hpp"
+#include "game/app/ScreenTable.hpp"
 
 using namespace vk;
 
@@ -58,11 +57,11 @@ void PlayArea_1_LevelScreen::onTouchesEnded(const Touch& touch) {
         SelectedPlayarea = k;
         // Input goes off with the press, like every other button's: a second quick tap
         // would otherwise open a second deck over the first.
-        leaveThrough(*categories[k], &PlayArea_1::createScene, TransitionKind::TilesUpRight);
+        leaveThrough(*categories[k], "PlayArea_1", TransitionKind::TilesUpRight);
         return;
     }
 
     if (touched(*backButton)) {
-        leaveThrough(*backButton, &LevelScreen::createScene, TransitionKind::None);
+        leaveThrough(*backButton, Screen::Menu, TransitionKind::None);
     }
 }

@@ -3,11 +3,10 @@
 #include "engine/scene/Label.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/Stage.hpp"
+#include "game/app/ActivityProgress.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
 #include "game/app/Numbered.hpp"
-#include "game/corner/ActivityProgress.hpp"
-#include "game/menus/LevelScreen.hpp"
 
 using namespace vk;
 
@@ -104,9 +103,7 @@ void PlayArea_2::CallVocal(int card) {
 bool PlayArea_2::onTouchesBegan(const Touch& touch) {
     storeTouch(touch);
     if (touched(*backButton)) {
-        playEffect(SharedSound::Tap20);
-        ActivityProgress::current().activityEnded(2, false);
-        leaveThrough(*backButton, &LevelScreen::createScene, TransitionKind::TilesDownLeft);
+        leaveActivity(*backButton, TransitionKind::TilesDownLeft);
     }
     return true;
 }

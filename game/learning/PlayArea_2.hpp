@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/app/ScreenLayer.hpp"
-#include "game/learning/CardSets.hpp"
+#include "game/tables/CardSets.hpp"
 
 #include <cstdint>
 

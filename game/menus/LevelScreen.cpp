@@ -7,10 +7,8 @@
 #include "engine/ui/ScrollView.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
-#include "game/app/Numbered.hpp"
 #include "game/app/ScreenTable.hpp"
-#include "game/corner/GrownUpsGate.hpp"
-#include "game/corner/SoundLevels.hpp"
+#include "game/app/SoundLevels.hpp"
 #include "game/menus/Cheracter_Selection.hpp"
 #include "game/menus/ObjClass.hpp"
 
@@ -49,8 +47,11 @@ bool LevelScreen::init() {
     scrollList->setViewSize({768, 900});
     scrollList->setScrollBarEnabled(true);
 
-    for (int k = 1; k <= kActivities; ++k) {
-        const std::string picture = numbered("LS_Level_%d.png", k);
+    const int activities = ScreenTable::activityCount();
+    activityButtons.assign(activities + 1, nullptr);
+    for (int k = 1; k <= activities; ++k) {
+        const ScreenEntry* row = ScreenTable::forActivity(k);
+        const std::string picture = row && row->menuPicture ? row->menuPicture : "";
         auto button = Button::create(picture, picture);
         button->setScale(fx, fy * Scale_XY);
         button->setTag(k);
@@ -96,7 +97,7 @@ void LevelScreen::layOutList() {
     scrollList->setInnerContainerSize({820, n * h + 10 * n});
     const int x = int(w * 0.5f);
     int y = int(n * h + 10 * n - 110);
-    for (int k = 1; k <= kActivities; ++k) {
+    for (int k = 1; k < int(activityButtons.size()); ++k) {
         activityButtons[k]->setPosition(float(x) * fx, float(y) * fy);
         // Tall screens draw the buttons flatter, so the rows sit closer together.
         y = ratio >= 2.0f ? int(float(y) - (h - 15 * fy)) : int(float(y) - (h - 5 * fy));
@@ -153,7 +154,8 @@ void LevelScreen::onTouchesEnded(const Touch& touch) {
     }
     if (switchesShown() && touched(*gateButton)) {
         pressFeedback(*gateButton, [] {
-            Stage::current()->replaceScene(GrownUpsGate::createScene(), TransitionKind::Fade, 0.5f);
+            Stage::current()->replaceScene(ScreenTable::scene(Screen::Gate), TransitionKind::Fade,
+                                           0.5f);
         });
     }
 }
@@ -190,13 +192,13 @@ void LevelScreen::onButtonClick(Button& button, TouchEventType type) {
     SelectedLevel = k;
     Touch_Disable();
     Tap_Sound();
-    if (k < 1 || k > kActivities) return;
+    if (k < 1 || k >= int(activityButtons.size())) return;
     activityButtons[k]->runAction(
         squeeze(layoutFx(), layoutFy() * Scale_XY, [this] { ReplaceAction(); }));
 }
 
 void LevelScreen::ReplaceAction() {
-    if (SelectedLevel < 1 || SelectedLevel > kActivities) return;
+    if (SelectedLevel < 1 || SelectedLevel >= int(activityButtons.size())) return;
     const ScreenEntry* entry = ScreenTable::forActivity(SelectedLevel);
     if (!entry) {
         // An activity without a screen: give the menu back to the child.

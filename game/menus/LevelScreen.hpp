@@ -3,6 +3,8 @@
 #include "engine/ui/Button.hpp"
 #include "game/app/ScreenLayer.hpp"
 
+#include <vector>
+
 class Cheracter_Selection;
 
 namespace vk {
@@ -10,13 +12,11 @@ class Sprite;
 class ScrollView;
 } // namespace vk
 
-// The activity menu, the hub of the game: a scroll list of the seven activities and, in the
+// The activity menu, the hub of the game: a scroll list of the activities and, in the
 // top-left corner, a settings button that unfolds the music and voice switches. The back
 // key asks for the exit confirmation, on every press.
 class LevelScreen : public ScreenLayer {
 public:
-    static constexpr int kActivities = 7;
-
     LevelScreen() : ScreenLayer("LevelScreen") {}
     static std::unique_ptr<vk::Scene> createScene();
     bool init() override;
@@ -24,7 +24,7 @@ public:
     bool onTouchesBegan(const vk::Touch& touch) override;
     void onTouchesMoved(const vk::Touch& touch) override;
     void onTouchesEnded(const vk::Touch& touch) override;
-    // The touch events of all seven activity buttons; only Ended opens an activity.
+    // The touch events of all the activity buttons; only Ended opens an activity.
     virtual void onButtonClick(vk::Button& button, vk::TouchEventType type);
     // Opens the activity of SelectedLevel; runs at the end of the button's squeeze.
     void ReplaceAction();
@@ -40,7 +40,7 @@ public:
     vk::ScrollView* scrollList = nullptr;
     vk::Layer* containerLayer = nullptr;
     vk::Sprite* background = nullptr;
-    vk::Button* activityButtons[kActivities + 1] = {}; // by tag, 1 to 7
+    std::vector<vk::Button*> activityButtons; // by tag, from 1; [0] is null
 
 private:
     void layOutList();

@@ -5,6 +5,7 @@
 #include "engine/scene/Stage.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
+#include "game/app/ScreenTable.hpp"
 #include "game/menus/LevelScreen.hpp"
 
 using namespace vk;

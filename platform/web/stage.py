@@ -49,6 +49,10 @@ SOUNDS = (".mp3",)
 PAGE_FILES = ("vantorik-audio.js", "manifest.webmanifest")
 # The page's own script runs as soon as the page is parsed up to it: no request to wait for.
 INLINED = '<script src="vantorik-page.js"></script>'
+# What a first visit fetches before the title's first frame: the page, the module, the sound
+# layer and the title's pack (the rest comes behind the title).
+FIRST_FRAME = ("index.html", "vantorik.js", "vantorik.wasm", "vantorik-audio.js",
+               "vantorik-title.pack")
 
 
 def url_of(path):
@@ -171,6 +175,9 @@ def main():
         sys.exit("stage.py: sw.js has no @VERSION@ or @FILES@ to fill in")
     open(os.path.join(out, "sw.js"), "w", encoding="utf-8").write(worker)
     print(f"stage.py: {len(kept) + 1} files in {out}, build {version}")
+    sizes = [(name, os.path.getsize(os.path.join(out, name))) for name in FIRST_FRAME]
+    print(f"stage.py: before the first title frame {sum(s for _, s in sizes) / 1024:.1f} KB: "
+          + ", ".join(f"{name} {size / 1024:.1f}" for name, size in sizes))
 
 
 if __name__ == "__main__":

@@ -1,4 +1,4 @@
-#include "game/alphabet/AlphabetLevels.hpp"
+#include "game/tables/AlphabetLevels.hpp"
 #include "GameFixture.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/FontFace.hpp"

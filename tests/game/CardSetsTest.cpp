@@ -1,4 +1,4 @@
-#include "game/learning/CardSets.hpp"
+#include "game/tables/CardSets.hpp"
 #include "GameFixture.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/FontFace.hpp"

@@ -4,10 +4,10 @@
 #include "engine/scene/Label.hpp"
 #include "engine/store/FileStore.hpp"
 #include "engine/store/SettingsImport.hpp"
-#include "game/corner/ActivityProgress.hpp"
+#include "game/app/ActivityProgress.hpp"
+#include "game/app/SoundLevels.hpp"
 #include "game/corner/CalendarText.hpp"
 #include "game/corner/CornerOptions.hpp"
-#include "game/corner/SoundLevels.hpp"
 
 #include <gtest/gtest.h>
 

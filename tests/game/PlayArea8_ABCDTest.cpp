@@ -3,10 +3,10 @@
 #include "engine/fx/ParticleSystem.hpp"
 #include "engine/scene/Label.hpp"
 #include "engine/store/FileStore.hpp"
-#include "game/alphabet/AlphabetLevels.hpp"
 #include "game/alphabet/PA8_WellDone_Popup.hpp"
 #include "game/feedback/Hand_Indication.hpp"
 #include "game/menus/LevelScreen.hpp"
+#include "game/tables/AlphabetLevels.hpp"
 
 #include <gtest/gtest.h>
 

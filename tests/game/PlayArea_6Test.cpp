@@ -6,7 +6,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/ScrollView.hpp"
 #include "game/feedback/Hand_Indication.hpp"
-#include "game/learning/CardSets.hpp"
+#include "game/tables/CardSets.hpp"
 
 #include <gtest/gtest.h>
 

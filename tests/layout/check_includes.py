@@ -2,7 +2,11 @@
 """The road from player to host to game, as the includes keep it:
 
 - engine/ includes only engine/;
-- game/ includes only engine/ and game/;
+- game/ includes only engine/ and game/, and inside game/ the screens stand side by side: a
+  screen folder (menus/, learning/, corner/ ...) includes only its own folder, game/app/,
+  game/feedback/ and game/tables/, never another screen folder; feedback/ and tables/ include
+  only app/ and themselves, app/ only itself; the screen table's rows (game/ScreenRows.cpp),
+  above every folder, are the one place that knows them all;
 - a player (platform/<name>/) includes engine/, its own folder and the shared script driver
   (platform/driver/), never game/ nor another player;
 - bench/ reaches the game only through the engine's registration: no game/ include.
@@ -14,6 +18,8 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+# The folders of game/ that every screen folder may stand on.
+GAME_BASES = ("feedback", "tables")
 
 
 def allowed(path):
@@ -22,7 +28,14 @@ def allowed(path):
     if parts[0] == "engine":
         return ("engine/",)
     if parts[0] == "game":
-        return ("engine/", "game/")
+        if len(parts) == 2:
+            return ("engine/", "game/")
+        own = f"game/{parts[1]}/"
+        if parts[1] == "app":
+            return ("engine/", own)
+        if parts[1] in GAME_BASES:
+            return ("engine/", "game/app/", own)
+        return ("engine/", "game/app/", *[f"game/{b}/" for b in GAME_BASES], own)
     if parts[0] == "platform" and len(parts) > 2:
         return ("engine/", f"platform/{parts[1]}/", "platform/driver/")
     if parts[0] == "bench":

@@ -12,7 +12,7 @@ umask 022, the second under 077), and checks:
    build is in them, and no mode from the builder's umask); when they differ, says which
    member differs;
 2. lintian --pedantic on the package reports no error and no warning (informational tags are
-   printed; the README explains those that stay);
+   printed; docs/packaging.md explains those that stay);
 3. no folder of either build appears in the program.
 """
 import filecmp

@@ -5,7 +5,7 @@ the validators a distribution runs, with no error and no warning.
   validate_metadata.py METAINFO DESKTOP_ENTRY
 
 - appstreamcli validate --pedantic (AppStream itself): no E: or W: line (I: and P: hints
-  are printed; the README says why those that stay do);
+  are printed; docs/packaging.md says why those that stay do);
 - appstream-util validate-strict (appstream-glib, what Debian's tools still run): OK;
 - desktop-file-validate: silent;
 - and what the issue of a docked window needs: the entry's StartupWMClass is the component

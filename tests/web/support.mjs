@@ -13,7 +13,7 @@ import { serve } from '../../platform/web/serve.mjs';
 
 export const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const SITE = process.env.VANTORIK_WEB_SITE || path.join(ROOT, 'build/web');
-export const DOCS = path.join(ROOT, 'docs');
+export const DOCS = path.join(ROOT, 'docs', 'images');
 
 // The phone most tests play on: 390 by 844 CSS pixels at a device pixel ratio of 2.
 export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2 };
@@ -262,8 +262,8 @@ export function decodePng(buffer) {
   return { width, height, data: out };
 }
 
-// Screenshots for the README: build/web-shots, or the folder VANTORIK_WEB_SHOTS names
-// (`VANTORIK_WEB_SHOTS=docs make web-test` renews the copies in docs/). In CSS pixels.
+// Screenshots for the docs: build/web-shots, or the folder VANTORIK_WEB_SHOTS names
+// (`VANTORIK_WEB_SHOTS=docs/images make web-test` renews the copies in docs/images/). In CSS pixels.
 export async function shot(page, name) {
   const dir = process.env.VANTORIK_WEB_SHOTS
     ? path.resolve(ROOT, process.env.VANTORIK_WEB_SHOTS) : path.join(ROOT, 'build/web-shots');

@@ -2,11 +2,11 @@
 # The contact sheet of the 26 alphabet boards: one screenshot per board from the desktop
 # player's script mode, each board opened from a settings file that holds its level, then
 # tiled with ImageMagick's montage. From the repository root, after `make build-release`:
-#   tools/shots/alphabet-boards.sh [FRAME] [OUT]    (defaults 1080x2340 docs/alphabet-boards.png)
+#   tools/shots/alphabet-boards.sh [FRAME] [OUT]    (defaults 1080x2340 docs/images/alphabet-boards.png)
 # KEEP=DIR keeps the full-size shots in DIR.
 set -euo pipefail
 frame=${1:-1080x2340}
-out=${2:-docs/alphabet-boards.png}
+out=${2:-docs/images/alphabet-boards.png}
 player=build/release/platform/desktop/vantorik
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

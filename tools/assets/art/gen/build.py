@@ -708,8 +708,12 @@ def body_pieces(only, update_sizes):
             wx0, wx1 = x0, x1
             if n in C.PANEL_REACH:
                 wx0, wx1 = min(wx0, C.cx(C.PANEL_REACH[n])), max(wx1, C.cx(C.PANEL_REACH[n]))
-            side = max(wx1 - wx0, y1 - y0) * 1.06 + 16
-            vb = ((wx0 + wx1) / 2.0 - side / 2.0, (y0 + y1) / 2.0 - side / 2.0, side, side)
+            wy0, wy1 = y0, y1
+            if n in C.PANEL_SPAN:
+                top, bottom = C.PANEL_SPAN[n]
+                wy0, wy1 = min(wy0, C.cy(top)), max(wy1, C.cy(bottom))
+            side = max(wx1 - wx0, wy1 - wy0) * 1.06 + 16
+            vb = ((wx0 + wx1) / 2.0 - side / 2.0, (wy0 + wy1) / 2.0 - side / 2.0, side, side)
             # The window has round corners, inside the panel box's frame.
             win = ('<clipPath id="win"><rect x="%s" y="%s" width="%s" height="%s" rx="%s"/></clipPath>'
                    % (fmt(vb[0] + side * 0.04), fmt(vb[1] + side * 0.04), fmt(side * 0.92), fmt(side * 0.92),

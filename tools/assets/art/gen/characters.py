@@ -284,13 +284,17 @@ DRAW_ORDER = [8, 7, 6, 5, 4, 3, 2, 1]
 # The body a panel icon shows, pale, around its part: what the part joins, so that a limb
 # hangs from its own side of the trunk and the neck sits between chin and collar. A limb
 # never shows the other limbs, so the left and right pieces stay mirror images.
-PANEL_CONTEXT = {1: (4,), 2: (4, 3, 5, 6), 3: (2, 7, 8), 4: (1, 2), 5: (2,), 6: (2,), 7: (3,), 8: (3,)}
+PANEL_CONTEXT = {1: (4,), 2: (1, 4, 3, 5, 6), 3: (2, 7, 8), 4: (1, 2), 5: (2,), 6: (2,), 7: (3,), 8: (3,)}
 # A limb's icon reaches across towards the body's middle (to this design x), so that its
 # side of the trunk shows beside it: an arm to the middle of its half of the shirt, a leg a
 # little past the body's middle (short of the other leg), so that it stands at the side it
 # hangs from.
 MIDDLE = 391
 PANEL_REACH = {5: MIDDLE - 36, 6: MIDDLE + 36, 7: MIDDLE + 26, 8: MIDDLE - 26}
+# The neck and the chest alone read as a pillar and a shirt: their icons reach up into the face
+# (design y), the chest's to above the eyes, so a whole face sits on it; the neck's only to the
+# mouth, so that the neck keeps its size between the chin and the shirt below it.
+PANEL_SPAN = {2: (828, 600), 4: (788, 650)}
 
 
 def panel_scene(character, n):

@@ -2,12 +2,14 @@
 looks like its neighbours: the part fills the card, drawn flat in the emoji's colours (no
 outlines), the named part ringed where the picture shows more than it.
 """
-from style import WHITE, BLUE, BLUE_D, HAIR_BOY, ORGAN, WOOD, WOOD_D, path, circle, ellipse, rect, group, ring, \
+import math
+
+import figures as F
+from style import emoji, WHITE, BLUE, BLUE_D, HAIR_BOY, ORGAN, WOOD, WOOD_D, path, circle, ellipse, rect, group, ring, \
     ring_path, pointer, fmt
 
 SKIN, SHADE, DARK = "#FFC83D", "#F1A11E", "#D67D00"    # the Fluent emoji's flat skin colours
 NAIL, NAIL_EDGE = "#FFE1D6", "#FFF7F2"
-BONE, BONE_SHADE = ORGAN["bone"], "#E8DCC0"
 VEIN = "#4F7FE8"
 TONGUE, TONGUE_D, MOUTH = "#FF7E95", "#E0556F", "#6B1230"
 GUM, GUM_D = "#FF8FB0", "#E86A92"
@@ -40,60 +42,81 @@ def toes():
 
 
 def shin():
-    """One lower leg from the front, knee to toes, big: the shin bone shows as a light line
-    down its front, ringed."""
-    leg = "M52,-4 L148,-4 Q152,50 140,100 Q130,136 128,152 L72,152 Q70,136 60,100 Q48,50 52,-4 Z"
-    s = path(leg, fill=SKIN, sw=0)
-    s += path("M70,146 Q100,138 130,146 L146,176 Q146,196 100,196 Q54,196 54,176 Z", fill=SKIN, sw=0)  # the foot
-    for k in range(5):
-        s += circle(66 + k * 17, 194, 8.5 if k in (0, 4) else 7.5, fill=SKIN, stroke=SHADE, sw=3)
-    s += ellipse(100, 26, 26, 20, fill=SHADE, sw=0)                                  # the kneecap
-    s += path("M96,50 Q88,96 94,140", fill="none", stroke=BONE_SHADE, sw=18)         # the shin bone
-    s += path("M96,50 Q88,96 94,140", fill="none", stroke=BONE, sw=11)
-    return s + ring(94, 96, 30, 54, sw=6) + pointer(128, 96, 0, length=40)
+    """A whole leg from the side, the toes to the left: the shin, the front of the leg between
+    knee and ankle, in colour and ringed, the rest muted."""
+    leg, shorts = F.side_leg()
+    s = F.spot(leg + shorts, F.oval(94, 136, 22, 34), "shin")
+    return s + ring(94, 136, 24, 36, rot=-6, sw=5, halo=False) + pointer(62, 130, 180, length=34)
 
 
 def calf():
-    """One lower leg from the side, the toes to the left: the calf swells at its back, ringed."""
-    leg = ("M62,-4 L132,-4 Q156,34 160,70 Q162,108 138,134 Q126,148 126,160 L132,176 Q136,194 116,194 L22,194 "
-           "Q6,194 8,180 Q12,168 32,164 L62,154 Q76,146 76,128 L72,60 Q66,28 62,-4 Z")
-    s = path(leg, fill=SKIN, sw=0)
-    s += path("M134,26 Q156,72 134,120", fill="none", stroke=SHADE, sw=5)            # the calf muscle's edge
-    s += ellipse(94, 150, 8, 7, fill=SHADE, sw=0)                                    # the ankle bone
-    return s + ring(136, 74, 32, 50, sw=6) + pointer(142, 138, 60, length=38)
+    """The same leg: the calf, swelling at the back of the leg below the knee, in colour and
+    ringed, the rest muted."""
+    leg, shorts = F.side_leg()
+    s = F.spot(leg + shorts, F.oval(130, 126, 24, 34), "calf")
+    return s + ring(130, 126, 26, 36, sw=5, halo=False) + pointer(166, 160, 50, length=30)
 
 
 # --- arm -------------------------------------------------------------------------------------------
 
+def _along(a, b):
+    """Centre, length and rotation of a ring that lies along the segment a-b."""
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    return ((a[0] + b[0]) / 2.0, (a[1] + b[1]) / 2.0, math.hypot(dx, dy), math.degrees(math.atan2(-dx, dy)))
+
+
+KID_ZOOM = 1.25   # a child from head to hips fills the card, its hands inside it
+
+
 def upper_arm():
-    """A bare arm hanging from its shoulder: the upper arm, shoulder to elbow, ringed."""
-    s = path("M-10,20 Q20,4 44,14 L44,210 L-10,210 Z", fill=BLUE, sw=0)               # the body's vest
-    s += circle(50, 40, 30, fill=SKIN, sw=0)                                         # the shoulder
-    s += limb([(52, 42), (90, 122)], 46) + limb([(90, 122), (160, 158)], 38)
-    s += path("M78,128 Q88,134 98,128", fill="none", stroke=SHADE, sw=4)              # the elbow's crease
-    s += mitten(172, 160, 22, 2, -18)
-    return s + ring(70, 80, 28, 56, rot=-26, sw=6) + pointer(106, 64, -20, length=40)
+    """A child, muted, its upper arm (shoulder to elbow) in colour and ringed."""
+    k = KID_ZOOM
+    s = F.kid(shown={"upper_r"}, zoom=k)
+    cx, cy, n, rot = _along(F.at(F.R_SHOULDER, k), F.at(F.DOWN.r_elbow, k))
+    return s + pointer(cx - 20, cy, 180, length=34)
+
+
+ON_HIPS = F.Pose((46, 110), (72, 134), "hip", (154, 110), (128, 134), "hip")
 
 
 def elbow():
-    """An elbow resting on the table, the forearm up, the upper arm off to the side; the
-    elbow's bend ringed."""
-    s = rect(-10, 166, 220, 44, 0, fill=WOOD, sw=0) + rect(-10, 166, 220, 8, 0, fill=WOOD_D, sw=0)
-    s += limb([(78, 148), (200, 72)], 50) + limb([(78, 148), (86, 46)], 40)
-    s += circle(74, 146, 24, fill=SKIN, sw=0)                                        # the elbow's point
-    s += path("M92,122 Q100,112 110,116", fill="none", stroke=SHADE, sw=4)
-    s += mitten(88, 34, 26, -20, 4)
-    return s + ring(78, 144, 30, 28, sw=6) + pointer(40, 120, 220, length=34)
+    """A child with its hands on its hips, the elbows sticking out: one arm in colour, its
+    elbow ringed."""
+    k = KID_ZOOM
+    s = F.kid(ON_HIPS, shown={"upper_r", "fore_r", "hand_r"}, zoom=k, marked=False)
+    x, y = F.at(ON_HIPS.r_elbow, k)
+    return s + ring(x, y, 20, sw=5) + pointer(x + 4, y - 26, -80, length=30)
+
+
+WAVE = F.Pose((36, 94), (30, 52), "open", (148, 122), (154, 152), "fist")
 
 
 def forearm():
-    """An arm bent at the elbow, the forearm across the card to an open hand: the forearm,
-    elbow to wrist, ringed."""
-    s = limb([(36, -20), (36, 112)], 46) + limb([(36, 112), (148, 112)], 40)
-    s += path("M146,94 L146,130", fill="none", stroke=SHADE, sw=4)                    # the wrist's crease
-    s += path("M146,92 L176,86 Q196,90 196,110 Q196,130 176,134 L146,130 Z", fill=SKIN, sw=0)   # the hand
-    s += ellipse(162, 84, 9, 15, fill=SKIN, sw=0, transform="rotate(-30 162 84)")     # its thumb
-    return s + ring(92, 112, 54, 28, sw=6) + pointer(92, 144, 90, length=36)
+    """A child waving, muted: its forearm, elbow to wrist, in colour and ringed."""
+    k = KID_ZOOM
+    s = F.kid(WAVE, shown={"fore_r"}, zoom=k)
+    cx, cy, n, rot = _along(F.at(WAVE.r_elbow, k), F.at(WAVE.r_hand, k))
+    return s + pointer(cx + 20, cy + 8, 0, length=34)
+
+
+def palm():
+    """An open hand from the front, fingers up: its palm, the hand's middle below the fingers,
+    in colour and ringed, the fingers and thumb muted."""
+    s = F.spot(emoji("raised-hand", 0, 0, 200), F.oval(96, 136, 44, 40), "palm")
+    return s + ring(96, 136, 46, 42, sw=6, halo=False) + pointer(52, 164, 145, length=32)
+
+
+def knuckle():
+    """A fist knocking on a door, the knuckles to the door: the row of knuckles in colour and
+    ringed, the rest of the fist muted."""
+    s = rect(150, -10, 70, 220, 0, fill=WOOD, sw=0) + rect(150, -10, 8, 220, 0, fill=WOOD_D, sw=0)
+    s += rect(170, 30, 40, 60, 6, fill=WOOD_D, sw=0, opacity=0.5) + rect(170, 116, 40, 60, 6, fill=WOOD_D, sw=0,
+                                                                          opacity=0.5)
+    fist = limb([(-20, 120), (50, 110)], 54) + group(emoji("raised-fist", 20, 24, 150), transform="rotate(90 95 99)")
+    s += F.spot(fist, F.oval(140, 98, 20, 56), "knuckle")
+    for y, a in ((44, -30), (100, 0), (156, 30)):
+        s += group(path("M0,0 L16,0", fill="none", stroke="#6B5B7B", sw=5), transform="translate(158 %d) rotate(%d) translate(8 0)" % (y, a))
+    return s + ring(136, 98, 22, 58, sw=6, halo=False) + pointer(118, 34, -135, length=30)
 
 
 def muscles():
@@ -110,16 +133,15 @@ def muscles():
 
 
 def veins():
-    """An arm under a magnifying glass: in the glass, blue veins branching under the skin."""
-    s = path("M-10,116 L210,100 L210,176 L-10,186 Z", fill=SKIN, sw=0)               # the arm across the card
-    s += path("M144,144 L178,178", fill="none", stroke="#6B5B7B", sw=20)              # the glass's handle
-    lens = '<clipPath id="lens"><circle cx="96" cy="96" r="70"/></clipPath>'
-    v = "M40,170 Q60,120 96,104 Q126,90 140,40 M96,104 Q70,80 64,36 M110,170 Q118,140 150,124 Q170,116 180,90"
-    inside = rect(0, 0, 200, 200, 0, fill="#FFD66E", sw=0)
-    inside += path(v, fill="none", stroke=WHITE, sw=20, opacity=0.55) + path(v, fill="none", stroke=VEIN, sw=12)
-    s += "<defs>%s</defs>" % lens + group(inside, clip_path="url(#lens)")
-    s += circle(96, 96, 70, fill="none", stroke="#6B5B7B", sw=12) + circle(96, 96, 70, fill="none", stroke="#C9D6E8", sw=5)
-    return s + path("M52,62 Q62,44 82,38", fill="none", stroke=WHITE, sw=8, opacity=0.7)
+    """A whole arm held out, its inside to the front, from the shirt's sleeve to the open hand:
+    blue veins branching under the skin of the forearm and wrist, ringed."""
+    s = path("M-10,70 L24,72 L28,152 L-10,156 Z", fill=BLUE, sw=0)                  # the sleeve
+    s += limb([(14, 112), (112, 112)], 52)
+    s += group(emoji("raised-hand", 88, 46, 120), transform="rotate(90 148 106)")   # fingers to the right
+    v = ("M30,110 Q56,102 80,110 Q98,116 118,108 M54,104 Q72,92 100,96 M80,110 Q96,128 118,126 "
+         "M40,118 Q62,130 86,126")
+    s += path(v, fill="none", stroke=WHITE, sw=11, opacity=0.45) + path(v, fill="none", stroke=VEIN, sw=6)
+    return s + ring(74, 112, 56, 36, sw=5, halo=False) + pointer(74, 156, 90, length=34)
 
 
 def fingertip_nail():
@@ -198,13 +220,16 @@ def kidney():
 
 
 def stomach():
-    """The stomach on its own: a pink bag in a J, the food pipe coming in at its top."""
-    s = path("M62,-6 L86,-6 L88,40", fill="none", stroke=STOMACH, sw=22)
-    s += path("M78,34 Q58,44 48,74 Q34,128 70,162 Q104,190 146,170 Q184,150 178,110 Q176,88 188,74 L198,82 "
-              "Q190,96 192,116 L184,116 Q166,80 134,86 Q110,90 100,62 Q98,42 78,34 Z", fill=STOMACH, sw=0)
-    for d in ("M64,110 Q90,120 98,150", "M84,96 Q112,112 132,148", "M118,106 Q144,118 160,142"):
+    """The stomach on its own: a pink bag in a J, the food pipe coming down into its top and
+    the gut leaving at its right, all one smooth shape, both tubes with rounded ends."""
+    bag = ("M66,12 Q66,0 79,0 Q92,0 92,12 L92,36 Q96,62 120,72 Q144,80 160,70 Q170,64 176,60 L186,59 "
+           "Q198,58 198,72 Q198,86 186,87 L180,90 Q176,136 142,162 Q100,190 64,164 Q28,134 36,86 Q40,48 58,38 "
+           "Q64,34 66,28 Z")
+    s = path(bag, fill=STOMACH, sw=0)
+    s += path("M176,62 Q182,74 178,88", fill="none", stroke=STOMACH_D, sw=5)          # the outlet's ring muscle
+    for d in ("M56,104 Q80,118 88,150", "M78,92 Q108,110 122,146", "M110,96 Q138,112 150,134"):
         s += path(d, fill="none", stroke=STOMACH_D, sw=5)
-    return s + path("M60,70 Q56,92 62,110", fill="none", stroke=WHITE, sw=6, opacity=0.5)
+    return s + path("M50,72 Q44,96 50,118", fill="none", stroke=WHITE, sw=6, opacity=0.5)
 
 
 def liver():
@@ -259,96 +284,83 @@ def digestive():
 
 
 def ovary():
-    """The womb with its two tubes, each reaching out to an ovary; both ovaries ringed."""
+    """A girl, muted, from her face to her hips, seen into below her belly: the womb with its
+    two tubes, each reaching out to an ovary; both ovaries ringed."""
+    s = group(F.kid(F.DOWN, girl=True, shown=()), transform="translate(0 -30) translate(100 0) scale(1.6) translate(-100 0)")
+    cx, cy = 100, 158
+    s += ellipse(cx, cy, 46, 30, fill=WHITE, sw=0, opacity=0.85)
     o = ORGAN["ovary"]
-    s = path("M100,84 Q58,56 40,96 M100,84 Q142,56 160,96", fill="none", stroke=o, sw=10)           # the tubes
-    s += path("M70,80 Q100,70 130,80 Q136,130 112,150 L112,186 L88,186 L88,150 Q64,130 70,80 Z", fill=o, sw=0)
-    s += path("M84,92 Q100,86 116,92 Q116,122 100,132 Q84,122 84,92 Z", fill="#F8BBD0", sw=0)
+    s += path("M100,152 Q78,132 64,156 M100,152 Q122,132 136,156", fill="none", stroke=o, sw=6)   # the tubes
+    s += path("M86,144 Q100,139 114,144 Q117,166 105,172 L105,184 L95,184 L95,172 Q83,166 86,144 Z", fill=o, sw=0)
     for sx in (-1, 1):
-        s += ellipse(100 + sx * 62, 118, 18, 13, fill="#EC6F9B", sw=0)
-    return s + ring(38, 118, 24, 19, sw=5) + ring(162, 118, 24, 19, sw=5)
+        s += ellipse(cx + sx * 34, 162, 10, 7.5, fill="#EC6F9B", sw=0)
+    return s + ring(66, 162, 15, 13, sw=4, halo=False) + ring(134, 162, 15, 13, sw=4, halo=False)
 
 
 def gums():
-    """Both rows of teeth held in their gums, as on a dentist's model: the pink gums big
-    around the white teeth; the upper gum ringed."""
-    s = path("M10,96 Q14,20 100,18 Q186,20 190,96 L162,104 Q150,60 100,58 Q50,60 38,104 Z", fill=GUM, sw=0)
-    for k in range(6):
-        x = 46 + k * 21.6
-        y = 62 + 30 * ((x - 100) / 62.0) ** 2
-        s += rect(x - 10, y, 20, 32, 7, fill=WHITE, stroke="#E6E1EA", sw=2)
-    s += path("M10,124 Q14,196 100,196 Q186,196 190,124 L162,118 Q150,160 100,160 Q50,160 38,118 Z", fill=GUM, sw=0)
-    for k in range(6):
-        x = 46 + k * 21.6
-        y = 158 - 30 * ((x - 100) / 62.0) ** 2
-        s += rect(x - 10, y - 30, 20, 30, 7, fill=WHITE, stroke="#E6E1EA", sw=2)
-    s += path("M24,60 Q60,30 100,30 Q140,30 176,60", fill="none", stroke=WHITE, sw=5, opacity=0.5)
-    return s + ring_path("M22,92 Q28,34 100,32 Q172,34 178,92", sw=5)
+    """A wide grin close up, as the lips card draws lips: the big pink gums in full colour, the
+    upper one ringed, holding small pale teeth."""
+    lip = "#E0245E"
+    s = path("M16,72 Q100,36 184,72 Q176,180 100,188 Q24,180 16,72 Z", fill=lip, sw=0)     # the lips
+    s += path("M28,80 Q100,56 172,80 Q162,170 100,176 Q38,170 28,80 Z", fill=MOUTH, sw=0)  # the open mouth
+    for k in range(6):                                                                # the teeth, the gums over their roots
+        x = 42 + k * 19.3
+        t = (x + 9.6 - 100) / 60.0
+        s += rect(x, 98 + 10 * t * t, 19.3, 30, 5, fill="#EEEAF2", stroke="#D9D2E0", sw=1.5)
+        s += rect(x + 3, 128 - 8 * t * t, 17.3, 26, 5, fill="#EEEAF2", stroke="#D9D2E0", sw=1.5)
+    s += path("M28,80 Q100,56 172,80 L166,118 Q100,94 34,118 Z", fill=GUM, sw=0)       # the upper gum
+    s += path("M40,146 Q100,160 160,146 Q146,174 100,176 Q54,174 40,146 Z", fill=GUM, sw=0)   # the lower gum
+    s += ring_path("M22,76 Q100,46 178,76 L170,120 Q100,94 30,120 Z", sw=5, halo=False)
+    return s + pointer(100, 44, -90, length=30)
+
+
+JAWLINE = "M26,100 Q26,192 100,196 Q174,192 174,100"
 
 
 def jaw():
-    """A face opening wide, the lower jaw dropped; the jawline ringed, an arrow showing it
-    open and shut."""
-    s = path("M30,84 Q30,10 100,10 Q170,10 170,84 L166,120 Q160,196 100,196 Q40,196 34,120 Z", fill=SKIN, sw=0)
-    s += path("M34,56 Q40,6 100,6 Q160,6 166,56 Q130,30 100,36 Q70,30 34,56 Z", fill=HAIR_BOY, sw=0)
-    s += ellipse(74, 70, 8, 11, fill="#1C1C1C", sw=0) + ellipse(126, 70, 8, 11, fill="#1C1C1C", sw=0)
-    s += ellipse(100, 134, 26, 36, fill=MOUTH, sw=0) + ellipse(100, 156, 16, 10, fill=TONGUE, sw=0)
-    s += ring_path("M36,118 Q44,194 100,194 Q156,194 164,118", sw=5)
-    arc = "M184,104 Q198,140 184,176"
-    s += path(arc, fill="none", stroke="#FF3D7F", sw=7)
-    for x, y, a in ((184, 104, -120), (184, 176, 120)):
-        s += group(path("M0,0 L14,-8 L14,8 Z", fill="#FF3D7F", sw=0), transform="translate(%d %d) rotate(%d)" % (x, y, a))
-    return s
+    """A face, its lower part, the jaw that moves when it chews, in colour from ear to ear
+    below the nose, the rest muted; the jawline ringed."""
+    s = F.spot(emoji("boy", 0, 0, 200), "M0,118 Q100,168 200,118 L200,210 L0,210 Z", "jaw")
+    s += ring_path(JAWLINE, sw=6, halo=False)
+    return group(s, transform="translate(14 0) scale(0.86)") + pointer(100, 174, 90, length=24)
 
 
 def quadricep():
-    """A leg from the side, lifted to kick a ball: the big muscle along the front of its
-    thigh shown and ringed."""
-    s = limb([(40, 74), (124, 104)], 58) + limb([(124, 104), (118, 172)], 40)
-    s += limb([(112, 180), (166, 182)], 26)                                          # the foot, toes forward
-    s += path("M44,48 Q96,50 136,84 Q120,100 90,94 Q60,88 44,80 Z", fill="#FFB13B", stroke=DARK, sw=4)  # the muscle
-    s += path("M-10,30 L44,36 Q58,74 44,112 L-10,116 Z", fill=BLUE, sw=0)            # the shorts
-    s += circle(170, 148, 13, fill=WHITE, stroke="#6B5B7B", sw=4)                    # the ball
-    return s + ring(90, 72, 52, 30, rot=18, sw=6) + pointer(144, 66, 0, length=36)
-
-
-def _note(x, y, k=1.0):
-    return (ellipse(x, y, 7 * k, 5.5 * k, fill="#7347C7", sw=0, transform="rotate(-20 %s %s)" % (fmt(x), fmt(y))) +
-            path("M%s,%s L%s,%s Q%s,%s %s,%s" % (fmt(x + 6 * k), fmt(y), fmt(x + 6 * k), fmt(y - 28 * k), fmt(x + 16 * k),
-                                                   fmt(y - 22 * k), fmt(x + 18 * k), fmt(y - 12 * k)),
-                 fill="none", stroke="#7347C7", sw=3.5 * k))
+    """A whole leg from the side kicking a ball, from the leg of the shorts to the foot: the
+    big muscle along the front of the thigh in colour and ringed, the rest muted."""
+    leg = group(emoji("leg", 0, 0, 200), transform="translate(-22 -2)")
+    shorts = group(path("M-30,-20 L46,-20 Q70,16 60,58 Q50,80 24,84 L-30,84 Z", fill=BLUE, sw=0) +
+                   path("M46,-18 Q70,16 60,58 Q54,72 40,80", fill="none", stroke=BLUE_D, sw=7),
+                   transform="translate(-22 -2)")
+    s = F.spot(leg + shorts, F.oval(84, 58, 48, 20, 28), "quad")
+    s += emoji("soccer-ball", 144, 146, 50)
+    return s + ring(86, 58, 54, 26, rot=28, sw=6, halo=False) + pointer(140, 36, -30, length=34)
 
 
 def larynx():
-    """A child singing, a hand on the throat where the voice is made; the throat ringed."""
-    s = path("M10,210 Q12,170 52,164 L148,164 Q188,170 190,210 Z", fill=BLUE, sw=0)   # the shoulders
-    s += rect(72, 96, 56, 80, 14, fill=SHADE, sw=0)                                  # the neck
-    s += circle(100, 62, 52, fill=SKIN, sw=0)
-    s += path("M48,56 Q50,6 100,8 Q150,6 152,56 Q128,34 100,38 Q72,34 48,56 Z", fill=HAIR_BOY, sw=0)
-    s += path("M70,62 Q78,54 86,62 M114,62 Q122,54 130,62", fill="none", stroke="#1C1C1C", sw=5)   # eyes shut, happy
-    s += ellipse(100, 88, 12, 15, fill=MOUTH, sw=0)                                  # singing "Aaa"
-    s += ring(94, 130, 22, 17, sw=5)
-    s += limb([(176, 140), (214, 214)], 34)                                          # the arm, off the card
-    s += circle(172, 134, 22, fill=SKIN, sw=0)                                       # the hand flat on the throat
-    for k in range(4):
-        s += limb([(170, 116 + k * 10), (118 - (4 if k in (1, 2) else 0), 116 + k * 10)], 10)
-        s += path("M%d,%d L%d,%d" % (124, 121 + k * 10, 160, 121 + k * 10), fill="none", stroke=SHADE, sw=2)
-    s += _note(160, 48) + _note(178, 82, 0.8) + _note(24, 70, 0.9)
+    """A child's head and shoulders, the voice box drawn inside its neck and ringed, the sound
+    of its voice coming from there; the mouth shut, humming."""
+    s = path("M0,210 Q0,166 44,158 L156,158 Q200,166 200,210 Z", fill=BLUE, sw=0)      # the shoulders
+    s += rect(70, 90, 60, 80, 18, fill=SKIN, sw=0) + rect(70, 90, 60, 22, 0, fill=SHADE, sw=0)   # the neck
+    s += path("M86,118 Q100,112 114,118 L112,156 Q100,160 88,156 Z", fill="#F7A8B8", sw=0)     # the voice box
+    for y in (126, 136, 146):
+        s += path("M90,%d Q100,%d 110,%d" % (y, y + 3, y), fill="none", stroke="#E0556F", sw=3)
+    s += emoji("boy", 34, -22, 132)
+    s += ring(100, 138, 24, 26, sw=5, halo=False)
+    for sx in (-1, 1):
+        for k, r in enumerate((36, 48)):
+            a0 = "M%s,%s Q%s,%s %s,%s" % (fmt(100 + sx * r), fmt(124 - k * 5), fmt(100 + sx * (r + 9)), fmt(138),
+                                          fmt(100 + sx * r), fmt(152 + k * 5))
+            s += path(a0, fill="none", stroke="#7347C7", sw=5)
     return s
 
 
+HOORAY = F.Pose((50, 62), (42, 28), "open", (150, 62), (158, 28), "open")
+
+
 def waist():
-    """The middle of the body close up, a measuring tape around its narrowest part: the waist."""
-    s = path("M30,-10 L170,-10 Q160,50 146,92 Q138,120 150,150 L162,210 L38,210 L50,150 Q62,120 54,92 Q40,50 30,-10 Z",
-             fill=SKIN, sw=0)
-    s += path("M96,40 Q100,48 104,40", fill="none", stroke=SHADE, sw=5)             # the navel, above the tape
-    s += path("M40,150 L160,150 L166,210 L34,210 Z", fill=BLUE, sw=0) + rect(40, 150, 120, 10, 0, fill=BLUE_D, sw=0)
-    tape = "M46,98 Q100,122 154,98 L156,122 Q100,146 44,122 Z"
-    s += path(tape, fill="#FFD23F", stroke="#E0AE12", sw=3)
-    for k in range(11):
-        x = 52 + k * 9.6
-        y = 104 + 24 * (1 - ((x - 100) / 54.0) ** 2) * 0.45
-        s += path("M%s,%s L%s,%s" % (fmt(x), fmt(y), fmt(x), fmt(y + (8 if k % 2 else 13))), fill="none",
-                  stroke="#6B5B7B", sw=2.5)
-    s += path("M154,98 Q178,108 186,134 L176,140 Q168,120 156,122 Z", fill="#FFD23F", stroke="#E0AE12", sw=3)   # its loose end
-    return s + pointer(40, 110, 180, length=36)
+    """A whole child with its arms up, muted: a band round its middle, where the shirt meets
+    the shorts, in colour, ringed all the way round, arrows pointing in at its sides."""
+    s = F.spot(F.kid(HOORAY), "M50,120 L150,120 L150,148 L50,148 Z", "waist")
+    s += ring(100, 134, 42, 14, sw=5, halo=False)
+    return s + pointer(50, 134, 180, length=30) + pointer(150, 134, 0, length=30)

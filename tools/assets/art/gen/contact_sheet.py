@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """One picture showing every picture of the game with its file name and size.
 
-Writes build/contact-sheet.png (full size tiles) and docs/contact-sheet.png (a small copy).
+Writes build/contact-sheet.png (full size tiles) and docs/images/contact-sheet.png (a small copy).
 """
 import json
 import os
@@ -31,7 +31,7 @@ def main():
     montage(names, 160, full, 11)
     small_raw = os.path.join(ROOT, "build", "contact-sheet-small.png")
     montage(names, 88, small_raw, 7)
-    small = os.path.join(ROOT, "docs", "contact-sheet.png")
+    small = os.path.join(ROOT, "docs", "images", "contact-sheet.png")
     os.makedirs(os.path.dirname(small), exist_ok=True)
     r = subprocess.run(["pngquant", "--force", "--strip", "--speed", "1", "--quality", "50-90", "--output", small, small_raw])
     if r.returncode not in (0, 98, 99):

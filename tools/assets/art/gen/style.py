@@ -73,6 +73,16 @@ DEFS = (
     '<filter id="pale" x="-10%" y="-10%" width="120%" height="120%" color-interpolation-filters="sRGB">'
     '<feColorMatrix type="saturate" values="1.8"/>'
     '<feColorMatrix type="matrix" values="0.38 0 0 0 0.58 0 0.38 0 0 0.56 0 0 0.38 0 0.62 0 0 0 1 0"/></filter>'
+    # A named part that is too thin for a ring: a white edge and a pink line around its own shape.
+    '<filter id="mark" filterUnits="userSpaceOnUse" x="-100" y="-100" width="400" height="400">'
+    '<feMorphology in="SourceAlpha" operator="dilate" radius="6" result="o"/><feFlood flood-color="' + RING + '"/>'
+    '<feComposite in2="o" operator="in" result="line"/>'
+    '<feMorphology in="SourceAlpha" operator="dilate" radius="3" result="i"/><feFlood flood-color="#FFFFFF"/>'
+    '<feComposite in2="i" operator="in" result="edge"/>'
+    '<feMerge><feMergeNode in="line"/><feMergeNode in="edge"/><feMergeNode in="SourceGraphic"/></feMerge></filter>'
+    # The rest of a child on a card around its named part: the colours kept, half-way to white.
+    '<filter id="mute" x="-10%" y="-10%" width="120%" height="120%" color-interpolation-filters="sRGB">'
+    '<feColorMatrix type="matrix" values="0.5 0 0 0 0.5 0 0.5 0 0 0.5 0 0 0.5 0 0.5 0 0 0 1 0"/></filter>'
 )
 
 
@@ -182,21 +192,23 @@ def emoji_outlined(name, x, y, size, halo=WHITE, width=None):
 
 # --- highlight of a named part --------------------------------------------------------------
 
-def ring(cx, cy, rx, ry=None, rot=0, sw=7):
-    """A glowing ring around a body part: soft yellow glow, white edge, pink line."""
+def ring(cx, cy, rx, ry=None, rot=0, sw=7, halo=True):
+    """A glowing ring around a body part: soft yellow glow, white edge, pink line; without the
+    glow (`halo` false) where it would wash over the part or what lies beside it."""
     ry = ry if ry is not None else rx
     t = "rotate(%s %s %s)" % (fmt(rot), fmt(cx), fmt(cy)) if rot else None
+    glow_ = ellipse(cx, cy, rx + 4, ry + 4, fill="none", stroke=GLOW, sw=sw * 3.2, opacity=0.9, filter="url(#soft2)")
     return group(
-        ellipse(cx, cy, rx + 4, ry + 4, fill="none", stroke=GLOW, sw=sw * 3.2, opacity=0.9, filter="url(#soft2)") +
+        (glow_ if halo else "") +
         ellipse(cx, cy, rx, ry, fill="none", stroke=WHITE, sw=sw + 6) +
         ellipse(cx, cy, rx, ry, fill="none", stroke=RING, sw=sw, stroke_dasharray="%s %s" % (fmt(sw * 2.6), fmt(sw * 1.4))),
         transform=t)
 
 
-def ring_path(d, sw=7):
+def ring_path(d, sw=7, halo=True):
     """The ring of a named part as any closed or open path: for parts no ellipse fits (a
     jawline, a band of gum)."""
-    return (path(d, fill="none", stroke=GLOW, sw=sw * 3.2, opacity=0.9, filter="url(#soft2)") +
+    return ((path(d, fill="none", stroke=GLOW, sw=sw * 3.2, opacity=0.9, filter="url(#soft2)") if halo else "") +
             path(d, fill="none", stroke=WHITE, sw=sw + 6) +
             path(d, fill="none", stroke=RING, sw=sw, stroke_dasharray="%s %s" % (fmt(sw * 2.6), fmt(sw * 1.4))))
 

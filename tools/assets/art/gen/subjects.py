@@ -46,7 +46,8 @@ def eyebrow():
                                      fmt(oy + 12.6 * u), fmt(ox + x1 * u), fmt(oy + 14.4 * u))
         out += path(d, fill="none", stroke=HAIR_BOY, sw=2.4 * u)
     cx, cy = ox + 21 * u, oy + 13.6 * u
-    return out + ring(cx, cy, 4.2 * u, 2.6 * u, sw=5) + pointer(cx, cy - 2.6 * u - 8, -90, length=36)
+    # No glow: it would wash over the eye just below the brow.
+    return out + ring(cx, cy, 4.2 * u, 2.6 * u, sw=5, halo=False) + pointer(cx, cy - 2.6 * u - 8, -90, length=36)
 
 
 # --- the body drawn as a torso, for parts inside or on the trunk ---------------------------------
@@ -274,7 +275,7 @@ SUBJECTS = {
     "wrist": wrist,
     "forearm": Z.forearm,
     "finger": lambda: em("index-pointing-up"),
-    "palm": lambda: em("palm-up-hand", rings=[(15.5, 20, 7, 4.5)], arrow=(15.5, 25, 90, 36)),
+    "palm": Z.palm,
     # body and organs
     "muscles": Z.muscles,
     "veins": Z.veins,
@@ -297,7 +298,7 @@ SUBJECTS = {
     "ring_finger": lambda: em("hand-with-fingers-splayed", rings=[(9.6, 7.4, 3.2, 5.8, -12)]),
     "little_finger": lambda: em("hand-with-fingers-splayed", rings=[(4.6, 11.5, 3, 4.6, -20)]),
     "nail": Z.fingertip_nail,
-    "knuckle": lambda: em("raised-fist", rings=[(16, 6, 11.5, 3.8)]),
+    "knuckle": Z.knuckle,
     # alphabet extras
     "arms": arms,
     "chest": lambda: torso("chest"),
