@@ -241,13 +241,13 @@ void WebPlatform::installCallbacks() {
         EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
         [](int, const EmscriptenKeyboardEvent* e, void* data) -> EM_BOOL {
             WebPlatform& p = *self(data);
-            // Enter and Space let go end a held choice.
+            // Enter and Space let go end a held choice; the page's own buttons still hear them.
             const bool enter = std::strcmp(e->key, "Enter") == 0;
             if (enter || std::strcmp(e->key, " ") == 0) {
                 if (p.m_stopped) return EM_FALSE;
                 p.m_events.push_back(HostEvent::keyLifted(enter ? kKeyEnter : kKeySpace));
                 p.wake();
-                return EM_TRUE;
+                return EM_FALSE;
             }
             if (std::strcmp(e->key, "Escape") != 0 && std::strcmp(e->key, "GoBack") != 0 &&
                 std::strcmp(e->key, "BrowserBack") != 0)
