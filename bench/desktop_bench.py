@@ -153,7 +153,9 @@ def main():
     common = ["--settings", os.path.join(settings, "settings")]
     results = {}
 
-    with Xvfb(SCREEN, first=140) as x:
+    # The first free display from VANTORIK_DISPLAYS (a machine's share of them), else 140.
+    first = int(os.environ.get("VANTORIK_DISPLAYS", "140").split("-")[0])
+    with Xvfb(SCREEN, first=first) as x:
         env = env_for(x.display)
         if "first-frame" in wanted:
             # Warm the page cache and the shader cache first: every run then starts alike.
