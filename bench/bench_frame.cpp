@@ -1,7 +1,7 @@
 // One frame of the activity menu on the headless stage: the frame's update (input, actions,
 // scheduled calls, the scroll list) and the draw list built from the tree.
 #include "engine/input/Keys.hpp"
-#include "engine/render/DrawList.hpp"
+#include "engine/scene/DrawList.hpp"
 #include "engine/scene/ScreenCatalog.hpp"
 #include "platform/driver/HeadlessPlatform.hpp"
 

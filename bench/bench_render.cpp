@@ -3,9 +3,9 @@
 // renderer does. The draw-call counter is what the GPU would be asked for per frame. Also what
 // a picture's decode costs, and what refusing one too large to decode costs.
 #include "engine/assets/Assets.hpp"
-#include "engine/render/DrawList.hpp"
 #include "engine/render/gl/Batcher.hpp"
 #include "engine/render/gl/ImageData.hpp"
+#include "engine/scene/DrawList.hpp"
 #include "platform/driver/HeadlessPlatform.hpp"
 
 #include <benchmark/benchmark.h>

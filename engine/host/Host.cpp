@@ -26,8 +26,8 @@ Host::~Host() {
 
 bool Host::start(HostServices services) {
     stop();
-    Random::seed(services.seed);
-    Arc4Source::seed(services.seed);
+    Random::seed(services.seed.value_or(0));
+    Arc4Source::seed(services.seed.value_or(0));
     Assets::setRoot(std::move(services.assetsRoot));
     Assets::setReader(std::move(services.readAsset));
 

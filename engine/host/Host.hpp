@@ -5,6 +5,7 @@
 #include "engine/core/Geometry.hpp"
 #include "engine/host/ExitQuestion.hpp"
 #include "engine/host/FramePolicy.hpp"
+#include "engine/host/LaunchOptions.hpp"
 #include "engine/input/Touch.hpp"
 
 #include <cstdint>
@@ -22,16 +23,16 @@ class Presenter;
 class SettingsStore;
 class Stage;
 
-// What a platform hands the host when the game starts: its sound, its settings file, its
-// screen and how it reads packaged files and asks the child before leaving.
-struct HostServices {
+// What a platform hands the host when the game starts: the options it was started with,
+// whole (the frame, the seed, the scanning asked for ...), its sound, its settings file and
+// how it reads packaged files and asks the child before leaving. Without a seed both random
+// sources start from 0.
+struct HostServices : LaunchOptions {
     std::unique_ptr<AudioEngine> audio; // null: silent (or openSound)
     // A sound device that opens once the first picture is on screen (opening one can take a
     // while): the game's music and volumes are kept until then. Null from it: silent.
     std::function<std::unique_ptr<AudioEngine>()> openSound;
     std::unique_ptr<SettingsStore> settings; // null: kept in memory
-    Size frame{1080, 2340};                  // the device frame in pixels
-    std::uint32_t seed = 0;                  // seeds both random sources
     std::string assetsRoot = "assets";       // the folder the default reader reads from
     Assets::Reader readAsset;                // empty: the files under assetsRoot
     // Asks the user whether to leave the game; registered as the game's exit confirmation.
@@ -44,10 +45,6 @@ struct HostServices {
     // Called once the game has said what drawing surface it needs, before it launches: a
     // windowed platform opens its surface here. False stops the start.
     std::function<bool(const ContextAttributes&)> prepareDrawing;
-    // Scanning asked for at launch (--scan): milliseconds per step, 0 off; -1 leaves it as the
-    // settings say. The game keeps what is asked for in its settings.
-    int scanMillis = -1;
-    bool twoSwitches = false; // asks for switch control even without a pace
 };
 
 // One thing that happened on the platform since the last frame.

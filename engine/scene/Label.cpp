@@ -2,7 +2,7 @@
 
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/FontFace.hpp"
-#include "engine/render/DrawList.hpp"
+#include "engine/scene/DrawList.hpp"
 
 #include <cmath>
 

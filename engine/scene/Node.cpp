@@ -1,6 +1,6 @@
 #include "engine/scene/Node.hpp"
 
-#include "engine/input/EventDispatcher.hpp"
+#include "engine/scene/EventDispatcher.hpp"
 #include "engine/scene/Stage.hpp"
 
 #include <algorithm>

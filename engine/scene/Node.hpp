@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/action/Action.hpp"
 #include "engine/core/Geometry.hpp"
+#include "engine/scene/NodeAction.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "engine/scene/Sprite.hpp"
 
 #include "engine/assets/Assets.hpp"
-#include "engine/render/DrawList.hpp"
+#include "engine/scene/DrawList.hpp"
 
 namespace vk {
 

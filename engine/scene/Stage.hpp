@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/Geometry.hpp"
-#include "engine/input/EventDispatcher.hpp"
-#include "engine/input/KeyFocus.hpp"
 #include "engine/input/Touch.hpp"
+#include "engine/scene/EventDispatcher.hpp"
+#include "engine/scene/KeyFocus.hpp"
 #include "engine/scene/Node.hpp"
 
 #include <map>

@@ -1,7 +1,7 @@
 #include "engine/ui/Button.hpp"
 
 #include "engine/assets/Assets.hpp"
-#include "engine/render/DrawList.hpp"
+#include "engine/scene/DrawList.hpp"
 #include "engine/ui/ScrollView.hpp"
 
 namespace vk {

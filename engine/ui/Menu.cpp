@@ -2,7 +2,7 @@
 
 #include "engine/assets/Assets.hpp"
 #include "engine/input/Touch.hpp"
-#include "engine/render/DrawList.hpp"
+#include "engine/scene/DrawList.hpp"
 #include "engine/scene/Stage.hpp"
 
 namespace vk {

@@ -18,16 +18,65 @@ int clampNoted(const char* what, int value, int low, int high) {
                                            std::to_string(kept));
     return kept;
 }
+
+std::string seconds(int millis) {
+    const int tenths = (millis + 50) / 100;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
+}
+
+constexpr std::array kPaces = {0, ScanPace::kFaster, ScanPace::kUsual, ScanPace::kSlower};
+constexpr std::array kSwitches = {0, 1};
+constexpr std::array kRings = {100, 150, 200, 300, 50};
+constexpr std::array kLevels = {100, 75, 50, 25, 0};
+
+using Effect = AccessRow::Effect;
+const std::array kRows{
+    AccessRow{SettingsKey::Access_Scan_Millis, "option_scanning", "scan pace",
+              [](const AccessOptions& o) { return o.scanMillis; },
+              [](AccessOptions& o, int v) { o.scanMillis = v; }, ScanPace::kShortest,
+              ScanPace::kLongest, true, false, kPaces,
+              [](int v) {
+                  return v > 0 ? "Scanning: on, a step every " + seconds(v)
+                               : std::string("Scanning: off");
+              },
+              Effect::Focus},
+    AccessRow{SettingsKey::Access_Two_Switches, "option_switches", "switches",
+              [](const AccessOptions& o) { return int(o.twoSwitches); },
+              [](AccessOptions& o, int v) { o.twoSwitches = v != 0; }, 0, 1, false, true, kSwitches,
+              [](int v) {
+                  return std::string(v ? "Switches: two (Space moves, Enter chooses)"
+                                       : "Switches: one (the scan moves, any switch chooses)");
+              },
+              Effect::Focus},
+    AccessRow{SettingsKey::Access_Ring_Percent, "option_ring", "ring width",
+              [](const AccessOptions& o) { return o.ringPercent; },
+              [](AccessOptions& o, int v) { o.ringPercent = v; }, vk::KeyFocus::kRingLeast,
+              vk::KeyFocus::kRingMost, false, false, kRings,
+              [](int v) { return "Focus ring: " + std::to_string(v) + " % wide"; }, Effect::Focus},
+    AccessRow{SettingsKey::Access_Music_Percent, "option_music", "music level",
+              [](const AccessOptions& o) { return o.musicPercent; },
+              [](AccessOptions& o, int v) { o.musicPercent = v; }, 0, 100, false, false, kLevels,
+              [](int v) { return "Music: " + std::to_string(v) + " % loud"; }, Effect::Sound},
+    AccessRow{SettingsKey::Access_Voice_Percent, "option_voice", "voice level",
+              [](const AccessOptions& o) { return o.voicePercent; },
+              [](AccessOptions& o, int v) { o.voicePercent = v; }, 0, 100, false, false, kLevels,
+              [](int v) { return "Voices and sounds: " + std::to_string(v) + " % loud"; },
+              Effect::Sound},
+};
 } // namespace
 
+std::span<const AccessRow> accessRows() {
+    return kRows;
+}
+
 AccessOptions clampedAccessOptions(AccessOptions o) {
-    if (o.scanMillis < 0) o.scanMillis = clampNoted("scan pace", o.scanMillis, 0, 0);
-    if (o.scanMillis > 0)
-        o.scanMillis =
-            clampNoted("scan pace", o.scanMillis, ScanPace::kShortest, ScanPace::kLongest);
-    o.ringPercent = clampNoted("ring width", o.ringPercent, 50, 300);
-    o.musicPercent = clampNoted("music level", o.musicPercent, 0, 100);
-    o.voicePercent = clampNoted("voice level", o.voicePercent, 0, 100);
+    for (const AccessRow& row : accessRows()) {
+        const int v = row.get(o);
+        if (row.zeroIsOff && v <= 0)
+            row.set(o, v < 0 ? clampNoted(row.what, v, 0, 0) : 0);
+        else
+            row.set(o, clampNoted(row.what, v, row.least, row.most));
+    }
     return o;
 }
 
@@ -35,22 +84,21 @@ AccessOptions loadAccessOptions() {
     const vk::SettingsStore& store = vk::Stage::current()->settings();
     const AccessOptions usual;
     AccessOptions o;
-    o.scanMillis = store.getInt(SettingsKey::Access_Scan_Millis, usual.scanMillis);
-    o.twoSwitches = store.getBool(SettingsKey::Access_Two_Switches, usual.twoSwitches);
-    o.ringPercent = store.getInt(SettingsKey::Access_Ring_Percent, usual.ringPercent);
-    o.musicPercent = store.getInt(SettingsKey::Access_Music_Percent, usual.musicPercent);
-    o.voicePercent = store.getInt(SettingsKey::Access_Voice_Percent, usual.voicePercent);
+    for (const AccessRow& row : accessRows())
+        row.set(o, row.yesNo ? int(store.getBool(row.key, row.get(usual) != 0))
+                             : store.getInt(row.key, row.get(usual)));
     return clampedAccessOptions(o);
 }
 
 void saveAccessOptions(const AccessOptions& options) {
     const AccessOptions o = clampedAccessOptions(options);
     vk::SettingsStore& store = vk::Stage::current()->settings();
-    store.setInt(SettingsKey::Access_Scan_Millis, o.scanMillis);
-    store.setBool(SettingsKey::Access_Two_Switches, o.twoSwitches);
-    store.setInt(SettingsKey::Access_Ring_Percent, o.ringPercent);
-    store.setInt(SettingsKey::Access_Music_Percent, o.musicPercent);
-    store.setInt(SettingsKey::Access_Voice_Percent, o.voicePercent);
+    for (const AccessRow& row : accessRows()) {
+        if (row.yesNo)
+            store.setBool(row.key, row.get(o) != 0);
+        else
+            store.setInt(row.key, row.get(o));
+    }
     store.flush();
 }
 

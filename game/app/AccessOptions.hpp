@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+#include <span>
+#include <string>
+
 // The ways in for children who do not use touch, kept in the settings store: the scanning
 // focus (its pace, one or two switches), the focus ring's width, and the music and voice
 // levels. Missing keys read as the defaults below; odd stored values are clamped on load.
@@ -20,6 +24,27 @@ inline constexpr int kSlower = 2500;
 inline constexpr int kShortest = 250;
 inline constexpr int kLongest = 10000;
 } // namespace ScanPace
+
+// The options one row each, read by loading, saving and clamping here and by the grown-ups'
+// corner: the settings key, the value in AccessOptions (its default is the struct's), the
+// range a stored value is kept in, the choices the corner's Change steps through (a value none
+// of them goes to the first), the corner's line, and how it takes effect. A new option is a
+// field above and a row in AccessOptions.cpp.
+struct AccessRow {
+    enum class Effect { Focus, Sound }; // applyAccessOptions; SoundLevels
+    const char* key;
+    const char* name; // the corner's line (its Change button adds "_change")
+    const char* what; // in log lines
+    int (*get)(const AccessOptions&);
+    void (*set)(AccessOptions&, int);
+    int least, most; // for a pace, 0 (off) is kept as well
+    bool zeroIsOff;
+    bool yesNo; // stored as a bool
+    std::span<const int> choices;
+    std::string (*text)(int value);
+    Effect effect;
+};
+std::span<const AccessRow> accessRows();
 
 // From the game's settings store; odd values clamped.
 AccessOptions loadAccessOptions();

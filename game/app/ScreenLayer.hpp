@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/action/Action.hpp"
 #include "engine/input/Touch.hpp"
 #include "engine/scene/Node.hpp"
 #include "engine/scene/Stage.hpp"

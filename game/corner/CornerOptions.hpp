@@ -3,9 +3,9 @@
 #include "engine/core/Geometry.hpp"
 #include "game/app/AccessOptions.hpp"
 
-#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vk {
 class Label;
@@ -13,18 +13,14 @@ class Node;
 class Sprite;
 } // namespace vk
 
-// The grown-ups' options in the corner, one row each: scanning and its pace, one or two
-// switches, the focus ring's width, and the music and voice levels. A row is its value as a
-// label and a button that steps it to the next choice; each step is saved (and flushed) and
-// takes effect at once.
+// The grown-ups' options in the corner, one line for each row of the access options
+// (accessRows(): scanning and its pace, one or two switches, the focus ring's width, the music
+// and voice levels): its value as a label and a button that steps it to the row's next choice;
+// each step is saved (and flushed) and takes effect at once.
 class CornerOptions {
 public:
-    enum Row { Scanning, Switches, Ring, Music, Voice, kRows };
-    // The choices each row steps through, in order, then round again.
-    static constexpr std::array<int, 4> kPaces = {0, ScanPace::kFaster, ScanPace::kUsual,
-                                                  ScanPace::kSlower};
-    static constexpr std::array<int, 5> kRings = {100, 150, 200, 300, 50};
-    static constexpr std::array<int, 5> kLevels = {100, 75, 50, 25, 0};
+    // Some rows by name, as accessRows() lists them.
+    enum Row { Scanning, Switches, Ring, Music, Voice };
 
     // Builds the rows, the first at `top`, `step` apart (design points), with the corner's
     // own labels and buttons.
@@ -39,6 +35,6 @@ public:
     static std::string rowText(Row row, const AccessOptions& options);
     static AccessOptions stepped(Row row, AccessOptions options);
 
-    std::array<vk::Label*, kRows> labels{};
-    std::array<vk::Sprite*, kRows> buttons{};
+    std::vector<vk::Label*> labels;   // by row
+    std::vector<vk::Sprite*> buttons; // by row
 };

@@ -2,7 +2,7 @@
 
 #include "engine/core/DistinctDraws.hpp"
 #include "engine/core/Random.hpp"
-#include "engine/input/KeyFocus.hpp"
+#include "engine/scene/KeyFocus.hpp"
 #include "engine/scene/Label.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/Stage.hpp"

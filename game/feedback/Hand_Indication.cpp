@@ -1,5 +1,6 @@
 #include "game/feedback/Hand_Indication.hpp"
 
+#include "engine/action/Action.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/fx/ParticleSystem.hpp"
 #include "engine/scene/Sprite.hpp"

@@ -146,10 +146,9 @@ static_assert(Player<DesktopPlatform>);
 
 HostServices DesktopPlatform::services() {
     HostServices services;
+    static_cast<LaunchOptions&>(services) = m_options;
+    // The window plays a new game every time (--seed is for scripts).
     services.seed = std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
-    services.frame = m_options.frame;
-    services.scanMillis = m_options.scanMillis;
-    services.twoSwitches = m_options.twoSwitches;
     services.assetsRoot = m_options.assetsDir.empty() ? findAssetsDir() : m_options.assetsDir;
     m_assetsRoot = services.assetsRoot;
     const std::string settingsFile =
@@ -344,14 +343,9 @@ int DesktopPlatform::run() {
 
 int runScript(const ScriptOptions& options, std::istream& script) {
     returnLargeBlocks();
-    HeadlessPlatform::Options headless;
-    headless.frame = options.frame;
-    headless.settingsFile = options.settingsFile;
-    headless.assetsDir = options.assetsDir.empty() ? findAssetsDir() : options.assetsDir;
+    HeadlessPlatform::Options headless{options};
+    if (headless.assetsDir.empty()) headless.assetsDir = findAssetsDir();
     Log::debug(kTag, "assets: " + headless.assetsDir);
-    headless.seed = options.seed;
-    headless.scanMillis = options.scanMillis;
-    headless.twoSwitches = options.twoSwitches;
     HeadlessPlatform platform(headless);
 
     std::string why;

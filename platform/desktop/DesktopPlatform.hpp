@@ -2,6 +2,7 @@
 
 #include "engine/core/Geometry.hpp"
 #include "engine/host/Host.hpp"
+#include "engine/host/LaunchOptions.hpp"
 #include "engine/host/Player.hpp"
 #include "platform/desktop/GlSurface.hpp"
 #include "platform/desktop/InputTranslator.hpp"
@@ -29,15 +30,10 @@ class Stage;
 // delay or scheduled call falls due, so a screen that stands still costs nothing.
 class DesktopPlatform {
 public:
-    struct Options {
-        Size frame{1080, 2340};   // the device frame; the window shows it scaled to fit
-        std::string settingsFile; // empty: the user's data folder
-        std::string assetsDir;    // empty: installed beside the program, else the repository's
-        bool fullscreen = false;
-        std::string startScreen; // a class of the screen table to start on instead of the title
-        int scanMillis = -1;     // --scan: ms per scanning step, 0 off; -1: as the settings say
-        bool twoSwitches = false;
-    };
+    // The frame (the window shows it scaled to fit), the settings file (empty: the user's data
+    // folder), the assets (empty: installed beside the program, else the repository's),
+    // fullscreen, a screen to start on instead of the title, the scanning asked for.
+    using Options = LaunchOptions;
 
     explicit DesktopPlatform(Options options);
     ~DesktopPlatform();
@@ -83,14 +79,7 @@ std::string findAssetsDir();
 // `vantorik --script`: the script driver's protocol on the virtual clock of the headless
 // platform, plus `shot FILE.png`, which draws the current frame offscreen at the frame size
 // and writes it as a PNG. Needs no display: SDL's offscreen driver and software GL will do.
-struct ScriptOptions {
-    Size frame{1080, 2340};
-    std::string settingsFile;
-    std::string assetsDir;
-    std::optional<std::uint32_t> seed;
-    int scanMillis = -1;
-    bool twoSwitches = false;
-};
+using ScriptOptions = LaunchOptions;
 int runScript(const ScriptOptions& options, std::istream& script);
 
 // Draws what the stage shows at width by height pixels and writes it to a PNG file

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Geometry.hpp"
+#include "engine/input/Gamepad.hpp"
 #include "engine/input/Touch.hpp"
 
 #include <cstdint>
@@ -33,11 +34,10 @@ bool onFrame(Vec2 window, Size windowSize, Size frame);
 
 // Turns SDL events into the game's touches, wheel, keys and lifecycle. The left mouse button
 // is touch 0; fingers get ids from 1. A press or a wheel outside the game's box in the window
-// is not the game's; a finger that goes on past the box's edge stays on the edge. The arrows,
-// Tab (Shift+Tab), Enter, Space and Backspace are the focus keys; a game controller's d-pad and
-// left stick move the focus, A presses and B is the back key. Minimising, hiding or losing
-// focus enters the background, restoring or regaining focus the foreground, each once however
-// many window events SDL sends; touches still down are cancelled on the way into the
+// is not the game's; a finger that goes on past the box's edge stays on the edge. The keys and a
+// game controller's buttons and stick mean what engine/input's tables say. Minimising, hiding or
+// losing focus enters the background, restoring or regaining focus the foreground, each once
+// however many window events SDL sends; touches still down are cancelled on the way into the
 // background.
 class InputTranslator {
 public:
@@ -49,6 +49,12 @@ public:
 private:
     void enterBackground(InputEffects& out);
     void keyDown(const SDL_Event& e, InputEffects& out);
+    void keyUp(const SDL_Event& e, InputEffects& out);
+    void windowEvent(const SDL_Event& e, InputEffects& out);
+    void mouseButton(const SDL_Event& e, Size window, InputEffects& out);
+    void finger(const SDL_Event& e, Size window, InputEffects& out);
+    void wheel(const SDL_Event& e, Size window, InputEffects& out);
+    void padButton(const SDL_Event& e, InputEffects& out);
     void stick(const SDL_Event& e, InputEffects& out);
     void enterForeground(InputEffects& out);
 
@@ -62,9 +68,7 @@ private:
     };
     std::map<std::int64_t, Finger> m_fingers;
     int m_nextFinger = 1;
-    // Which way each controller's left stick leans (0 when near the middle), per axis: a
-    // lean is one step of the focus, however long it is held.
-    std::map<std::int64_t, int> m_stickLean;
+    StickSteps m_stick;
 };
 
 } // namespace vk

@@ -1,94 +1,12 @@
 #include "platform/driver/CommandLine.hpp"
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
 
 namespace vk {
-namespace {
-using Option = CommandLine::Option;
-
-constexpr std::array kOptions{
-    Option{"--help", "-h", false,
-           [](LaunchOptions& o, const std::string&, std::string&) {
-               o.help = true;
-               return true;
-           }},
-    Option{"--version", nullptr, false,
-           [](LaunchOptions& o, const std::string&, std::string&) {
-               o.version = true;
-               return true;
-           }},
-    Option{"--fullscreen", nullptr, false,
-           [](LaunchOptions& o, const std::string&, std::string&) {
-               o.fullscreen = true;
-               return true;
-           }},
-    Option{"--script", nullptr, true,
-           [](LaunchOptions& o, const std::string& v, std::string&) {
-               o.script = v;
-               return true;
-           }},
-    Option{"--screen", nullptr, true,
-           [](LaunchOptions& o, const std::string& v, std::string&) {
-               o.startScreen = v;
-               return true;
-           }},
-    Option{"--assets", nullptr, true,
-           [](LaunchOptions& o, const std::string& v, std::string&) {
-               o.assetsDir = v;
-               return true;
-           }},
-    Option{"--settings", nullptr, true,
-           [](LaunchOptions& o, const std::string& v, std::string&) {
-               o.settingsFile = v;
-               return true;
-           }},
-    Option{"--import-settings", nullptr, true,
-           [](LaunchOptions& o, const std::string& v, std::string&) {
-               o.importSettings = v;
-               return true;
-           }},
-    Option{"--frame", nullptr, true,
-           [](LaunchOptions& o, const std::string& v, std::string& error) {
-               if (CommandLine::parseFrameSize(v, o.frame)) return true;
-               error = "--frame takes WxH, e.g. 1080x2340";
-               return false;
-           }},
-    Option{"--seed", nullptr, true,
-           [](LaunchOptions& o, const std::string& v, std::string& error) {
-               std::uint32_t seed = 0;
-               if (!CommandLine::parseSeed(v, seed)) {
-                   error = "--seed takes a number from 0 to 4294967295";
-                   return false;
-               }
-               o.seed = seed;
-               return true;
-           }},
-    Option{"--scan", nullptr, true,
-           [](LaunchOptions& o, const std::string& v, std::string& error) {
-               if (CommandLine::parseScanSeconds(v, o.scanMillis)) return true;
-               error = "--scan takes seconds per step: 0 (off) or 0.25 to 10";
-               return false;
-           }},
-    Option{"--two-switches", nullptr, false,
-           [](LaunchOptions& o, const std::string&, std::string&) {
-               o.twoSwitches = true;
-               return true;
-           }},
-    Option{"--verbose", nullptr, false,
-           [](LaunchOptions& o, const std::string&, std::string&) {
-               o.verbose = true;
-               return true;
-           }},
-};
-} // namespace
-
 CommandLine::CommandLine(std::string program, std::string usage,
                          std::initializer_list<std::string_view> accepted)
     : m_program(std::move(program)), m_usage(std::move(usage)) {
-    for (const Option& o : kOptions)
+    for (const Option& o : launchOptionRows())
         for (std::string_view name : accepted)
             if (name == o.name) m_accepted.push_back(&o);
 }
@@ -142,31 +60,53 @@ int CommandLine::refuse(const std::string& why) const {
     return 2;
 }
 
-bool CommandLine::parseFrameSize(const std::string& text, Size& out) {
-    unsigned w = 0, h = 0;
-    char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%u%c%u%c", &w, &x, &h, &extra) != 3 || x != 'x') return false;
-    if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
-    out = {float(w), float(h)};
-    return true;
+CommandLine CommandLine::desktop() {
+    return CommandLine(
+        "vantorik",
+        "usage: vantorik [--frame WxH] [--fullscreen] [--settings FILE] [--assets DIR]\n"
+        "                [--screen CLASS] [--scan SECONDS] [--two-switches] [--verbose]\n"
+        "                [--import-settings FILE]\n"
+        "       vantorik --script FILE|- [--frame WxH] [--settings FILE] [--assets DIR]\n"
+        "                [--seed N] [--scan SECONDS] [--two-switches]\n"
+        "       vantorik --version | --help\n"
+        "A children's game about the human body, in a window; with --script, played from a\n"
+        "driver script without one.\n"
+        "  --frame WxH      the device frame in pixels the game lays itself out for\n"
+        "                   (default 1080x2340, a phone; 1536x2048 is a tablet)\n"
+        "  --fullscreen     start in fullscreen\n"
+        "  --settings FILE  keep the settings in FILE\n"
+        "  --assets DIR     play from another assets folder (default: share/vantorik/assets\n"
+        "                   beside the program)\n"
+        "  --screen CLASS   start on that screen of the game instead of the title\n"
+        "  --scan SECONDS   the focus steps by itself (one switch: Space, Enter or a click acts)\n"
+        "  --two-switches   Space steps the focus, Enter or a click acts\n"
+        "  --verbose        every log line to the terminal, not only warnings and errors\n"
+        "                   (VANTORIK_VERBOSE=1 in the environment does the same)\n"
+        "  --script FILE|-  play a driver script (- reads standard input) on a virtual clock;\n"
+        "                   `shot NAME.png` writes the current frame\n"
+        "  --seed N         with --script: seed the random sources\n"
+        "  --import-settings FILE\n"
+        "                   take the progress from another device's settings file (a damaged\n"
+        "                   file is refused and nothing changes), then play\n"
+        "  --version        print the version and exit\n"
+        "  -h, --help       print this help and exit\n"
+        "Settings live in $XDG_DATA_HOME/vantorik/settings (~/.local/share/vantorik/settings\n"
+        "when XDG_DATA_HOME is not set). In the window Escape is the back key (on the menu it\n"
+        "asks whether to leave: Return or Escape stays, Leave is held for a second and a\n"
+        "half), F11 switches fullscreen, the wheel scrolls lists, and the arrows, Tab, Enter\n"
+        "and Space play.\n",
+        {"--help", "--version", "--fullscreen", "--script", "--screen", "--assets", "--settings",
+         "--frame", "--seed", "--scan", "--two-switches", "--import-settings", "--verbose"});
 }
 
-bool CommandLine::parseSeed(const std::string& text, std::uint32_t& out) {
-    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
-    char* end = nullptr;
-    const unsigned long long seed = std::strtoull(text.c_str(), &end, 10);
-    if (*end != '\0' || seed > 0xFFFFFFFFull) return false;
-    out = std::uint32_t(seed);
-    return true;
-}
-
-bool CommandLine::parseScanSeconds(const std::string& text, int& millis) {
-    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
-    char* end = nullptr;
-    const double seconds = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || !(seconds == 0 || (seconds >= 0.25 && seconds <= 10))) return false;
-    millis = int(seconds * 1000 + 0.5);
-    return true;
+CommandLine CommandLine::driver() {
+    return CommandLine(
+        "vantorik-driver",
+        "usage: vantorik-driver [--script FILE|-] [--assets DIR] [--settings FILE] [--frame WxH] "
+        "[--seed N] [--scan SECONDS] [--two-switches]\n"
+        "       vantorik-driver --version | --help\n",
+        {"--help", "--version", "--script", "--assets", "--settings", "--frame", "--seed", "--scan",
+         "--two-switches"});
 }
 
 } // namespace vk

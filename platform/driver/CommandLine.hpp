@@ -1,8 +1,7 @@
 #pragma once
 
-#include "engine/core/Geometry.hpp"
+#include "engine/host/LaunchOptions.hpp"
 
-#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -11,40 +10,20 @@
 
 namespace vk {
 
-// What a player was asked for on its command line.
-struct LaunchOptions {
-    std::optional<std::string> script; // --script FILE, or - for stdin; none: no script
-    std::string assetsDir;             // --assets DIR; empty: the player's default
-    std::string settingsFile;          // --settings FILE; empty: the player's default
-    Size frame{1080, 2340};            // --frame WxH, the device frame in pixels
-    std::optional<std::uint32_t> seed; // --seed N, both random sources
-    bool fullscreen = false;           // --fullscreen
-    std::string startScreen;           // --screen CLASS, a class of the screen catalog
-    bool help = false;                 // --help or -h
-    std::string importSettings;        // --import-settings FILE, another device's settings
-    bool version = false;              // --version
-    int scanMillis = -1;               // --scan SECONDS, in ms (0 off); -1: as the settings say
-    bool twoSwitches = false;          // --two-switches: Space steps the focus, Enter acts
-    bool verbose = false;              // --verbose: every log line to the terminal
-};
-
-// The players' one command-line reader. Every option is a row of one table (its names,
-// whether it takes a value, how the value is stored); each program names the rows it takes,
-// so a new option is one row and a name in the programs that take it.
+// The players' one command-line reader, over the host's table of options (LaunchOptions.hpp):
+// each program names the rows it takes and has its usage text here.
 class CommandLine {
 public:
-    struct Option {
-        const char* name;  // "--frame"
-        const char* alias; // another name ("-h"), or null
-        bool takesValue;
-        // Stores the value; false with the reason when it is not valid.
-        bool (*apply)(LaunchOptions& options, const std::string& value, std::string& error);
-    };
+    using Option = LaunchOption;
 
     // `program` names the program in messages; `usage` is its help text; `accepted` the
     // names of the options it takes.
     CommandLine(std::string program, std::string usage,
                 std::initializer_list<std::string_view> accepted);
+
+    // The desktop player (vantorik) and the script driver (vantorik-driver).
+    static CommandLine desktop();
+    static CommandLine driver();
 
     // Reads the arguments after the program's name. False with the reason in `error` on the
     // first one that is not valid.
@@ -60,13 +39,16 @@ public:
     // Says why on stderr, then the usage; returns the exit code for a refused command line.
     int refuse(const std::string& why) const;
 
-    // The option values, read strictly: anything else is refused.
-    // "WxH" in pixels, each side 16 to 16384.
-    static bool parseFrameSize(const std::string& text, Size& out);
-    // A seed from 0 to 4294967295.
-    static bool parseSeed(const std::string& text, std::uint32_t& out);
-    // Seconds per scanning step, 0 (off) or 0.25 to 10, given back in milliseconds.
-    static bool parseScanSeconds(const std::string& text, int& millis);
+    // The option values, read strictly (LaunchOptions.hpp).
+    static bool parseFrameSize(const std::string& text, Size& out) {
+        return vk::parseFrameSize(text, out);
+    }
+    static bool parseSeed(const std::string& text, std::uint32_t& out) {
+        return vk::parseSeed(text, out);
+    }
+    static bool parseScanSeconds(const std::string& text, int& millis) {
+        return vk::parseScanSeconds(text, millis);
+    }
 
 private:
     const Option* find(std::string_view arg) const;

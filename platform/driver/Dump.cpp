@@ -3,6 +3,7 @@
 #include "engine/core/StateFields.hpp"
 #include "engine/scene/Label.hpp"
 #include "engine/scene/Stage.hpp"
+#include "platform/driver/FocusState.hpp"
 #include "platform/driver/HeadlessPlatform.hpp"
 #include "platform/driver/JsonWriter.hpp"
 
@@ -93,11 +94,7 @@ std::string dumpState(HeadlessPlatform& p) {
     j.key("screen").value(p.screenName());
     j.key("transition").value(stage.inTransition());
     j.key("dispatch").value(stage.events().isEnabled());
-    // The keys' focus: whether its ring shows, whether the keys carry a piece, the scanning.
-    j.key("focusRing").value(stage.focus().ringShown());
-    j.key("keyCarrying").value(stage.focus().carrying(stage.events()));
-    j.key("scanMillis").value(stage.focus().scanMillis());
-    j.key("twoSwitches").value(stage.focus().twoSwitches());
+    writeFocusState(j, stage, FocusReader::Dump);
 
     // The game's state, as the game lists it.
     j.key("globals").beginObject();

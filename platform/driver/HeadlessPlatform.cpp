@@ -52,11 +52,9 @@ void HeadlessPlatform::launch() {
 
 HostServices HeadlessPlatform::services() {
     HostServices services;
+    static_cast<LaunchOptions&>(services) = m_options;
     services.audio = std::move(m_ownAudio);
     services.settings = std::move(m_ownSettings);
-    services.frame = m_options.frame;
-    services.scanMillis = m_options.scanMillis;
-    services.twoSwitches = m_options.twoSwitches;
     services.seed = m_options.seed.value_or(
         std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     services.assetsRoot = m_options.assetsDir.empty() ? defaultAssetsDir() : m_options.assetsDir;

@@ -3,6 +3,7 @@
 #include "engine/core/Geometry.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/host/Host.hpp"
+#include "engine/host/LaunchOptions.hpp"
 #include "engine/host/Player.hpp"
 #include "engine/input/Touch.hpp"
 #include "engine/scene/Stage.hpp"
@@ -24,17 +25,12 @@ namespace vk {
 class HeadlessPlatform {
 public:
     static constexpr std::int64_t kWallClockStart = 1798102800; // 2026-12-24 09:00 UTC
-    struct Options {
-        Size frame{1080, 2340};            // device frame in pixels
-        std::string settingsFile;          // empty: settings in memory
-        std::string assetsDir;             // empty: the repository's assets folder
-        std::optional<std::uint32_t> seed; // both random sources; none: from the clock
-        bool echoLog = true;               // log lines to stderr as well
+    // The launch options, and what only the driver has.
+    struct Options : LaunchOptions {
+        bool echoLog = true; // log lines to stderr as well
         // The calendar time at launch (seconds since 1970 UTC, in UTC), which then runs
         // with the virtual clock: what the game shows of it is the same on every run.
         std::int64_t wallClockStart = kWallClockStart;
-        int scanMillis = -1; // scanning asked for: ms per step, 0 off, -1 stored
-        bool twoSwitches = false;
     };
     struct LogLine {
         double time;

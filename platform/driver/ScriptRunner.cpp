@@ -51,20 +51,6 @@ Vec2 point(const std::vector<double>& v, std::size_t i) {
 constexpr double kMaxWait = 24 * 3600.0; // a script that waits longer is surely mistyped
 constexpr int kMaxFinger = 31;
 
-// The keys `key NAME` presses, by name.
-struct NamedKey {
-    const char* name;
-    int code;
-};
-constexpr std::array kKeys{
-    NamedKey{"back", kKeyBack},           NamedKey{"up", kKeyUp},
-    NamedKey{"down", kKeyDown},           NamedKey{"left", kKeyLeft},
-    NamedKey{"right", kKeyRight},         NamedKey{"tab", kKeyTab},
-    NamedKey{"shift-tab", kKeyShiftTab},  NamedKey{"enter", kKeyEnter},
-    NamedKey{"space", kKeySpace},         NamedKey{"escape", kKeyEscape},
-    NamedKey{"backspace", kKeyBackspace},
-};
-
 using Call = ScriptRunner::Call;
 
 bool wait(ScriptRunner& r, Call& c) {
@@ -131,13 +117,11 @@ bool wheel(ScriptRunner& r, Call& c) {
 
 bool key(ScriptRunner& r, Call& c) {
     const std::vector<std::string> w = words(c.rest);
-    const NamedKey* found = nullptr;
-    for (const NamedKey& k : kKeys)
-        if (w.size() == 1 && w[0] == k.name) found = &k;
+    const KeyRow* found = w.size() == 1 ? keyForScript(w[0]) : nullptr;
     if (!found) {
         std::string names;
-        for (const NamedKey& k : kKeys)
-            names += (names.empty() ? "" : ", ") + std::string(k.name);
+        for (const KeyRow& k : kKeyRows)
+            names += (names.empty() ? "" : ", ") + std::string(k.scriptName);
         c.error = "key takes one name: " + names;
         return false;
     }

@@ -8,13 +8,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    const vk::CommandLine commandLine(
-        "vantorik-driver",
-        "usage: vantorik-driver [--script FILE|-] [--assets DIR] [--settings FILE] [--frame WxH] "
-        "[--seed N] [--scan SECONDS] [--two-switches]\n"
-        "       vantorik-driver --version | --help\n",
-        {"--help", "--version", "--script", "--assets", "--settings", "--frame", "--seed", "--scan",
-         "--two-switches"});
+    const vk::CommandLine commandLine = vk::CommandLine::driver();
     vk::LaunchOptions launch;
     if (const auto code = commandLine.read(argc, argv, launch)) return *code;
 
@@ -27,14 +21,7 @@ int main(int argc, char** argv) {
         in = &file;
     }
 
-    vk::HeadlessPlatform::Options options;
-    options.frame = launch.frame;
-    options.settingsFile = launch.settingsFile;
-    options.assetsDir = launch.assetsDir;
-    options.seed = launch.seed;
-    options.scanMillis = launch.scanMillis;
-    options.twoSwitches = launch.twoSwitches;
-    vk::HeadlessPlatform platform(options);
+    vk::HeadlessPlatform platform(vk::HeadlessPlatform::Options{launch});
     platform.launch();
     vk::ScriptRunner runner(platform, std::cout, std::cerr);
     return runner.run(*in);

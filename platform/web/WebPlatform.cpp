@@ -10,6 +10,7 @@
 #include "engine/store/FileStore.hpp"
 #include "engine/store/SettingsImport.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "platform/driver/FocusState.hpp"
 #include "platform/driver/JsonWriter.hpp"
 #include "platform/web/WebAudio.hpp"
 #include "platform/web/WebBridge.hpp"
@@ -20,7 +21,6 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <set>
 
@@ -104,10 +104,7 @@ bool WebPlatform::start(const Options& options) {
 HostServices WebPlatform::services() {
     const Options& options = m_options;
     HostServices services;
-    services.frame = options.frame;
-    services.seed = options.seed;
-    services.scanMillis = options.scanMillis;
-    services.twoSwitches = options.twoSwitches;
+    static_cast<LaunchOptions&>(services) = options;
     services.readAsset = readPackaged;
     services.audio = std::make_unique<WebAudio>();
     if (options.keepSettings)
@@ -159,6 +156,12 @@ bool WebPlatform::openContext(const ContextAttributes& attributes) {
 }
 
 void WebPlatform::installCallbacks() {
+    installPointerCallbacks();
+    installKeyCallbacks();
+    installPageCallbacks();
+}
+
+void WebPlatform::installPointerCallbacks() {
     emscripten_set_mousedown_callback(
         kCanvas, this, EM_TRUE, [](int, const EmscriptenMouseEvent* e, void* data) -> EM_BOOL {
             WebPlatform& p = *self(data);
@@ -213,14 +216,17 @@ void WebPlatform::installCallbacks() {
     emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, onTouch);
     emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, onTouch);
     emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, onTouch);
+}
 
+void WebPlatform::installKeyCallbacks() {
     // The focus keys; their default (Tab leaving the canvas, Space scrolling) is kept off.
     emscripten_set_keydown_callback(
         EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
         [](int, const EmscriptenKeyboardEvent* e, void* data) -> EM_BOOL {
             WebPlatform& p = *self(data);
             if (p.m_stopped) return EM_FALSE;
-            const std::optional<int> code = focusKeyForDom(e->key, e->shiftKey, e->repeat);
+            const std::optional<int> code =
+                focusKeyNamed(KeyNames::Browser, e->key, e->shiftKey, e->repeat);
             if (!code) return EM_FALSE;
             p.m_events.push_back(HostEvent::keyPressed(*code));
             p.wake();
@@ -237,24 +243,27 @@ void WebPlatform::installCallbacks() {
     };
     emscripten_set_gamepadconnected_callback(this, EM_TRUE, onPad);
     emscripten_set_gamepaddisconnected_callback(this, EM_TRUE, onPad);
-    emscripten_set_keyup_callback(
-        EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
-        [](int, const EmscriptenKeyboardEvent* e, void* data) -> EM_BOOL {
-            WebPlatform& p = *self(data);
-            // Enter and Space let go end a held choice; the page's own buttons still hear them.
-            const bool enter = std::strcmp(e->key, "Enter") == 0;
-            if (enter || std::strcmp(e->key, " ") == 0) {
-                if (p.m_stopped) return EM_FALSE;
-                p.m_events.push_back(HostEvent::keyLifted(enter ? kKeyEnter : kKeySpace));
-                p.wake();
-                return EM_FALSE;
-            }
-            if (std::strcmp(e->key, "Escape") != 0 && std::strcmp(e->key, "GoBack") != 0 &&
-                std::strcmp(e->key, "BrowserBack") != 0)
-                return EM_FALSE;
-            self(data)->back();
-            return EM_TRUE;
-        });
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
+                                  [](int, const EmscriptenKeyboardEvent* e, void* data) -> EM_BOOL {
+                                      WebPlatform& p = *self(data);
+                                      // Enter and Space let go end a held choice; the page's own
+                                      // buttons still hear them.
+                                      const std::optional<int> code =
+                                          focusKeyNamed(KeyNames::Browser, e->key, false, false);
+                                      if (code && (*code == kKeyEnter || *code == kKeySpace)) {
+                                          if (p.m_stopped) return EM_FALSE;
+                                          p.m_events.push_back(HostEvent::keyLifted(*code));
+                                          p.wake();
+                                          return EM_FALSE;
+                                      }
+                                      if (!isBackKeyNamed(KeyNames::Browser, e->key))
+                                          return EM_FALSE;
+                                      p.back();
+                                      return EM_TRUE;
+                                  });
+}
+
+void WebPlatform::installPageCallbacks() {
     emscripten_set_visibilitychange_callback(
         this, EM_TRUE, [](int, const EmscriptenVisibilityChangeEvent* e, void* data) -> EM_BOOL {
             if (e->hidden)
@@ -439,21 +448,6 @@ void WebPlatform::back() {
     wake();
 }
 
-namespace {
-const Node* findIn(const Node& n, const Node* wanted) {
-    if (&n == wanted) return &n;
-    for (const auto& c : n.children())
-        if (const Node* found = findIn(*c, wanted)) return found;
-    return nullptr;
-}
-} // namespace
-
-const Node* WebPlatform::focusedNode(const Stage& stage) {
-    // The focus is only compared with, never followed: it is found in the tree first.
-    const Scene* scene = stage.runningScene();
-    return scene ? findIn(*scene, stage.focus().focused()) : nullptr;
-}
-
 void WebPlatform::readGamepads() {
     if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
     const int count = emscripten_get_num_gamepads();
@@ -515,15 +509,7 @@ std::string WebPlatform::state() const {
         // The keys' focus, for the page's tests: the focused node, the ring, a carried piece.
         const Stage& stage = m_host.stage();
         j.key("focus").beginObject();
-        j.key("ring").value(stage.focus().ringShown());
-        j.key("carrying").value(stage.focus().carrying(stage.events()));
-        j.key("scanMillis").value(stage.focus().scanMillis());
-        if (const Node* n = focusedNode(stage)) {
-            j.key("type").value(n->typeName());
-            j.key("name").value(n->name());
-            const std::string* picture = n->picture();
-            j.key("texture").value(picture ? *picture : std::string());
-        }
+        writeFocusState(j, stage, FocusReader::Page);
         j.endObject();
     }
     j.key("canvas").beginArray().value(m_width).value(m_height).endArray();

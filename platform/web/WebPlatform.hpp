@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/host/Host.hpp"
+#include "engine/host/LaunchOptions.hpp"
 #include "engine/host/Player.hpp"
 #include "engine/host/Presenter.hpp"
 #include "platform/web/WebInput.hpp"
@@ -32,13 +33,10 @@ class SettingsStore;
 // browser restores it; a new renderer then uploads every picture again.
 class WebPlatform final : public Presenter {
 public:
-    struct Options {
-        Size frame{1080, 2340};   // the device frame: the canvas in device pixels
+    // The launch options the page's address gave, and what only the page has.
+    struct Options : LaunchOptions {
         std::string settingsText; // what the page read from IndexedDB; empty on a first visit
         bool keepSettings = true; // false: the page has no IndexedDB, settings live in memory
-        std::uint32_t seed = 0;
-        int scanMillis = -1;      // ?scan=SECONDS: ms per scanning step, 0 off; -1 as stored
-        bool twoSwitches = false; // ?switches=2: Space steps the focus, Enter acts
     };
 
     WebPlatform();
@@ -86,9 +84,11 @@ private:
     void stopGame();
     bool openContext(const ContextAttributes& attributes);
     void installCallbacks();
+    void installPointerCallbacks(); // mouse, wheel, touch
+    void installKeyCallbacks();     // keys and gamepads
+    void installPageCallbacks();    // visibility, size, focus, the WebGL context
     void queue(const std::vector<TouchInput>& touches);
     // The keys' focused node, found in the running scene (null when it has gone).
-    static const Node* focusedNode(const Stage& stage);
     // The gamepads' buttons and sticks since the last frame, as focus keys.
     void readGamepads();
     CanvasBox canvasBox() const;

@@ -1,6 +1,8 @@
 // The web player's entry points: the page (vantorik-page.js) calls these once it has the
 // title's pictures and the stored settings, and once the other packaged files are in.
 #include "engine/assets/Assets.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/host/LaunchOptions.hpp"
 #include "platform/web/WebInput.hpp"
 #include "platform/web/WebPlatform.hpp"
 
@@ -8,6 +10,7 @@
 #include <emscripten/html5.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 // The one game of the page: it lives as long as the page.
@@ -18,27 +21,31 @@ std::string g_state;
 extern "C" {
 
 // Starts the game on the page's canvas; 1 when it runs. The settings text is `settingsLength`
-// bytes at `settingsText`, on the module's heap (the page frees it after the call).
-// `arriving`: the page is still fetching some packaged files (vk_web_files_arrived says when
-// they are in). `scanMillis` and `twoSwitches` come from the page's address (?scan=SECONDS,
-// ?switches=2); a scanMillis below 0 leaves scanning as the settings say.
+// bytes at `settingsText`, on the module's heap (the page frees it after the call). `options`
+// is one object, written as an address query: the page's own facts (keep=0: no IndexedDB, the
+// settings live in memory; arriving=1: some packaged files are still on their way, and
+// vk_web_files_arrived says when they are in), its seed, and the launch options its address
+// asked for (?scan=SECONDS, ?switches=2), read with the host's table of options.
 EMSCRIPTEN_KEEPALIVE int vk_web_start(const char* settingsText, int settingsLength,
-                                      int keepSettings, unsigned seed, int arriving, int scanMillis,
-                                      int twoSwitches) {
+                                      const char* options) {
     if (g_platform) return 0;
-    vk::Assets::setStillArriving(arriving != 0);
+    const std::string query = options ? options : "";
+    vk::Assets::setStillArriving(vk::addressValue(query, "arriving") == "1");
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
-    vk::WebPlatform::Options options;
-    options.frame = vk::frameFor(cssWidth, cssHeight, emscripten_get_device_pixel_ratio());
+    vk::WebPlatform::Options start;
+    std::vector<std::string> warnings;
+    vk::readAddressOptions(query, start, warnings);
+    start.frame = vk::frameFor(cssWidth, cssHeight, emscripten_get_device_pixel_ratio());
     if (settingsText && settingsLength > 0)
-        options.settingsText.assign(settingsText, std::size_t(settingsLength));
-    options.keepSettings = keepSettings != 0;
-    options.seed = seed;
-    options.scanMillis = scanMillis;
-    options.twoSwitches = twoSwitches != 0;
+        start.settingsText.assign(settingsText, std::size_t(settingsLength));
+    start.keepSettings = vk::addressValue(query, "keep") != "0";
     g_platform = new vk::WebPlatform();
-    return g_platform->start(options) ? 1 : 0;
+    const bool started = g_platform->start(start);
+    // Said once the page's console hears the game's log.
+    for (const std::string& warning : warnings)
+        vk::Log::warn("page", warning + "; the game goes as its settings say");
+    return started ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void vk_web_files_arrived() {

@@ -1,8 +1,8 @@
 #include "TestSupport.hpp"
 #include "engine/input/Keys.hpp"
-#include "engine/render/DrawList.hpp"
+#include "engine/scene/DrawList.hpp"
+#include "engine/scene/FocusRing.hpp"
 #include "engine/scene/Sprite.hpp"
-#include "engine/ui/FocusRing.hpp"
 #include "engine/ui/Menu.hpp"
 #include "engine/ui/ScrollView.hpp"
 
@@ -263,6 +263,28 @@ TEST(KeyFocus, ScanningStepsAtItsPaceAndATapIsTheSwitch) {
     EXPECT_EQ(f.focused(), a);
     f.key(kKeyEnter);
     EXPECT_EQ(f.screen->log, "b e300,800 b e100,800 ");
+}
+
+TEST(KeyFocus, PageUpAndPageDownStepTheScanBackAndOnAndItsPaceStartsAgain) {
+    FocusFixture f;
+    Sprite* a = f.screen->item({100, 800}, FocusRole::Press);
+    Sprite* b = f.screen->item({300, 800}, FocusRole::Press);
+    Sprite* c = f.screen->item({500, 800}, FocusRole::Press);
+    f.stage.focus().setScan(500, false);
+    f.frames(1);
+    f.frames(29); // the scan's first step
+    ASSERT_EQ(f.focused(), b);
+    f.frames(25);
+    f.key(kKeyPageUp); // the child missed it: one back
+    EXPECT_EQ(f.focused(), a);
+    f.frames(25); // the scan's next step would have been due by now
+    EXPECT_EQ(f.focused(), a) << "the pace starts again at the key";
+    f.key(kKeyPageDown);
+    f.key(kKeyPageDown);
+    EXPECT_EQ(f.focused(), c);
+    f.key(kKeyPageDown);
+    EXPECT_EQ(f.focused(), a) << "round to the first item, as the scan goes";
+    EXPECT_EQ(f.screen->log, "") << "stepping presses nothing";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/scene/Node.hpp"
 #include "TestSupport.hpp"
+#include "engine/action/Action.hpp"
 #include "engine/scene/Label.hpp"
 #include "engine/scene/Sprite.hpp"
 

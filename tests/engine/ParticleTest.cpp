@@ -2,7 +2,7 @@
 #include "engine/fx/ParticleDescription.hpp"
 #include "engine/fx/ParticleSystem.hpp"
 #include "engine/fx/PropertyList.hpp"
-#include "engine/render/DrawList.hpp"
+#include "engine/scene/DrawList.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "engine/scene/Stage.hpp"
 #include "TestSupport.hpp"
+#include "engine/action/Action.hpp"
 #include "engine/fx/ParticleSystem.hpp"
 #include "engine/ui/ScrollView.hpp"
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,4 +59,38 @@ TEST(CommandLine, EachProgramTakesItsOwnOptionsAndRefusesTheRest) {
     EXPECT_EQ(options.startScreen, "PlayArea_7");
     EXPECT_EQ(options.script, "-");
     EXPECT_FALSE(options.help);
+}
+
+// The web page hands over its address: the same rows read it, under their address names.
+TEST(CommandLine, APageAddressIsReadThroughTheSameRows) {
+    struct Case {
+        const char* query;
+        int scanMillis;
+        bool twoSwitches;
+        std::optional<std::uint32_t> seed;
+        std::size_t warnings;
+    };
+    const Case cases[] = {
+        {"", -1, false, std::nullopt, 0},
+        {"?scan=1.5&switches=2&seed=7", 1500, true, 7u, 0},
+        {"scan=0&switches=1", 0, false, std::nullopt, 0},
+        {"switches=&scan=2.5", 2500, false, std::nullopt, 0}, // no number: one switch
+        {"scan=%32", 2000, false, std::nullopt, 0},           // percent-encoded
+        // Odd values are said and left as they were; names of no row are the page's own.
+        {"scan=11&seed=-1&keep=0&frame=10x10", -1, false, std::nullopt, 2},
+        {"scan=abc&scan=1", 1000, false, std::nullopt, 1}, // the last good one holds
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        vk::LaunchOptions options;
+        std::vector<std::string> warnings;
+        vk::readAddressOptions(c.query, options, warnings);
+        EXPECT_EQ(options.scanMillis, c.scanMillis);
+        EXPECT_EQ(options.twoSwitches, c.twoSwitches);
+        EXPECT_EQ(options.seed, c.seed);
+        EXPECT_EQ(options.frame, (vk::Size{1080, 2340})) << "not an address option";
+        EXPECT_EQ(warnings.size(), c.warnings);
+    }
+    EXPECT_EQ(vk::addressValue("seed=1&keep=0", "keep"), "0");
+    EXPECT_EQ(vk::addressValue("seed=1", "keep"), std::nullopt);
 }

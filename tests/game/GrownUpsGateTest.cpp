@@ -1,7 +1,7 @@
 #include "game/corner/GrownUpsGate.hpp"
 #include "GameFixture.hpp"
-#include "engine/input/KeyFocus.hpp"
 #include "engine/input/Keys.hpp"
+#include "engine/scene/KeyFocus.hpp"
 #include "engine/scene/Label.hpp"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,13 @@
 #include "GameFixture.hpp"
 #include "ScreenRows.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "game/app/ActivityProgress.hpp"
 #include "game/app/ScreenLayer.hpp"
+#include "game/app/ScreenTable.hpp"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 // The rules every screen shares, checked on every screen the game can show: no input for its
@@ -86,4 +90,64 @@ TEST(ScreenTable, ActivitiesAndNamesAreUnique) {
     }
     EXPECT_EQ(ScreenTable::find("NoSuchScreen"), nullptr);
     EXPECT_EQ(ScreenTable::forActivity(0), nullptr);
+    // The menu's activities are numbered from 1 without a gap, each with its button and its
+    // name in the corner, and the count is the table's.
+    ASSERT_EQ(ScreenTable::activityCount(), 7);
+    for (int a = 1; a <= ScreenTable::activityCount(); ++a) {
+        const ScreenEntry* row = ScreenTable::forActivity(a);
+        ASSERT_NE(row, nullptr) << a;
+        EXPECT_NE(row->menuPicture, nullptr) << a;
+        EXPECT_NE(row->cornerName, nullptr) << a;
+    }
+    EXPECT_EQ(ScreenTable::activityOf("PlayArea_1"), 1) << "the flash cards' deck";
+    EXPECT_EQ(ScreenTable::activityOf("WellDone_Popup"), 0);
+    // A name without a row is a mistake in the game: an empty scene, said in the log.
+    auto scene = ScreenTable::scene("NoSuchScreen");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->children().empty());
+}
+
+// Every activity's back button counts for the activity the menu knows it by (written once,
+// in its row): it was played now, not finished; and it leaves for the menu (the flash cards'
+// deck for their category menu).
+TEST(ScreenTable, EachActivitysBackButtonWritesItsOwnFigures) {
+    struct Case {
+        const char* className;
+        int activity;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"PlayArea_1", 1, "PlayArea_1_LevelScreen"},
+        {"PlayArea_2", 2, "LevelScreen"},
+        {"PlayArea8_ABCD", 3, "LevelScreen"},
+        {"PlayArea_6", 4, "LevelScreen"},
+        {"PlayArea_5", 5, "LevelScreen"},
+        {"PlayArea_4", 6, "LevelScreen"},
+        {"PlayArea_7", 7, "LevelScreen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        Opened s(*ScreenTable::find(c.className));
+        ASSERT_NE(s.layer, nullptr);
+        s.platform.wait(2.5);
+        const vk::Node* back = nullptr;
+        const std::function<void(const vk::Node&)> look = [&](const vk::Node& n) {
+            const std::string* picture = n.picture();
+            if (picture && (*picture == "LS_Backbtn.png" || *picture == "PA1_Backbtn.png"))
+                back = &n;
+            for (const auto& child : n.children())
+                look(*child);
+        };
+        look(*s.layer);
+        ASSERT_NE(back, nullptr);
+        const vk::Size size = back->contentSize();
+        s.platform.tap(back->convertToWorldSpace({size.width / 2, size.height / 2}));
+        s.platform.wait(1.2);
+        EXPECT_EQ(s.platform.screenName(), c.next);
+        const vk::SettingsStore& store = s.platform.stage().settings();
+        for (int a = 1; a <= ScreenTable::activityCount(); ++a) {
+            EXPECT_EQ(store.getInt(ActivityProgress::lastPlayedKey(a)) != 0, a == c.activity) << a;
+            EXPECT_EQ(store.getInt(ActivityProgress::finishedKey(a)), 0) << a;
+        }
+    }
 }

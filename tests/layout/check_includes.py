@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The road from player to host to game, as the includes keep it:
 
-- engine/ includes only engine/;
+- engine/ includes only engine/, and its folders stand in one order, each including only
+  itself and the folders below it (ENGINE_LAYERS, from the ground up), so no two include each
+  other;
 - game/ includes only engine/ and game/, and inside game/ the screens stand side by side: a
   screen folder (menus/, learning/, corner/ ...) includes only its own folder, game/app/,
   game/feedback/ and game/tables/, never another screen folder; feedback/ and tables/ include
@@ -18,6 +20,16 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+# The engine's folders from the ground up: a folder includes only its own layer's folder and
+# those of the layers below.
+ENGINE_LAYERS = (
+    ("core",),
+    ("audio", "assets", "input", "store"),
+    ("scene",),
+    ("action", "fx", "ui"),
+    ("render",),
+    ("host",),
+)
 # The folders of game/ that every screen folder may stand on.
 GAME_BASES = ("feedback", "tables")
 
@@ -26,6 +38,12 @@ def allowed(path):
     """The folders a source file at `path` (relative to the root) may include from."""
     parts = path.split(os.sep)
     if parts[0] == "engine":
+        if len(parts) == 2:
+            return ("engine/",)
+        for rank, layer in enumerate(ENGINE_LAYERS):
+            if parts[1] in layer:
+                below = [f for lower in ENGINE_LAYERS[:rank] for f in lower]
+                return tuple(f"engine/{f}/" for f in (parts[1], *below))
         return ("engine/",)
     if parts[0] == "game":
         if len(parts) == 2:
@@ -65,7 +83,8 @@ def main():
         print(fault)
     if faults:
         return 1
-    print("includes: every player reaches the game through the host")
+    print("includes: every player reaches the game through the host, the engine's layers and the "
+          "game's screen folders stand apart")
     return 0
 
 

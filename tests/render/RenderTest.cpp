@@ -1,7 +1,7 @@
 // Pixel tests of the GL renderer: small synthetic scenes drawn offscreen and read back.
 #include "RenderSupport.hpp"
 
-#include "engine/render/DrawList.hpp"
+#include "engine/scene/DrawList.hpp"
 #include "engine/scene/Label.hpp"
 #include "engine/scene/Node.hpp"
 #include "engine/scene/Sprite.hpp"

@@ -31,11 +31,13 @@ TEST(WebKeys, BrowserKeyNamesBecomeFocusKeys) {
         {" ", false, false, kKeySpace},
         {" ", false, true, std::nullopt},
         {"Backspace", false, false, kKeyBackspace},
+        {"PageUp", false, true, kKeyPageUp},
+        {"PageDown", true, false, kKeyPageDown},
         {"Escape", false, false, std::nullopt}, // the back key, on release, as before
         {"a", false, false, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(focusKeyForDom(c.key, c.shift, c.repeat), c.code)
+        EXPECT_EQ(focusKeyNamed(KeyNames::Browser, c.key, c.shift, c.repeat), c.code)
             << c.key << (c.shift ? " with shift" : "") << (c.repeat ? " repeating" : "");
 }
 

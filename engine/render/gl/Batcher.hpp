@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/render/DrawList.hpp"
 #include "engine/render/gl/AtlasBook.hpp"
+#include "engine/scene/DrawList.hpp"
 
 #include <cstdint>
 #include <functional>

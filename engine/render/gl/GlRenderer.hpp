@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/core/Geometry.hpp"
-#include "engine/render/DrawList.hpp"
 #include "engine/render/gl/AtlasBook.hpp"
 #include "engine/render/gl/Batcher.hpp"
 #include "engine/render/gl/ImageLoader.hpp"
+#include "engine/scene/DrawList.hpp"
 #include "engine/scene/Stage.hpp"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Geometry.hpp"
-#include "engine/render/ImageId.hpp"
 #include "engine/render/gl/ImageData.hpp"
+#include "engine/scene/ImageId.hpp"
 #include "engine/scene/Label.hpp"
 
 #include <condition_variable>

@@ -361,18 +361,6 @@
 
   const seed = params.has('seed') ? Number(params.get('seed')) >>> 0
                                   : (Math.random() * 4294967296) >>> 0;
-  // One-switch scanning from the address: ?scan=SECONDS per step (0 turns it off), and
-  // ?switches=2 for two switches. Without them the game scans as its settings say.
-  function scanMillis() {
-    if (!params.has('scan')) return -1;
-    const seconds = Number(params.get('scan'));
-    if (!(seconds === 0 || (seconds >= 0.25 && seconds <= 10))) {
-      console.warn(`?scan=${params.get('scan')}: seconds per step are 0 (off) or 0.25 to 10`);
-      return -1;
-    }
-    return Math.round(seconds * 1000);
-  }
-  const switches = params.get('switches') === '2' ? 1 : 0;
   const packed = loadPack(TITLE_PACK);
   // A first visit has no settings yet: the game starts without waiting for the database to
   // be made (asked before opening it, which makes it).
@@ -440,7 +428,14 @@
     module.stringToUTF8(stored.text, text, size + 1);
     let ok = 0;
     try {
-      ok = module._vk_web_start(text, size, stored.keep ? 1 : 0, seed, 1, scanMillis(), switches);
+      // One object for the game: the page's own facts, its seed, and the address's launch
+      // options (?scan=SECONDS, ?switches=2 and the rest), which the game reads itself.
+      const options = new URLSearchParams(params);
+      options.set('seed', String(seed));
+      options.set('keep', stored.keep ? '1' : '0');
+      options.set('arriving', '1');
+      ok = module.ccall('vk_web_start', 'number', ['number', 'number', 'string'],
+                        [text, size, options.toString()]);
     } finally {
       module._free(text);
     }

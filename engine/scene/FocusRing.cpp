@@ -1,6 +1,6 @@
-#include "engine/ui/FocusRing.hpp"
+#include "engine/scene/FocusRing.hpp"
 
-#include "engine/render/DrawList.hpp"
+#include "engine/scene/DrawList.hpp"
 
 namespace vk {
 namespace {

@@ -69,7 +69,8 @@ public:
     std::optional<double> nextStep() const;
 
     // --- the ring -------------------------------------------------------------------------
-    // The ring's line width in percent of its usual width (clamped to 50 to 300).
+    // The ring's line width in percent of its usual width, kept within these.
+    static constexpr int kRingLeast = 50, kRingMost = 300;
     void setRingPercent(int percent);
     int ringPercent() const { return m_ringPercent; }
     // The packaged picture the ring is drawn with (a plain white one); set by the game.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Geometry.hpp"
-#include "engine/render/ImageId.hpp"
+#include "engine/scene/ImageId.hpp"
 
 #include <cstdint>
 #include <string>

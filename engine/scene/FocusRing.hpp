@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/ImageId.hpp"
+#include "engine/scene/ImageId.hpp"
 #include "engine/scene/Node.hpp"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "engine/render/DrawList.hpp"
+#include "engine/scene/DrawList.hpp"
 
 #include "engine/scene/Node.hpp"
 

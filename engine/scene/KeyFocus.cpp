@@ -1,10 +1,10 @@
-#include "engine/input/KeyFocus.hpp"
+#include "engine/scene/KeyFocus.hpp"
 
 #include "engine/audio/AudioEngine.hpp"
-#include "engine/input/EventDispatcher.hpp"
 #include "engine/input/Keys.hpp"
+#include "engine/scene/EventDispatcher.hpp"
+#include "engine/scene/FocusRing.hpp"
 #include "engine/scene/Stage.hpp"
-#include "engine/ui/FocusRing.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -227,6 +227,11 @@ bool KeyFocus::handleKey(Node& root, EventDispatcher& events, int code) {
     case kKeySpace:
         if (m_twoSwitches) return move(root, events, kKeyTab) || changed;
         return act(root, events) || changed;
+    // The scan's step in reading order, back or on, by hand; its pace starts again from here.
+    case kKeyPageUp:
+        return move(root, events, kKeyShiftTab) || changed;
+    case kKeyPageDown:
+        return move(root, events, kKeyTab) || changed;
     default:
         return move(root, events, code) || changed;
     }
@@ -356,7 +361,7 @@ std::optional<double> KeyFocus::nextStep() const {
 }
 
 void KeyFocus::setRingPercent(int percent) {
-    m_ringPercent = std::clamp(percent, 50, 300);
+    m_ringPercent = std::clamp(percent, kRingLeast, kRingMost);
     m_dirty = true;
 }
 

@@ -1,4 +1,4 @@
-#include "engine/render/ImageId.hpp"
+#include "engine/scene/ImageId.hpp"
 
 #include <map>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "engine/input/EventDispatcher.hpp"
+#include "engine/scene/EventDispatcher.hpp"
 
 #include "engine/scene/Node.hpp"
 
