@@ -214,6 +214,7 @@ node_modules/.package-lock.json: package.json package-lock.json
 
 # The browser tests (tests/web/*.test.mjs) and the e2e scripts on the wasm driver.
 web-test: web node_modules/.package-lock.json
+	ctest --test-dir $(WEB_BUILD) --output-on-failure
 	node --test --test-timeout=180000 tests/web/*.test.mjs
 
 # Sizes and speed of the web player in headless Chromium.

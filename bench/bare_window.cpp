@@ -2,10 +2,12 @@
 // with OpenGL ES 2. It opens a window the way the player does (a device frame scaled to fit
 // the screen), decodes one PNG with stb_image, draws it stretched over the window and says
 // "first frame" on stderr once that frame is on screen, then waits for events until it is
-// closed. With --shot it instead draws the picture into an offscreen target of the frame
-// size, reads it back and writes it as a PNG, as the player's script mode does for a shot.
+// closed; with --redraw it draws the whole picture again every 1/60 s instead (what a player
+// costs that redraws its whole window for every frame of an animation). With --shot it instead
+// draws the picture into an offscreen target of the frame size, reads it back and writes it as a
+// PNG, as the player's script mode does for a shot.
 //
-//   bare_window PICTURE.png [--frame WxH]
+//   bare_window PICTURE.png [--frame WxH] [--redraw]
 //   bare_window PICTURE.png --frame WxH --shot OUT.png
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -64,11 +66,15 @@ int main(int argc, char** argv) {
     const char* picture = argv[1];
     int frameW = 1080, frameH = 2340;
     const char* shot = nullptr;
-    for (int i = 2; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--frame") == 0)
-            std::sscanf(argv[i + 1], "%dx%d", &frameW, &frameH);
-        else if (std::strcmp(argv[i], "--shot") == 0)
-            shot = argv[i + 1];
+    bool redraw = false;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--redraw") == 0) {
+            redraw = true;
+        } else if (i + 1 < argc && std::strcmp(argv[i], "--frame") == 0) {
+            std::sscanf(argv[++i], "%dx%d", &frameW, &frameH);
+        } else if (i + 1 < argc && std::strcmp(argv[i], "--shot") == 0) {
+            shot = argv[++i];
+        }
     }
     if (shot && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail("video");
@@ -157,7 +163,21 @@ int main(int argc, char** argv) {
     SDL_GL_SwapWindow(window);
     std::fprintf(stderr, "first frame\n");
     SDL_Event e;
-    while (SDL_WaitEvent(&e)) {
+    bool closed = false;
+    for (Uint64 next = SDL_GetTicks64(); redraw && !closed;) {
+        while (SDL_PollEvent(&e))
+            closed = closed || e.type == SDL_QUIT;
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        draw(dw, dh);
+        SDL_GL_SwapWindow(window);
+        next += 1000 / 60;
+        const Uint64 now = SDL_GetTicks64();
+        if (next > now)
+            SDL_Delay(Uint32(next - now));
+        else
+            next = now;
+    }
+    while (!redraw && SDL_WaitEvent(&e)) {
         if (e.type == SDL_QUIT) break;
         if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {

@@ -2,6 +2,10 @@
 // into an offscreen target of the device frame (SDL's offscreen driver; Mesa's software GL
 // here). For each screen:
 //
+// The renderer's very first frame (the menu the stage shows, its pictures decoded, packed and
+// sent to the GPU, the shaders' first use) is measured on its own first: in the game that is
+// the title's first picture, drawn before any screen change.
+//
 //   change ms    the longest frame while the screen comes in through the game's 0.5 s fade,
 //   shown ms     and the first frame that shows it: its pictures decode during the fade
 //   held         changed to at once (no transition): the frames the last picture stays up
@@ -162,6 +166,13 @@ int main(int argc, char** argv) {
     {
         vk::GlRenderer renderer;
         Target target(w, h);
+        {
+            const double start = threadSeconds();
+            renderer.drawStage(stage, w, h);
+            const double ms = (threadSeconds() - start) * 1000;
+            glFinish();
+            std::printf("the renderer's first frame (the menu): %.1f ms of the main thread\n", ms);
+        }
         for (const vk::ScreenCatalog::Entry& entry : vk::ScreenCatalog::all()) {
             Row row;
             row.screen = entry.className;

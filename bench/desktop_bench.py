@@ -8,13 +8,17 @@ Each figure is measured on a real window under a private Xvfb display (Mesa's so
                the player's start as a timeline: the median time of each of its steps
                (its "start: ..." lines, written with VANTORIK_VERBOSE=1)
   idle         the share of one core the player uses on each screen of the screen table
+               (against a bare window drawing its whole picture again every frame)
                (opened with --screen, a first launch each time) once its entrance is over, in
                a phone-sized window and a fullscreen one; MainScreen is the start itself, which
                moves on to the menu after 4 s
+  drag         the share of one core while a finger (the mouse, through xdotool) drags the
+               sorting board's part round in circles, against the bare window redrawing
   memory       peak RSS of the player's script mode over a tour of every screen with a shot
                of each, against the bare program's one shot of the same frame
 
-  desktop_bench.py BUILD_DIR [--runs 15] [--only first-frame,idle,memory] [--json FILE]
+  desktop_bench.py BUILD_DIR [--runs 15] [--only first-frame,idle,drag,memory] [--screens A,B]
+                   [--json FILE]
 """
 import argparse
 import json
@@ -105,6 +109,53 @@ def idle_share(cmd, env, settle=5.0, measure=4.0):
             proc.wait()
 
 
+def drag_share(x, cmd, env, settle=5.0, measure=4.0):
+    """The share of a core the player uses while the mouse, held down on the middle of its
+    window, goes round in circles."""
+    import math
+    import threading
+    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(settle)
+        found = x.wait_for_windows("Vantorik", 1)
+        if proc.poll() is not None or not found:
+            raise RuntimeError(f"{' '.join(cmd)} shows no window")
+        geometry = dict(line.split("=", 1) for line in x.run(
+            "xdotool", "getwindowgeometry", "--shell", str(found[0][0])).stdout.split())
+        left, top = int(geometry["X"]), int(geometry["Y"])
+        w, h = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+        cx, cy = left + w // 2, top + h // 2
+        x.run("xdotool", "mousemove", str(cx), str(cy))
+        x.run("xdotool", "mousedown", "1")
+        done = threading.Event()
+
+        def circles():
+            step = 0
+            while not done.is_set():
+                a = step * 0.15
+                x.run("xdotool", "mousemove", str(int(cx + w * 0.2 * math.cos(a))),
+                      str(int(cy + w * 0.2 * math.sin(a))))
+                step += 1
+                time.sleep(1 / 60)
+        mover = threading.Thread(target=circles)
+        mover.start()
+        time.sleep(0.5)
+        c0, t0 = cpu_seconds(proc.pid), time.perf_counter()
+        time.sleep(measure)
+        c1, t1 = cpu_seconds(proc.pid), time.perf_counter()
+        done.set()
+        mover.join()
+        x.run("xdotool", "mouseup", "1")
+        return (c1 - c0) / (t1 - t0)
+    finally:
+        proc.send_signal(signal.SIGTERM)
+        try:
+            proc.wait(5)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
 def peak_rss_mb(cmd, env, stdin=None):
     """Peak resident memory of a child process, in MB (from wait4)."""
     proc = subprocess.Popen(cmd, env=env, stdin=subprocess.PIPE if stdin else None,
@@ -138,7 +189,8 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build", help="a build folder, e.g. build/release")
     ap.add_argument("--runs", type=int, default=15)
-    ap.add_argument("--only", default="first-frame,idle,memory")
+    ap.add_argument("--only", default="first-frame,idle,drag,memory")
+    ap.add_argument("--screens", help="the idle figure on these screens only, e.g. PlayArea_6")
     ap.add_argument("--json")
     args = ap.parse_args()
     player = os.path.join(args.build, "platform", "desktop", "vantorik")
@@ -189,7 +241,14 @@ def main():
             print(f"  first frame {results['first_frame']['player_ms']:7.1f} ms", flush=True)
         if "idle" in wanted:
             rows = {}
+            # The yardstick: a bare window drawing its whole picture again every frame.
+            redraw = round(idle_share([bare, PICTURE, "--frame", FRAME, "--redraw"], env) * 100, 1)
+            print(f"idle bare window redrawing every frame: phone window {redraw:6.1f} % of a core",
+                  flush=True)
+            results["bare_redraw_percent_of_a_core"] = redraw
             names = ["MainScreen"] + [n for n in screens(player) if n != "MainScreen"]
+            if args.screens:
+                names = [n for n in names if n in args.screens.split(",")]
             for name in names:
                 row = {}
                 for window, extra in (("phone", []), ("fullscreen", ["--fullscreen"])):
@@ -203,6 +262,14 @@ def main():
                 print(f"idle {name:24s} phone window {row['phone']:6.1f} % of a core, "
                       f"fullscreen {row['fullscreen']:6.1f} %", flush=True)
             results["idle_percent_of_a_core"] = rows
+        if "drag" in wanted:
+            bare_share = round(idle_share([bare, PICTURE, "--frame", FRAME, "--redraw"], env) * 100, 1)
+            cmd = [player, "--frame", FRAME, "--screen", "PlayArea_6",
+                   "--settings", tempfile.mktemp(dir=settings)]
+            share = round(drag_share(x, cmd, env) * 100, 1)
+            results["drag_percent_of_a_core"] = {"sorting": share, "bare_redraw": bare_share}
+            print(f"drag on the sorting board, phone window: {share:6.1f} % of a core, against the "
+                  f"bare window redrawing every frame {bare_share:.1f} %", flush=True)
 
     if "memory" in wanted:
         env = dict(os.environ, SDL_VIDEODRIVER="offscreen")

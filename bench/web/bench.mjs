@@ -13,7 +13,9 @@
 //    renderer's draw calls; performance.now() in Chromium counts in steps of 0.1 ms);
 //  - the CPU of all of Chromium's processes (/proc, user and system time) over STILL_S
 //    seconds on the settled menu, against the bare page once it has drawn (and the bare page
-//    asking for animation frames that draw nothing, which is what the game's loop does);
+//    asking for animation frames that draw nothing, which is what the game's loop does); and
+//    with the hint hand sliding on the sorting board, against the bare page redrawing its
+//    texture in every animation frame;
 //  - the first title frame of a first visit on a slow phone, as Chromium's DevTools protocol
 //    plays one: 1.6 Mbit/s down, 150 ms latency, the CPU slowed 4 times; and when the menu
 //    follows there.
@@ -109,21 +111,39 @@ function visitOf(log) {
   return { files: files.size, bytes, twice };
 }
 
-// A first visit on the slow phone: the first title frame and when the menu follows.
-async function slowPhone(browser, url) {
+// A first visit on the slow phone: the first title frame and when the menu follows; and the
+// bare page's first frame on the same line.
+async function slowPage(browser) {
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
   await cdp.send('Network.emulateNetworkConditions', SLOW_PHONE.network);
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: SLOW_PHONE.cpuSlowdown });
+  return { context, page };
+}
+
+async function slowBare(browser, url) {
+  const { context, page } = await slowPage(browser);
+  await page.goto(url);
+  await page.waitForFunction(() => performance.getEntriesByName('bare-first-frame').length > 0,
+                             undefined, { timeout: 60000 });
+  const first = await page.evaluate(() =>
+    performance.getEntriesByName('bare-first-frame')[0].startTime);
+  await context.close();
+  return first;
+}
+
+async function slowPhone(browser, url, bareUrl) {
+  const bare = await slowBare(browser, bareUrl);
+  const { context, page } = await slowPage(browser);
   await openGame(page, url);
   const first = await page.evaluate(() =>
     performance.getEntriesByName('vantorik-first-frame')[0].startTime);
   await waitScreen(page, 'LevelScreen', 60000);
   const menu = await page.evaluate(() => performance.now());
   await context.close();
-  return { first, menu };
+  return { first, menu, bare };
 }
 
 async function main() {
@@ -170,6 +190,12 @@ async function main() {
         result.menu = { ...s.frameMs, drawCalls: s.drawCalls, quads: s.quads,
                         frames: s.frames, drawnFrames: s.drawnFrames };
         result.cpu = { menu: await cpuShare(page) };
+        // Sorting, on a first visit: its hint hand slides until the child drags a part.
+        const box = await page.locator('#canvas').boundingBox();
+        await page.mouse.click(box.x + (373 / 768) * box.width, box.y + (1 - 265 / 1024) * box.height);
+        await waitScreen(page, 'PlayArea_6');
+        await page.waitForTimeout(2000);
+        result.cpu.hintHand = await cpuShare(page);
       }
       await context.close();
 
@@ -185,10 +211,13 @@ async function main() {
         await one.goto(`${yardstick.url}?frames`);
         await one.waitForTimeout(2000);
         result.cpu.bareFrames = await cpuShare(one);
+        await one.goto(`${yardstick.url}?redraw`);
+        await one.waitForTimeout(2000);
+        result.cpu.bareRedraw = await cpuShare(one);
       }
       await plain.close();
     }
-    for (let run = 0; run < SLOW_RUNS; ++run) result.slow.push(await slowPhone(browser, site.url));
+    for (let run = 0; run < SLOW_RUNS; ++run) result.slow.push(await slowPhone(browser, site.url, yardstick.url));
   } finally {
     await browser.close();
     await site.close();
@@ -212,7 +241,8 @@ async function main() {
                      secondRatio: second / bareMs, best, menuFrameMs: result.menu,
                      firstVisit: result.visit, cpu: result.cpu,
                      slowPhoneFirstMs: median(result.slow.map((r) => r.first)),
-                     slowPhoneMenuMs: median(result.slow.map((r) => r.menu)) };
+                     slowPhoneMenuMs: median(result.slow.map((r) => r.menu)),
+                     slowPhoneBareMs: median(result.slow.map((r) => r.bare)) };
 
   console.log(`web player, ${RUNS} runs in headless Chromium (medians)`);
   for (const [name, s] of Object.entries(result.sizes)) {
@@ -246,10 +276,14 @@ async function main() {
   console.log(`  Chromium's CPU on the still menu: ${pct(c.menu)} of a core against the bare page's` +
               ` ${pct(c.bare)} (${times}; goal 2 x), over ${STILL_S} s;` +
               ` the bare page asking for animation frames without drawing: ${pct(c.bareFrames)}`);
+  console.log(`  Chromium's CPU with the hint hand on the sorting board: ${pct(c.hintHand)} of a core` +
+              ` against the bare page redrawing its texture every frame: ${pct(c.bareRedraw)}` +
+              ` (${(c.hintHand / c.bareRedraw).toFixed(2)} x; goal 0.5 x)`);
   const slow = result.summary;
   console.log(`  slow phone (1.6 Mbit/s, 150 ms, CPU / 4), first visit: first title frame` +
-              ` ${(slow.slowPhoneFirstMs / 1000).toFixed(2)} s (goal 3.5 s), the menu at` +
-              ` ${(slow.slowPhoneMenuMs / 1000).toFixed(2)} s (medians of ${SLOW_RUNS})`);
+              ` ${(slow.slowPhoneFirstMs / 1000).toFixed(2)} s (goal 3.0 s; the bare page` +
+              ` ${(slow.slowPhoneBareMs / 1000).toFixed(2)} s), the menu at` +
+              ` ${(slow.slowPhoneMenuMs / 1000).toFixed(2)} s (goal 5.0 s; medians of ${SLOW_RUNS})`);
   await fs.mkdir(path.join(ROOT, 'build'), { recursive: true });
   await fs.writeFile(path.join(ROOT, 'build/bench-web.json'), JSON.stringify(result, null, 1));
 }

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 
@@ -23,6 +23,8 @@ struct Cache {
     std::map<std::string, bool> existing;
     std::uint64_t generation = 1;
     bool stillArriving = false;
+    bool nextScreenArriving = false;
+    Assets::WaitingSign waitingSign;
 };
 Cache& cache() {
     static Cache c;
@@ -35,17 +37,23 @@ std::optional<std::vector<std::uint8_t>> readFromDisk(const std::string& path,
     // Never opened otherwise: a device would read without end, a pipe wait for a writer.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream f(path, std::ios::binary);
+    // C's files rather than streams: the web player links no stream or locale code.
+    std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return std::nullopt;
     std::vector<std::uint8_t> bytes;
     constexpr std::size_t kBlock = 1 << 16;
-    while (bytes.size() < limit && f) {
+    bool more = true;
+    while (bytes.size() < limit && more) {
         const std::size_t had = bytes.size();
-        bytes.resize(had + std::min(kBlock, limit - had));
-        f.read(reinterpret_cast<char*>(bytes.data() + had), std::streamsize(bytes.size() - had));
-        bytes.resize(had + std::size_t(f.gcount()));
+        const std::size_t want = std::min(kBlock, limit - had);
+        bytes.resize(had + want);
+        const std::size_t got = std::fread(bytes.data() + had, 1, want, f);
+        bytes.resize(had + got);
+        more = got == want;
     }
-    if (f.bad()) return std::nullopt;
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return std::nullopt;
     return bytes;
 }
 
@@ -168,7 +176,23 @@ void Assets::setStillArriving(bool arriving) {
 }
 
 bool Assets::stillArriving() {
-    return cache().stillArriving;
+    return cache().stillArriving || cache().nextScreenArriving;
+}
+
+void Assets::setNextScreenArriving(bool arriving) {
+    cache().nextScreenArriving = arriving;
+}
+
+bool Assets::nextScreenArriving() {
+    return cache().nextScreenArriving;
+}
+
+void Assets::setWaitingSign(WaitingSign sign) {
+    cache().waitingSign = std::move(sign);
+}
+
+void Assets::showWaiting(std::optional<Vec2> where) {
+    if (cache().waitingSign) cache().waitingSign(where);
 }
 
 } // namespace vk

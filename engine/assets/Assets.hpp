@@ -51,6 +51,16 @@ public:
     // this holds. False unless the platform says so.
     static void setStillArriving(bool arriving);
     static bool stillArriving();
+    // The same for the files of the screen after the first (the menu), which come first of
+    // the rest: the first screen waits only for those. Implies stillArriving.
+    static void setNextScreenArriving(bool arriving);
+    static bool nextScreenArriving();
+    // While a screen waits for files still arriving, the platform's spinner turns at a point
+    // of the canvas (as a share of its width and height, from the bottom-left), or nowhere.
+    // Platforms that fetch nothing show none.
+    using WaitingSign = std::function<void(std::optional<Vec2>)>;
+    static void setWaitingSign(WaitingSign sign);
+    static void showWaiting(std::optional<Vec2> where);
 };
 
 // Reads width and height from PNG bytes; nothing when they are not a PNG.

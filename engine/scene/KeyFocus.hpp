@@ -3,6 +3,7 @@
 #include "engine/core/Geometry.hpp"
 #include "engine/input/Touch.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,13 +29,19 @@ class Node;
 //
 // One-switch scanning: the focus steps on by itself at a set pace and a press of the switch
 // (Enter, Space, or any tap) acts on it. With two switches Space steps and Enter or a tap acts.
+//
+// The order: a screen's tasks in reading order (a list's items together, where the list is),
+// then its back button, then what is costly by mistake (FocusOrder). A first focus, and the
+// focus that takes over from a used item, land only on a task; with no task left (a
+// celebration) the focus hides and the scan waits, so a press then does nothing. Scanning
+// never steps while input is off, and passes over what asks to be skipped (scanSkips).
 class KeyFocus {
 public:
     // The id of the keys' finger in every touch they make.
     static constexpr int kKeyFinger = 1 << 30;
 
     // One of the focus keys (isFocusKey). False when it changed nothing.
-    bool handleKey(Node& root, EventDispatcher& events, int code);
+    bool handleKey(Node& root, EventDispatcher& events, AudioEngine& audio, int code);
     // A finger came down: the ring goes until the next key.
     void noteTouch() {
         m_ringShown = false;
@@ -67,6 +74,18 @@ public:
     bool advance(Node& root, EventDispatcher& events, AudioEngine& audio, float dt);
     // Seconds until the next scanning step, none while the focus does not step by itself.
     std::optional<double> nextStep() const;
+    // Seconds a scan (or the stepping switch) waits, with no task on screen, before it steps
+    // over what is left.
+    static constexpr double kIdleScanResume = 6.0;
+
+    // --- names ------------------------------------------------------------------------------
+    // Whether a focused item with a voice says its name: by default while scanning only.
+    void setSpeakNames(std::optional<bool> speak) { m_speakNames = speak; }
+    bool speaksNames() const { return m_speakNames.value_or(scanning()); }
+    // Another voice is speaking for `seconds` from now: no name is said over it.
+    void keepNamesQuiet(double seconds) {
+        m_quietUntil = std::max(m_quietUntil, m_clock + seconds);
+    }
 
     // --- the ring -------------------------------------------------------------------------
     // The ring's line width in percent of its usual width, kept within these.
@@ -89,16 +108,25 @@ private:
         Vec2 centre;
         Node* list; // the list that scrolls it into view when focused, or null
     };
-    std::vector<Item> candidates(Node& root, bool places) const;
+    // What the front-most screen offers, in the keys' order. When the front-most screen changed
+    // (a question opened or closed) the focus starts afresh there, or where it was before.
+    std::vector<Item> candidates(Node& root, bool places);
     // The focused item among `items`, or -1.
     int indexOfFocus(const std::vector<Item>& items) const;
-    // The item to focus when the focused one has gone: the nearest to where focus last was.
+    // The task to focus when none is focused: the nearest to where focus last was, else the
+    // first; -1 when no task is left.
     int refocusIndex(const std::vector<Item>& items) const;
+    bool move(Node& root, EventDispatcher& events, int code, bool scan = false);
+    void sayName(const Node& node, AudioEngine& audio, const EventDispatcher& events);
+    // True when a task is among the items (and notes when one was last seen).
+    bool anyTask(const std::vector<Item>& items);
     // Focuses the item, scrolling its list to show it first where one hides it.
     void focusOn(Item& item);
-    bool move(Node& root, EventDispatcher& events, int code);
     bool act(Node& root, EventDispatcher& events);
     bool cancelCarry(Node& root, EventDispatcher& events);
+    // A place pressed with nothing carried: the screen's one piece picked up and put there.
+    bool bringOnlyPiece(Node& root, EventDispatcher& events, const std::vector<Item>& items,
+                        const Item& place);
     void touchAt(Node& root, EventDispatcher& events, TouchPhase phase, Vec2 at);
     void sceneCheck(const Node& root);
     FocusRing* ringIn(Node& root) const;
@@ -116,6 +144,18 @@ private:
     std::optional<ScanRequest> m_requested;
     bool m_dirty = false;
     std::string m_ringPicture;
+    // The front-most screen the focus was last in, and where it was in the ones it left.
+    const Node* m_scope = nullptr;
+    struct Left {
+        const Node* scope;
+        const Node* focused;
+        std::optional<Vec2> centre;
+    };
+    std::vector<Left> m_left;
+    double m_clock = 0;      // seconds of scanning clock, for the names' quiet
+    double m_quietUntil = 0; // no name before this
+    double m_lastTaskAt = 0; // when a task was last on screen (the scanning clock)
+    std::optional<bool> m_speakNames;
 };
 
 } // namespace vk

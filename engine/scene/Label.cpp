@@ -35,6 +35,11 @@ void Label::setTextColor(Color3 c) {
     relayout();
 }
 
+void Label::setHatched(bool hatched) {
+    m_style.hatched = hatched;
+    relayout();
+}
+
 void Label::enableOutline(Color3 c, float width) {
     m_style.outlineColor = c;
     m_style.outlineWidth = width;
@@ -70,6 +75,7 @@ void Label::relayout() {
             "|" + std::to_string(dims.width) + "x" + std::to_string(dims.height) + "|" +
             std::to_string(int(m_style.hAlign)) + std::to_string(int(m_style.vAlign)) + "|" +
             m_text;
+    if (m_style.hatched) m_key += "|hatched";
     m_image = imageIdFor(m_key);
 }
 

@@ -24,6 +24,8 @@ public:
         Size dimensions; // 0 by 0: as large as the text
         HAlign hAlign = HAlign::Left;
         VAlign vAlign = VAlign::Top;
+        // The inside of the letters striped with white, a cue that needs no colour vision.
+        bool hatched = false;
     };
 
     static std::unique_ptr<Label> create(const std::string& text, const std::string& font,
@@ -35,6 +37,7 @@ public:
     const Style& style() const { return m_style; }
     void setStyle(const Style& style);
     void setTextColor(Color3 c);
+    void setHatched(bool hatched);
     void enableOutline(Color3 c, float width);
     void setDimensions(Size dimensions);
     void setAlignment(HAlign h, VAlign v);

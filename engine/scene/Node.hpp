@@ -20,6 +20,11 @@ struct TouchListener;
 // or carry a piece there (a place). Nodes without a role are passed over by the focus.
 enum class FocusRole { None, Press, Piece, Place };
 
+// Where an item comes in the keys' order: the screen's own tasks first (in reading order), then
+// its way out (a back button), then what is rarely wanted and costly by mistake (a reset). A
+// first focus, and the focus after an item is used, only ever land on a task.
+enum class FocusOrder { Task, Back, Last };
+
 // A node of the scene tree. A parent owns its children; addChild returns a plain observer
 // pointer, which is what screens keep. Actions and scheduled calls belong to their node and
 // die with it.
@@ -142,6 +147,11 @@ public:
     // The voice that names the node when the scanning focus reaches it (empty: none).
     const std::string& focusVoice() const { return m_focusVoice; }
     void setFocusVoice(std::string file) { m_focusVoice = std::move(file); }
+    FocusOrder focusOrder() const { return m_focusOrder; }
+    void setFocusOrder(FocusOrder order) { m_focusOrder = order; }
+    // Scanning passes the node over: only Tab and the arrows reach it.
+    bool scanSkips() const { return m_scanSkips; }
+    void setScanSkips(bool skips) { m_scanSkips = skips; }
 
     // --- drawing --------------------------------------------------------------------------
     // Adds what this node itself shows (not its children) to the draw list.
@@ -219,6 +229,8 @@ private:
 
     std::shared_ptr<TouchListener> m_touchListener;
     FocusRole m_focusRole = FocusRole::None;
+    FocusOrder m_focusOrder = FocusOrder::Task;
+    bool m_scanSkips = false;
     std::string m_focusVoice;
 };
 
@@ -241,10 +253,19 @@ public:
     virtual void onKeyReleased(int /*keyCode*/) {}
     // A layer that holds a screen of its own: the keys' focus stays inside the front-most one
     // that has something to focus (an overlay over a screen takes the focus from it).
-    virtual bool isFocusScope() const { return false; }
+    // A question or overlay built inside a screen marks its own layer, so that while it shows
+    // the focus and the scan visit only its buttons.
+    virtual bool isFocusScope() const { return m_focusScope; }
+    void setFocusScope(bool scope) { m_focusScope = scope; }
+    // What the layer shows behind its items is dark (a dimmed screen, a deep-coloured popup):
+    // the keys' ring turns its light side out there.
+    bool focusOnDark() const { return m_focusOnDark; }
+    void setFocusOnDark(bool dark) { m_focusOnDark = dark; }
 
 private:
     bool m_keyboardEnabled = false;
+    bool m_focusScope = false;
+    bool m_focusOnDark = false;
 };
 
 } // namespace vk

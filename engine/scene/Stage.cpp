@@ -206,7 +206,7 @@ void Stage::dispatchInput() {
         Scene* root = runningScene();
         if (!root) continue;
         if (isFocusKey(code))
-            m_focus.handleKey(*root, m_events, code);
+            m_focus.handleKey(*root, m_events, audio(), code);
         else
             m_events.dispatchKeyReleased(*root, code);
     }
@@ -228,7 +228,7 @@ bool Stage::takenAsSwitch(const TouchInput& in) {
     if (in.phase != TouchPhase::Began || !m_focus.scanning()) return false;
     // While scanning, a tap anywhere is the switch: it acts on the focused item.
     m_switchTouches.push_back(in.id);
-    if (Scene* root = runningScene()) m_focus.handleKey(*root, m_events, kKeyEnter);
+    if (Scene* root = runningScene()) m_focus.handleKey(*root, m_events, audio(), kKeyEnter);
     return true;
 }
 

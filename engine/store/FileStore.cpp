@@ -11,12 +11,28 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <signal.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace vk {
 namespace {
+
+// Splits a line at white space (as the C locale has it) into exactly three words.
+bool threeWords(const std::string& line, std::string& a, std::string& b, std::string& c) {
+    std::string* words[3] = {&a, &b, &c};
+    int count = 0;
+    std::size_t i = 0;
+    while (true) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+            ++i;
+        if (i == line.size()) return count == 3;
+        const std::size_t start = i;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+            ++i;
+        if (count == 3) return false;
+        words[count++]->assign(line, start, i - start);
+    }
+}
 constexpr const char* kTag = "settings";
 constexpr const char* kHeader = "vantorik-settings 1";
 constexpr const char* kFooter = "end";
@@ -160,9 +176,8 @@ FileStore::ReadReport FileStore::read(const std::string& text, std::map<std::str
             report.complete = true;
             continue;
         }
-        std::istringstream fields(line);
-        std::string type, rawKey, rawValue, extra;
-        if (!(fields >> type >> rawKey >> rawValue) || (fields >> extra)) {
+        std::string type, rawKey, rawValue;
+        if (!threeWords(line, type, rawKey, rawValue)) {
             skip("not three words");
             continue;
         }

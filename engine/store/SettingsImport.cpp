@@ -3,8 +3,8 @@
 #include "engine/core/Log.hpp"
 #include "engine/store/FileStore.hpp"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 namespace vk {
@@ -31,10 +31,11 @@ SettingsImport::Result SettingsImport::apply(SettingsStore& store, const std::st
 }
 
 SettingsImport::Result SettingsImport::applyFile(SettingsStore& store, const std::string& path) {
+    // C's files rather than streams: the web player links no stream or locale code.
     std::error_code error;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, error)) in.open(path, std::ios::binary);
-    if (!in.is_open()) {
+    std::FILE* in =
+        std::filesystem::is_regular_file(path, error) ? std::fopen(path.c_str(), "rb") : nullptr;
+    if (!in) {
         Result refused{false, "Cannot read " + path + "; nothing was changed."};
         Log::warn("SettingsImport", refused.message);
         return refused;
@@ -42,10 +43,11 @@ SettingsImport::Result SettingsImport::applyFile(SettingsStore& store, const std
     std::string text;
     text.reserve(4096);
     char chunk[4096];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        text.append(chunk, std::size_t(in.gcount()));
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;) {
+        text.append(chunk, got);
         if (text.size() > kMaxBytes) break; // refused by apply, without reading it all
     }
+    std::fclose(in);
     return apply(store, text);
 }
 

@@ -1,14 +1,18 @@
 #include "game/alphabet/PlayArea8_ABCD.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/scene/KeyFocus.hpp"
 #include "engine/scene/Label.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/alphabet/PA8_WellDone_Popup.hpp"
 #include "game/app/ActivityProgress.hpp"
+#include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
+#include "game/app/ScreenTable.hpp"
 #include "game/feedback/Hand_Indication.hpp"
+#include "game/feedback/QuestionLook.hpp"
 #include "game/tables/AlphabetLevels.hpp"
 
 #include <string>
@@ -106,9 +110,16 @@ bool PlayArea8_ABCD::init() {
         boxLetters[k] = letter(k, boxFontSize, kEmptyBox, boxPos[k]);
         dragLetters[k] = letter(k, letterFontSize, kDraggable, homePos[k]);
     }
+    // The boxes still to do are striped as well as pale, so they differ from the filled ones
+    // by more than colour.
+    for (int k = 1; k <= wordLength; ++k)
+        boxLetters[k]->setHatched(k != level.givenPosition);
     boxLetters[level.givenPosition]->setTextColor(kFilledBox);
     backButton->setFocusRole(FocusRole::Press);
+    backButton->setFocusOrder(FocusOrder::Back); // reached on purpose only
     resetButton->setFocusRole(FocusRole::Press);
+    resetButton->setFocusOrder(FocusOrder::Last);
+    resetButton->setScanSkips(true);
     for (int k = 1; k <= wordLength; ++k) {
         dragLetters[k]->setFocusRole(FocusRole::Piece);
         if (k != level.givenPosition) boxLetters[k]->setFocusRole(FocusRole::Place);
@@ -126,10 +137,14 @@ bool PlayArea8_ABCD::init() {
 }
 
 bool PlayArea8_ABCD::onTouchesBegan(const Touch& touch) {
+    if (resetQuestion && resetQuestion->isVisible()) return answerReset(touch);
     storeTouch(touch, contentLayer);
     if (touched(*backButton)) {
         ++m_stepsGeneration;
         leaveActivity(*backButton, TransitionKind::None);
+    } else if (touched(*resetButton) && touch.id == KeyFocus::kKeyFinger) {
+        askReset();
+        return true;
     } else if (touched(*resetButton)) {
         store().setInt(SettingsKey::PA8_Open_Level, 1);
         store().flush();
@@ -186,9 +201,11 @@ void PlayArea8_ABCD::rightDrop(int k) {
     holdInput(kDropPause);
     if (_hnd15) _hnd15->Particle(boxLetters[k]->position(), 0.5f, false);
     lastFilledBox = k;
-    dragLetters[selectedLetter]->runAction(
-        act::sequence(act::jumpTo(0.5f, boxLetters[k]->position(), 50, 1), act::hide(),
-                      act::call([this] { boxLetters[lastFilledBox]->setTextColor(kFilledBox); })));
+    dragLetters[selectedLetter]->runAction(act::sequence(
+        act::jumpTo(0.5f, boxLetters[k]->position(), 50, 1), act::hide(), act::call([this] {
+            boxLetters[lastFilledBox]->setTextColor(kFilledBox);
+            boxLetters[lastFilledBox]->setHatched(false);
+        })));
     boxLetters[k]->setTag(kFilledTag);
     boxLetters[k]->setFocusRole(FocusRole::None);
     ++filledCount;
@@ -231,6 +248,55 @@ void PlayArea8_ABCD::press(Sprite& button, std::unique_ptr<Scene> (*next)()) {
     ++m_stepsGeneration;
     button.runAction(
         squeeze(layoutFx(), layoutFy(), [next] { Stage::current()->replaceScene(next()); }));
+}
+
+void PlayArea8_ABCD::askReset() {
+    Tap_Sound();
+    if (!resetQuestion) {
+        const float fx = layoutFx(), fy = layoutFy();
+        resetQuestion = addChild(std::make_unique<Layer>(), 100);
+        resetQuestion->setName("reset_question");
+        resetQuestion->setFocusScope(true); // while it asks, the keys reach its buttons only
+        resetQuestion->setFocusOnDark(true);
+        addPicture(*resetQuestion, "BlackBG.png", windowCentre(), fx, fy)->setOpacity(150);
+        addQuestionBoard(*resetQuestion,
+                         "Start the alphabet again at A? A grown-up says yes in the grown-ups' "
+                         "corner.",
+                         560, 32);
+        resetNo = addQuestionButton(*resetQuestion, "reset_no", "No", {214, 400});
+        resetYes =
+            addQuestionButton(*resetQuestion, "reset_yes", "Yes: ask a grown-up", {554, 400});
+        resetYes->setFocusOrder(FocusOrder::Last);
+    }
+    resetQuestion->setVisible(true);
+    holdInput(0.3f);
+}
+
+void PlayArea8_ABCD::onKeyReleased(int keyCode) {
+    if (keyCode == kKeyBack && resetQuestion && resetQuestion->isVisible()) {
+        resetQuestion->setVisible(false);
+        holdInput(0.3f);
+        return;
+    }
+    ScreenLayer::onKeyReleased(keyCode);
+}
+
+bool PlayArea8_ABCD::answerReset(const Touch& touch) {
+    storeTouch(touch);
+    if (touched(*resetNo)) {
+        Tap_Sound();
+        resetQuestion->setVisible(false);
+        holdInput(0.3f);
+    } else if (touched(*resetYes)) {
+        ActivityProgress(store()).activityEnded(3, false);
+        Tap_Sound();
+        Touch_Disable();
+        ++m_stepsGeneration;
+        AlphabetResetAsked = true; // the gate, then the corner's own question
+        Stage::current()->replaceScene(ScreenTable::scene(Screen::Gate), TransitionKind::Fade,
+                                       0.5f);
+    }
+    return true; // the question covers the board
 }
 
 void PlayArea8_ABCD::afterDelay(float delay, void (PlayArea8_ABCD::*step)()) {

@@ -36,6 +36,8 @@ public:
     bool init() override;
     // Back and reset; otherwise picks up a letter, unless one is already held.
     bool onTouchesBegan(const vk::Touch& touch) override;
+    // The back key answers the keys' reset question with no; otherwise the common rule.
+    void onKeyReleased(int keyCode) override;
     // The finger that holds a letter carries it; every other finger is ignored.
     void onTouchesMoved(const vk::Touch& touch) override;
     // Drops the held letter into the first box that it overlaps, that shows the same letter
@@ -58,6 +60,10 @@ public:
     vk::Sprite* textBox = nullptr;
     vk::Sprite* board = nullptr;
     vk::Sprite* backButton = nullptr;
+    // The question the keys' reset asks (built when first asked; a touch never sees it).
+    vk::Layer* resetQuestion = nullptr;
+    vk::Sprite* resetNo = nullptr;
+    vk::Sprite* resetYes = nullptr;
     // Letter k of the word at index k, from 1.
     vk::Label* boxLetters[kSlots] = {};
     vk::Label* dragLetters[kSlots] = {};
@@ -73,6 +79,11 @@ public:
 
 private:
     void rightDrop(int box);
+    // The keys and switches reach the reset last and never by scanning, and it asks first:
+    // No keeps the level; Yes leads through the grown-ups' gate to the corner's own question.
+    void askReset();
+    // True when the touch answered the open question (or the question swallowed it).
+    bool answerReset(const vk::Touch& touch);
     void sendHome(int letter);
     // Back and reset: the squeeze, then `next` at once. The word's pending steps stop first.
     void press(vk::Sprite& button, std::unique_ptr<vk::Scene> (*next)());

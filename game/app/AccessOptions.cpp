@@ -6,6 +6,7 @@
 #include "game/app/Globals.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace {
@@ -77,6 +78,8 @@ AccessOptions clampedAccessOptions(AccessOptions o) {
         else
             row.set(o, clampNoted(row.what, v, row.least, row.most));
     }
+    // Not a row of the corner (yet): kept in the settings file only.
+    o.speakNames = clampNoted("spoken names", o.speakNames, 0, 2);
     return o;
 }
 
@@ -87,6 +90,7 @@ AccessOptions loadAccessOptions() {
     for (const AccessRow& row : accessRows())
         row.set(o, row.yesNo ? int(store.getBool(row.key, row.get(usual) != 0))
                              : store.getInt(row.key, row.get(usual)));
+    o.speakNames = store.getInt(SettingsKey::Access_Speak_Names, usual.speakNames);
     return clampedAccessOptions(o);
 }
 
@@ -99,6 +103,9 @@ void saveAccessOptions(const AccessOptions& options) {
         else
             store.setInt(row.key, row.get(o));
     }
+    // Kept only once it differs from the usual, so a file without it stays as it was.
+    if (o.speakNames != 0 || store.has(SettingsKey::Access_Speak_Names))
+        store.setInt(SettingsKey::Access_Speak_Names, o.speakNames);
     store.flush();
 }
 
@@ -107,4 +114,5 @@ void applyAccessOptions(const AccessOptions& options) {
     vk::KeyFocus& focus = vk::Stage::current()->focus();
     focus.setScan(o.scanMillis, o.twoSwitches);
     focus.setRingPercent(o.ringPercent);
+    focus.setSpeakNames(o.speakNames == 0 ? std::nullopt : std::optional<bool>(o.speakNames == 1));
 }

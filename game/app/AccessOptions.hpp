@@ -13,6 +13,9 @@ struct AccessOptions {
     int ringPercent = 100;
     int musicPercent = 100;
     int voicePercent = 100;
+    // Whether the focused body part says its name: 0 while scanning only (the usual), 1 with
+    // the keys and a gamepad too, 2 never.
+    int speakNames = 0;
 };
 
 // The paces offered for scanning, in milliseconds per step.

@@ -14,6 +14,7 @@ float Scale_XY = 1.0f;
 float ratio = 0.0f;
 bool isIphon5 = false;
 std::string CornerMessage;
+bool AlphabetResetAsked = false;
 
 Hand_Indication* _hnd15 = nullptr;
 Hand_Indication* _hndL4 = nullptr;
@@ -42,6 +43,7 @@ void resetGameGlobals() {
     ratio = 0.0f;
     isIphon5 = false;
     CornerMessage.clear();
+    AlphabetResetAsked = false;
     _hnd15 = _hndL4 = _hndL5 = _hndL6 = nullptr;
     for (auto& h : hnd_Level8MatchCrad)
         h = nullptr;

@@ -21,6 +21,9 @@ extern bool isIphon5;        // tall layout; true on every device
 // What the next grown-ups' corner shows first (an import refused, say); it takes it and
 // leaves this empty.
 extern std::string CornerMessage;
+// The alphabet's reset was asked for by the keys: the next gate takes it, and once passed the
+// corner it opens takes it back and asks "Start again at A?" at once.
+extern bool AlphabetResetAsked;
 
 // The alphabet's word table, _partsName, is a view of its level table:
 // game/tables/AlphabetLevels.hpp.
@@ -55,6 +58,7 @@ inline constexpr const char* Access_Two_Switches = "Access_Two_Switches";
 inline constexpr const char* Access_Ring_Percent = "Access_Ring_Percent";
 inline constexpr const char* Access_Music_Percent = "Access_Music_Percent";
 inline constexpr const char* Access_Voice_Percent = "Access_Voice_Percent";
+inline constexpr const char* Access_Speak_Names = "Access_Speak_Names";
 } // namespace SettingsKey
 
 // Sounds every screen shares.

@@ -48,6 +48,7 @@ bool PlayArea_4::init() {
         panelBox[pieceOrder[k]]->setPosition(slotPosition[k]);
     panelShown = BodyBoard::kPanelSlots;
     backButton->setFocusRole(FocusRole::Press);
+    backButton->setFocusOrder(FocusOrder::Back); // reached on purpose only
     for (int n = 1; n <= kParts; ++n) {
         panelBox[n]->setFocusRole(FocusRole::Piece);
         panelBox[n]->setFocusVoice(numbered("PA4_Sound_%d.mp3", n));

@@ -18,6 +18,9 @@
 using namespace vk;
 
 namespace {
+// How long the prompt and a part's name speak (a little over the recordings).
+constexpr double kPromptSeconds = 1.3;
+constexpr double kNameSeconds = 0.8;
 constexpr float kLandTime = 0.3f; // the jump onto the body
 } // namespace
 
@@ -52,6 +55,7 @@ bool PlayArea_5::init() {
     fullPart[partOrder[HidePart]]->setVisible(false);
 
     backButton->setFocusRole(FocusRole::Press);
+    backButton->setFocusOrder(FocusOrder::Back); // reached on purpose only
     for (int n = 1; n <= kParts; ++n) {
         panelBox[n]->setFocusRole(FocusRole::Press);
         panelBox[n]->setFocusVoice(numbered("PA4_Sound_%d.mp3", n));
@@ -92,10 +96,12 @@ void PlayArea_5::PartHide(int r) {
 
 void PlayArea_5::SpeakSounds() {
     playEffect("Let's find the Missing Part.mp3");
+    Stage::current()->focus().keepNamesQuiet(kPromptSeconds); // no box's name over it
 }
 
 void PlayArea_5::SpeakVocals(int n) {
     playEffect(numbered("PA4_Sound_%d.mp3", n));
+    Stage::current()->focus().keepNamesQuiet(kNameSeconds);
 }
 
 bool PlayArea_5::onTouchesBegan(const Touch& touch) {

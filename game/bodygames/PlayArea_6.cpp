@@ -89,6 +89,7 @@ bool PlayArea_6::init() {
     pairedList->setScrollBarOpacity(255);
 
     backButton->setFocusRole(FocusRole::Press);
+    backButton->setFocusOrder(FocusOrder::Back); // reached on purpose only
     partPicture->setFocusRole(FocusRole::Piece);
     singleBoard->setFocusRole(FocusRole::Place);
     pairedBoard->setFocusRole(FocusRole::Place);

@@ -88,6 +88,7 @@ bool PlayArea_7::init() {
         closeCard[i]->setFocusRole(FocusRole::Press);
     }
     backButton->setFocusRole(FocusRole::Press);
+    backButton->setFocusOrder(FocusOrder::Back); // reached on purpose only
 
     installTouchAndLock();
     return true;

@@ -98,21 +98,7 @@ Label* GrownUpsCorner::addLine(const std::string& name, Vec2 at, float size, Siz
 Sprite* GrownUpsCorner::addTextButton(Node& parent, const std::string& name,
                                       const std::string& text, Vec2 at,
                                       const std::string& picture) {
-    Sprite* button =
-        addPicture(parent, picture, designPoint(at.x, at.y), layoutFx(), layoutFy() * Scale_XY, 1);
-    button->setName(name);
-    button->setFocusRole(FocusRole::Press); // keys and switches reach every button
-    Label::Style style;
-    style.font = "Font.ttf";
-    style.size = 26;
-    style.outlineWidth = 2;
-    style.outlineColor = kInk;
-    style.dimensions = {button->contentSize().width - 24, button->contentSize().height - 8};
-    style.hAlign = HAlign::Center;
-    style.vAlign = VAlign::Center;
-    Label* label = button->addChild(std::make_unique<Label>(text, style));
-    label->setPosition({button->contentSize().width / 2, button->contentSize().height / 2});
-    return button;
+    return addCornerButton(parent, name, text, at, picture);
 }
 
 bool GrownUpsCorner::init() {
@@ -121,6 +107,7 @@ bool GrownUpsCorner::init() {
     addPicture(*this, "GC_Sheet.png", designPoint(384, 500), fx, fy);
     backButton = addPicture(*this, "LS_Backbtn.png", designPoint(53, 974), fx, fy * Scale_XY, 1);
     backButton->setFocusRole(FocusRole::Press);
+    backButton->setFocusOrder(FocusOrder::Back); // reached on purpose only
 
     title = addCornerTitle(*this, "Grown-ups' corner", 1);
 
@@ -168,6 +155,8 @@ bool GrownUpsCorner::init() {
     if (!CornerMessage.empty()) showMessage(std::exchange(CornerMessage, {}));
 
     buildConfirmation();
+    // Through the gate the keys' reset asked for: the question is up from the start.
+    if (std::exchange(AlphabetResetAsked, false)) confirmLayer->setVisible(true);
     refresh();
     installTouchAndLock();
     return true;
@@ -178,6 +167,8 @@ void GrownUpsCorner::buildConfirmation() {
     auto layer = std::make_unique<Layer>();
     confirmLayer = addChild(std::move(layer), 10);
     confirmLayer->setName("confirm_reset");
+    confirmLayer->setFocusScope(true); // while it asks, the keys reach its two buttons only
+    confirmLayer->setFocusOnDark(true);
     Sprite* shade = addPicture(*confirmLayer, "BlackBG.png", windowCentre(), fx, fy);
     shade->setOpacity(150);
     addCornerBoard(*confirmLayer,
@@ -185,6 +176,8 @@ void GrownUpsCorner::buildConfirmation() {
                    32);
     confirmYes = addTextButton(*confirmLayer, "confirm_yes", "Yes, start again", {214, 400});
     confirmNo = addTextButton(*confirmLayer, "confirm_no", "No", {554, 400});
+    // No is where the keys start; Yes is reached on purpose.
+    confirmYes->setFocusOrder(FocusOrder::Last);
     confirmLayer->setVisible(false);
 }
 

@@ -47,7 +47,7 @@ public:
     vk::Label* message = nullptr;
     CornerOptions options;
     // The confirmation of the alphabet's reset; hidden until asked for.
-    vk::Node* confirmLayer = nullptr;
+    vk::Layer* confirmLayer = nullptr;
     vk::Sprite* confirmYes = nullptr;
     vk::Sprite* confirmNo = nullptr;
 

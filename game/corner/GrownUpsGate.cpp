@@ -13,6 +13,8 @@
 #include "game/corner/CornerLook.hpp"
 #include "game/corner/GrownUpsCorner.hpp"
 
+#include <utility>
+
 using namespace vk;
 
 namespace {
@@ -39,9 +41,11 @@ std::string GrownUpsGate::instructionFor(int first, int second) {
 
 bool GrownUpsGate::init() {
     const float fx = layoutFx(), fy = layoutFy();
+    m_forAlphabetReset = std::exchange(AlphabetResetAsked, false);
     background = addPicture(*this, "PA1_LS_BG.png", windowCentre(), fx, fy);
     backButton = addPicture(*this, "LS_Backbtn.png", designPoint(53, 974), fx, fy * Scale_XY);
     backButton->setFocusRole(FocusRole::Press);
+    backButton->setFocusOrder(FocusOrder::Back); // reached on purpose only
 
     title = addCornerTitle(*this, "For grown-ups");
 
@@ -253,5 +257,7 @@ void GrownUpsGate::openCorner() {
     m_leaving = true;
     Touch_Disable();
     playEffect(SharedSound::Tap20);
+    // The keys' alphabet reset goes on to the corner's question.
+    AlphabetResetAsked = m_forAlphabetReset;
     Stage::current()->replaceScene(ScreenTable::scene(Screen::Corner), TransitionKind::Fade, 0.5f);
 }

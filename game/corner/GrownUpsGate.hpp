@@ -80,4 +80,7 @@ private:
     bool m_keysHoldBoth = false; // the keys' finger put the first shape on the second
     int m_keysPickedFrom = 0;    // the place it was picked up from
     bool m_leaving = false;
+    // In front of the alphabet's reset asked for by the keys (AlphabetResetAsked): passed,
+    // the gate opens the corner with its question already asked.
+    bool m_forAlphabetReset = false;
 };

@@ -36,6 +36,7 @@ bool PraisePopup::init() {
     buttonMenu->setPosition(0, 0);
     continueButton = buttonMenu->addChild(std::move(button));
 
+    setFocusOnDark(true); // the keys' ring shows its light side on the deep colours here
     installTouchAndLock();
     return true;
 }

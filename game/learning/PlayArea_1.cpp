@@ -64,10 +64,13 @@ bool PlayArea_1::init() {
 
     nextButton = addPicture(*contentLayer, "PA1_Nextbtn.png", designPoint(520, 240), fx, fy);
     nextButton->setOpacity(kEnabled);
+    nextButton->setFocusOrder(FocusOrder::Task);
 
     previousButton =
         addPicture(*contentLayer, "PA1_Previousbtn.png", designPoint(254, 241), fx, fy);
     previousButton->setOpacity(kDimmed);
+    previousButton->setFocusOrder(
+        FocusOrder::Last); // a dimmed arrow does nothing: the keys come to it last
 
     playButton = addPicture(*contentLayer, "PA1_Playbtn.png", designPoint(380, 242), fx, fy);
 
@@ -88,6 +91,7 @@ bool PlayArea_1::init() {
 
     for (Sprite* b : {backButton, previousButton, playButton, nextButton})
         b->setFocusRole(FocusRole::Press);
+    backButton->setFocusOrder(FocusOrder::Back); // reached on purpose only
     CheakName(1);
     installTouchAndLock();
     return true;
@@ -149,14 +153,18 @@ void PlayArea_1::step(int delta) {
 
     if (delta > 0) {
         previousButton->setOpacity(kEnabled);
+        previousButton->setFocusOrder(FocusOrder::Task);
         if (currentIndex == cardCount) {
             nextButton->setOpacity(kDimmed);
+            nextButton->setFocusOrder(
+                FocusOrder::Last); // a dimmed arrow does nothing: the keys come to it last
             // The deck is done once its last card shows, counted once however often it does.
             if (!deckFinished) ActivityProgress::current().activityEnded(1, true);
             deckFinished = true;
         }
     } else {
         nextButton->setOpacity(kEnabled);
+        nextButton->setFocusOrder(FocusOrder::Task);
         if (currentIndex == 1) previousButton->setOpacity(kDimmed);
     }
 

@@ -35,6 +35,7 @@ bool PlayArea_1_LevelScreen::init() {
     }
 
     backButton->setFocusRole(FocusRole::Press);
+    backButton->setFocusOrder(FocusOrder::Back); // reached on purpose only
     for (int k = 1; k <= kCategories; ++k)
         categories[k]->setFocusRole(FocusRole::Press);
     installTouchAndLock();

@@ -58,10 +58,13 @@ bool PlayArea_2::init() {
 
     nextButton = addPicture(*contentLayer, "PA2_Nextbtn.png", designPoint(502, 179), fx, fy);
     nextButton->setOpacity(kEnabled);
+    nextButton->setFocusOrder(FocusOrder::Task);
 
     previousButton =
         addPicture(*contentLayer, "PA2_Preivousbtn.png", designPoint(269, 178), fx, fy);
     previousButton->setOpacity(kDimmed);
+    previousButton->setFocusOrder(
+        FocusOrder::Last); // a dimmed arrow does nothing: the keys come to it last
 
     playButton = addPicture(*contentLayer, "PA2_Playbtn.png", designPoint(383, 181), fx, fy);
 
@@ -83,6 +86,7 @@ bool PlayArea_2::init() {
 
     for (Sprite* b : {backButton, previousButton, playButton, nextButton})
         b->setFocusRole(FocusRole::Press);
+    backButton->setFocusOrder(FocusOrder::Back); // reached on purpose only
     ChangeName(1);
     installTouchAndLock();
     return true;
@@ -142,13 +146,17 @@ void PlayArea_2::slide(int delta) {
     if (delta > 0) {
         if (currentIndex > CardSets::kSenses - 1) {
             nextButton->setOpacity(kDimmed);
+            nextButton->setFocusOrder(
+                FocusOrder::Last); // a dimmed arrow does nothing: the keys come to it last
             // Done once the last card shows, counted once however often it does.
             if (!cardsFinished) ActivityProgress::current().activityEnded(2, true);
             cardsFinished = true;
         }
         previousButton->setOpacity(kEnabled);
+        previousButton->setFocusOrder(FocusOrder::Task);
     } else {
         nextButton->setOpacity(kEnabled);
+        nextButton->setFocusOrder(FocusOrder::Task);
         if (currentIndex <= 1) previousButton->setOpacity(kDimmed);
     }
     holdInput(kTapHold);

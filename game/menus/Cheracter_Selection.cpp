@@ -40,8 +40,23 @@ bool Cheracter_Selection::init() {
     character2 = characterMenu->addChild(std::move(two));
     characterMenu->setPosition(0, 0);
 
+    const KeyFocus& keys = Stage::current()->focus();
+    if (keys.ringShown()) {
+        auto back = MenuItemImage::create("LS_Backbtn.png", "LS_Backbtn.png", [this] {
+            playEffect(SharedSound::Tap20);
+            leaveThrough(*keysBack, Screen::Menu, TransitionKind::None);
+        });
+        back->setScale(fx, fy * Scale_XY);
+        back->setPosition(designPoint(53, 974));
+        back->setFocusOrder(FocusOrder::Back);
+        Menu* backMenu = addChild(Menu::create(), 3);
+        backMenu->setPosition(0, 0);
+        keysBack = backMenu->addChild(std::move(back));
+    }
+
     ChangeTexture();
     scheduleOnce([this] { SoundsCall(); }, 0.2f);
+    setFocusOnDark(true); // the keys' ring shows its yellow on the deep colours here
     installTouchAndLock();
     return true;
 }

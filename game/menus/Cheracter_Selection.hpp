@@ -34,6 +34,9 @@ public:
     vk::Layer* containerLayer = nullptr;
     vk::MenuItemImage* dimmingItem = nullptr;
     vk::Menu* dimmingMenu = nullptr;
+    // The way back to the menu for keys and switches (a touch leaves by choosing): shown when
+    // the overlay opens with the keys' focus in use, last in their order.
+    vk::MenuItemImage* keysBack = nullptr;
 
 private:
     void select(int character, vk::MenuItemImage& item);

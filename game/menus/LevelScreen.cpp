@@ -1,5 +1,6 @@
 #include "game/menus/LevelScreen.hpp"
 
+#include "engine/assets/Assets.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/scene/Sprite.hpp"
@@ -153,9 +154,11 @@ void LevelScreen::onTouchesEnded(const Touch& touch) {
         return;
     }
     if (switchesShown() && touched(*gateButton)) {
-        pressFeedback(*gateButton, [] {
-            Stage::current()->replaceScene(ScreenTable::scene(Screen::Gate), TransitionKind::Fade,
-                                           0.5f);
+        pressFeedback(*gateButton, [this] {
+            openWhenArrived(*gateButton, [] {
+                Stage::current()->replaceScene(ScreenTable::scene(Screen::Gate),
+                                               TransitionKind::Fade, 0.5f);
+            });
         });
     }
 }
@@ -205,11 +208,32 @@ void LevelScreen::ReplaceAction() {
         holdInput(0.5f);
         return;
     }
-    // The games that draw a character's body ask for one first.
-    if (entry->throughCharacterSelection)
-        openCharacterSelection();
-    else
-        Stage::current()->replaceScene(entry->createScene(), TransitionKind::Fade, 0.5f);
+    openWhenArrived(*activityButtons[SelectedLevel], [this, entry] {
+        // The games that draw a character's body ask for one first.
+        if (entry->throughCharacterSelection)
+            openCharacterSelection();
+        else
+            Stage::current()->replaceScene(entry->createScene(), TransitionKind::Fade, 0.5f);
+    });
+}
+
+void LevelScreen::openWhenArrived(const Node& tapped, std::function<void()> open) {
+    if (!Assets::stillArriving()) {
+        if (waitingShown) Assets::showWaiting(std::nullopt);
+        waitingShown = false;
+        open();
+        return;
+    }
+    const Size size = tapped.contentSize();
+    const Vec2 centre = tapped.convertToWorldSpace({size.width / 2, size.height / 2});
+    const Size canvas = Stage::current()->winSize();
+    Assets::showWaiting(Vec2{centre.x / canvas.width, centre.y / canvas.height});
+    waitingShown = true;
+    scheduleOnce([this, &tapped, open = std::move(open)] { openWhenArrived(tapped, open); }, 0.1f);
+}
+
+LevelScreen::~LevelScreen() {
+    if (waitingShown) Assets::showWaiting(std::nullopt);
 }
 
 Cheracter_Selection* LevelScreen::openCharacterSelection() {

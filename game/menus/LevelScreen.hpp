@@ -3,6 +3,7 @@
 #include "engine/ui/Button.hpp"
 #include "game/app/ScreenLayer.hpp"
 
+#include <functional>
 #include <vector>
 
 class Cheracter_Selection;
@@ -18,6 +19,7 @@ class ScrollView;
 class LevelScreen : public ScreenLayer {
 public:
     LevelScreen() : ScreenLayer("LevelScreen") {}
+    ~LevelScreen() override;
     static std::unique_ptr<vk::Scene> createScene();
     bool init() override;
     void onKeyReleased(int keyCode) override;
@@ -28,6 +30,9 @@ public:
     virtual void onButtonClick(vk::Button& button, vk::TouchEventType type);
     // Opens the activity of SelectedLevel; runs at the end of the button's squeeze.
     void ReplaceAction();
+    // Opens a screen now, or, in a browser whose activities' pictures are still on their way,
+    // once they are in, the spinner turning on the button tapped meanwhile.
+    void openWhenArrived(const vk::Node& tapped, std::function<void()> open);
     // Lays the character selection over the menu (activities 5 and 6).
     Cheracter_Selection* openCharacterSelection();
 
@@ -46,4 +51,5 @@ private:
     void layOutList();
     void toggleSettingsPanel();
     bool switchesShown() const;
+    bool waitingShown = false; // the spinner turns on a button (openWhenArrived)
 };

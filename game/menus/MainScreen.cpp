@@ -43,7 +43,7 @@ bool MainScreen::init() {
 void MainScreen::ReplaceScreen() {
     // In a browser the menu's pictures may still be on their way: the title stays, its word
     // still blinking, until they are in.
-    if (Assets::stillArriving()) {
+    if (Assets::nextScreenArriving()) {
         scheduleOnce([this] { ReplaceScreen(); }, 0.1f);
         return;
     }

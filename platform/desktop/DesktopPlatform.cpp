@@ -216,6 +216,13 @@ bool DesktopPlatform::openWindow() {
         std::cerr << "vantorik: " << m_renderer->error() << "\n";
         return false;
     }
+    // A frame draws again only what changed: straight into a back buffer that keeps its
+    // pixels through a swap, else into a target of the renderer's, copied out each frame.
+    m_renderer->keepFrames(m_surface->preservesPicture() ? GlRenderer::FrameKeeping::Preserved
+                                                         : GlRenderer::FrameKeeping::Offscreen);
+    Log::debug(kTag, std::string("the picture is kept ") + (m_surface->preservesPicture()
+                                                                ? "in the window's back buffer"
+                                                                : "in a target of its own"));
     Log::debug(kTag, "start: renderer");
     m_presenter = std::make_unique<WindowPresenter>(*m_surface, *m_renderer, m_options.frame, [] {
         Log::debug(kTag, "first frame");

@@ -1,6 +1,8 @@
 #include "platform/desktop/GlSurface.hpp"
 
+#include <EGL/egl.h>
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <vector>
@@ -33,6 +35,9 @@ bool tryCreate(const GlSurface::Options& o, SDL_Window*& window, SDL_GLContext& 
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, o.attributes.stencil);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
+    // On X11, the context through EGL rather than GLX: EGL can keep the back buffer's pixels
+    // through a swap (preserveBackBuffer). SDL_VIDEO_X11_FORCE_EGL=0 in the environment wins.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -62,6 +67,33 @@ bool tryCreate(const GlSurface::Options& o, SDL_Window*& window, SDL_GLContext& 
     return true;
 }
 
+// Asks the current EGL window surface to keep its pixels through a swap. SDL makes the context
+// with EGL or GLX as the system has it: EGL's functions are looked up only in an EGL that SDL
+// has loaded already, so a GLX context costs nothing and keeps its swaps as they are.
+bool preserveBackBuffer() {
+    void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_NOLOAD);
+    if (!egl) return false;
+    using CurrentDisplay = EGLDisplay (*)();
+    using CurrentSurface = EGLSurface (*)(EGLint);
+    using SurfaceAttrib = EGLBoolean (*)(EGLDisplay, EGLSurface, EGLint, EGLint);
+    using QuerySurface = EGLBoolean (*)(EGLDisplay, EGLSurface, EGLint, EGLint*);
+    const auto display = reinterpret_cast<CurrentDisplay>(dlsym(egl, "eglGetCurrentDisplay"));
+    const auto surface = reinterpret_cast<CurrentSurface>(dlsym(egl, "eglGetCurrentSurface"));
+    const auto set = reinterpret_cast<SurfaceAttrib>(dlsym(egl, "eglSurfaceAttrib"));
+    const auto query = reinterpret_cast<QuerySurface>(dlsym(egl, "eglQuerySurface"));
+    bool preserved = false;
+    if (display && surface && set && query) {
+        const EGLDisplay d = display();
+        const EGLSurface s = surface(EGL_DRAW);
+        EGLint behaviour = 0;
+        preserved = d != EGL_NO_DISPLAY && s != EGL_NO_SURFACE &&
+                    set(d, s, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) &&
+                    query(d, s, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED;
+    }
+    dlclose(egl);
+    return preserved;
+}
+
 } // namespace
 
 std::unique_ptr<GlSurface> GlSurface::create(const Options& options, std::string& why) {
@@ -86,6 +118,7 @@ std::unique_ptr<GlSurface> GlSurface::create(const Options& options, std::string
             surface->m_driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
             surface->m_vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
             if (!options.vsync) SDL_GL_SetSwapInterval(0);
+            surface->m_preserved = !options.hidden && preserveBackBuffer();
             return surface;
         }
         if (!reasons.empty()) reasons += "; ";

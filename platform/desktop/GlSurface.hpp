@@ -41,6 +41,9 @@ public:
     bool hasVsync() const { return m_vsync; }
     const std::string& videoDriver() const { return m_driver; }
     void swap();
+    // The back buffer keeps its pixels through a swap (an EGL window surface set to preserve
+    // them): a frame may draw only what changed straight into it.
+    bool preservesPicture() const { return m_preserved; }
     // Into or out of fullscreen on the screen the window is on. Going in, the window is also
     // moved and sized to that screen (what a window manager does, and without one nothing
     // would); coming out, it returns to the size and place it had before (a window manager
@@ -52,6 +55,7 @@ private:
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
     bool m_vsync = false;
+    bool m_preserved = false;
     std::string m_driver;
     struct Place {
         int x, y, width, height;

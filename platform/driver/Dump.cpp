@@ -1,5 +1,7 @@
 #include "platform/driver/Dump.hpp"
 
+#include "engine/scene/FocusRing.hpp"
+
 #include "engine/core/StateFields.hpp"
 #include "engine/scene/Label.hpp"
 #include "engine/scene/Stage.hpp"
@@ -75,6 +77,13 @@ void writeNodeTree(JsonWriter& j, const Node& n, const Node* focused) {
         j.key("color").value(hex(label->style().color));
     }
     if (const char* role = focusRoleName(n.focusRole())) j.key("focusRole").value(role);
+    if (auto* ring = dynamic_cast<const FocusRing*>(&n)) {
+        // The keys' ring: its broad band across x and y, and its outer edge on the canvas.
+        pair(j, "band", ring->band().x, ring->band().y);
+        const Rect o = ring->outerBox();
+        j.key("outer").beginArray().value(o.x).value(o.y).value(o.w).value(o.h).endArray();
+        j.key("onDark").value(ring->onDark());
+    }
     if (&n == focused) j.key("focused").value(true);
     j.key("actions").value(n.runningActionCount());
     j.key("scheduled").value(n.scheduledCount());

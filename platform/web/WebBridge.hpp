@@ -22,6 +22,11 @@ void vk_web_settings_keep_aside(const char* text);
 void vk_web_settings_download(const char* text);
 void vk_web_settings_choose();
 void vk_web_stopped();
+// The page's spinner turns over the canvas at (x, y), shares of its width and height from the
+// bottom-left, while `shown`; hidden otherwise.
+void vk_web_waiting(double x, double y, int shown);
+// The game could not go on (its shaders did not build): the page says so.
+void vk_web_failed(const char* why);
 
 // Web Audio. Ids are the page's; 0 when the effect is not packaged.
 int vk_web_music_play(const char* file, int loop); // 0: not packaged

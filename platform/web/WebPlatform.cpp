@@ -90,13 +90,8 @@ bool WebPlatform::start(const Options& options) {
     // The title is drawn at once (the browser shows it with its next frame), so its pictures
     // are decoded while the first animation frame is still to come.
     m_host.presentNow();
-    if (!m_renderer->valid()) { // logged by the renderer
-        emscripten_html5_remove_all_event_listeners();
-        m_renderer.reset();
-        m_host.stop();
-        m_stopped = true;
-        return false;
-    }
+    // Whether the shaders built is asked in the animation frames, once the GPU says it has
+    // built them: asking now would hold the first picture until it has.
     emscripten_request_animation_frame_loop(&WebPlatform::onAnimationFrame, this);
     return true;
 }
@@ -138,7 +133,8 @@ bool WebPlatform::openContext(const ContextAttributes& attributes) {
     a.stencil = attributes.stencil > 0;
     a.antialias = EM_FALSE;
     a.premultipliedAlpha = EM_TRUE;
-    a.preserveDrawingBuffer = EM_FALSE;
+    // The canvas keeps its picture between frames: a frame draws again only what changed.
+    a.preserveDrawingBuffer = EM_TRUE;
     a.majorVersion = 1;
     a.minorVersion = 0;
     a.enableExtensionsByDefault = EM_FALSE;
@@ -148,10 +144,14 @@ bool WebPlatform::openContext(const ContextAttributes& attributes) {
         return false;
     }
     emscripten_webgl_make_context_current(m_context);
+    // Where the browser builds shaders on its own threads, the renderer can ask whether they
+    // are built without waiting for them.
+    emscripten_webgl_enable_extension(m_context, "KHR_parallel_shader_compile");
     // The page gave the canvas its size already: it is set again only when that changes.
     emscripten_get_canvas_element_size(kCanvas, &m_width, &m_height);
     // Its shaders build while the title's pictures decode: start() asks after the first frame.
     m_renderer = std::make_unique<GlRenderer>();
+    m_renderer->keepFrames(GlRenderer::FrameKeeping::Preserved);
     return true;
 }
 
@@ -301,6 +301,7 @@ void WebPlatform::installPageCallbacks() {
             WebPlatform& p = *self(data);
             emscripten_webgl_make_context_current(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(p.m_context));
             p.m_renderer = std::make_unique<GlRenderer>();
+            p.m_renderer->keepFrames(GlRenderer::FrameKeeping::Preserved);
             p.m_contextLost = !p.m_renderer->valid();
             p.m_width = p.m_height = 0; // set the drawing buffer again
             p.m_host.requestRedraw();
@@ -351,6 +352,13 @@ void WebPlatform::wake() {
 bool WebPlatform::frame(double now) {
     if (m_stopped || !m_host.running()) return false;
     if (m_hidden) return true; // a browser that still calls while hidden: nothing to show
+    if (!m_programChecked && m_renderer && !m_contextLost && m_renderer->programReady()) {
+        m_programChecked = true;
+        if (!m_renderer->valid()) { // logged by the renderer
+            stopGame("no WebGL");
+            return false;
+        }
+    }
     const double dt = m_lastFrameMs < 0 ? 0.0 : (now - m_lastFrameMs) / 1000.0;
     m_lastFrameMs = now;
     const double began = emscripten_get_now();
@@ -391,7 +399,7 @@ bool WebPlatform::prepare(const Stage& stage) {
 }
 
 void WebPlatform::present(const Stage& stage) {
-    if (!m_renderer || m_contextLost || !m_renderer->valid()) return;
+    if (!m_renderer || m_contextLost) return;
     fitCanvas();
     m_renderer->drawStage(stage, m_width, m_height);
     ++m_drawn;
@@ -474,7 +482,7 @@ void WebPlatform::readGamepads() {
     }
 }
 
-void WebPlatform::stopGame() {
+void WebPlatform::stopGame(const char* failed) {
     m_stopped = true;
     if (m_wakeTimer) emscripten_clear_timeout(m_wakeTimer);
     m_wakeTimer = 0;
@@ -485,7 +493,10 @@ void WebPlatform::stopGame() {
     m_context = 0;
     m_host.stop(); // the settings are flushed, the sound closed
     Log::setSink({});
-    vk_web_stopped();
+    if (failed)
+        vk_web_failed(failed);
+    else
+        vk_web_stopped();
 }
 
 std::string WebPlatform::state() const {

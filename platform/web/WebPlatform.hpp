@@ -81,7 +81,8 @@ private:
     void enterBackground();
     void enterForeground();
     void offerSettingsTransfer();
-    void stopGame();
+    // Ends the game; `failed` says why the page shows its failure instead of its ending.
+    void stopGame(const char* failed = nullptr);
     bool openContext(const ContextAttributes& attributes);
     void installCallbacks();
     void installPointerCallbacks(); // mouse, wheel, touch
@@ -113,6 +114,7 @@ private:
     bool m_leaving = false;
     bool m_stopped = false;
     bool m_shownFirstFrame = false;
+    bool m_programChecked = false; // whether the shaders built has been asked
     bool m_sleeping = false; // no animation frame asked for: waiting for an event or the timer
     long m_wakeTimer = 0;
     std::uint64_t m_frames = 0;

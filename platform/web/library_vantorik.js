@@ -37,6 +37,12 @@ mergeInto(LibraryManager.library, {
   vk_web_stopped: function () {
     Module['page'].stopped();
   },
+  vk_web_waiting: function (x, y, shown) {
+    Module['page'].waitingAt(shown ? { x: x, y: y } : null);
+  },
+  vk_web_failed: function (why) {
+    Module['page'].failed(UTF8ToString(why));
+  },
 
   vk_web_music_play: function (file, loop) {
     return Module['page'].audio.playMusic(UTF8ToString(file), !!loop) ? 1 : 0;

@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/host/LaunchOptions.hpp"
+#include "platform/web/WebBridge.hpp"
 #include "platform/web/WebInput.hpp"
 #include "platform/web/WebPlatform.hpp"
 
@@ -24,13 +25,19 @@ extern "C" {
 // bytes at `settingsText`, on the module's heap (the page frees it after the call). `options`
 // is one object, written as an address query: the page's own facts (keep=0: no IndexedDB, the
 // settings live in memory; arriving=1: some packaged files are still on their way, and
-// vk_web_files_arrived says when they are in), its seed, and the launch options its address
+// vk_web_files_arrived says when they are in; arriving=2: the menu's among them, and
+// vk_web_menu_arrived says when those are in), its seed, and the launch options its address
 // asked for (?scan=SECONDS, ?switches=2), read with the host's table of options.
 EMSCRIPTEN_KEEPALIVE int vk_web_start(const char* settingsText, int settingsLength,
                                       const char* options) {
     if (g_platform) return 0;
     const std::string query = options ? options : "";
-    vk::Assets::setStillArriving(vk::addressValue(query, "arriving") == "1");
+    const std::string arriving = vk::addressValue(query, "arriving").value_or("");
+    vk::Assets::setStillArriving(arriving == "1" || arriving == "2");
+    vk::Assets::setNextScreenArriving(arriving == "2");
+    vk::Assets::setWaitingSign([](std::optional<vk::Vec2> at) {
+        vk_web_waiting(at ? at->x : 0.0, at ? at->y : 0.0, at ? 1 : 0);
+    });
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
     vk::WebPlatform::Options start;
@@ -49,7 +56,12 @@ EMSCRIPTEN_KEEPALIVE int vk_web_start(const char* settingsText, int settingsLeng
 }
 
 EMSCRIPTEN_KEEPALIVE void vk_web_files_arrived() {
+    vk::Assets::setNextScreenArriving(false);
     vk::Assets::setStillArriving(false);
+}
+
+EMSCRIPTEN_KEEPALIVE void vk_web_menu_arrived() {
+    vk::Assets::setNextScreenArriving(false);
 }
 
 EMSCRIPTEN_KEEPALIVE void vk_web_back() {

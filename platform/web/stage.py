@@ -6,6 +6,8 @@
   vantorik.js, vantorik.wasm                        the game, built by emscripten
   vantorik-title.pack                               what the first screen needs (the files its
                                                     source names: its pictures), fetched first
+  vantorik-menu.pack                                what the screen after it needs (the menu),
+                                                    fetched as soon as the title's pack is in
   vantorik.pack                                     every other packaged picture, font and
                                                     particle file in one file, the fonts and
                                                     particle files gzip-compressed in it
@@ -26,8 +28,10 @@ bytes.
 
 The first pack holds no compressed file, so every browser reads it.
 
+The title's and the menu's packs hold no compressed file, so every browser reads them.
+
 usage: stage.py --out DIR --site DIR --assets DIR --module PATH_WITHOUT_EXTENSION
-                --first-screen SOURCE
+                --first-screen SOURCE --second-screen SOURCE [--second-screen SOURCE...]
 """
 import argparse
 import gzip
@@ -76,9 +80,13 @@ def without_comment_lines(script, name):
 
 
 def first_screen_files(source, assets):
-    """The packaged files the first screen's source names, which the title needs to draw."""
+    """The packaged files a screen's source names, which it needs to draw: by name, or as a
+    numbered pattern ("LS_Level_%d.png": every file of that shape)."""
     text = open(source, encoding="utf-8").read()
-    named = set(re.findall(r'"([^"/\\]+\.(?:png|ttf|plist))"', text))
+    named = set(re.findall(r'"([^"/\\%]+\.(?:png|ttf|plist))"', text))
+    for head, tail in re.findall(r'"([^"/\\%]*)%d([^"/\\%]*\.(?:png|ttf|plist))"', text):
+        shape = re.compile(re.escape(head) + r"[0-9]+" + re.escape(tail) + "$")
+        named |= {n for n in os.listdir(assets) if shape.match(n)}
     missing = sorted(n for n in named if not os.path.isfile(os.path.join(assets, n)))
     if not named or missing:
         sys.exit(f"stage.py: {source} names no packaged file, or missing ones: {missing}")
@@ -111,6 +119,8 @@ def main():
     parser.add_argument("--assets", required=True)
     parser.add_argument("--module", required=True)
     parser.add_argument("--first-screen", required=True)
+    # The menu's sources: its screen, and the screen table that names its buttons' pictures.
+    parser.add_argument("--second-screen", required=True, action="append")
     args = parser.parse_args()
 
     out = args.out
@@ -134,15 +144,21 @@ def main():
     first = first_screen_files(args.first_screen, args.assets)
     title, sounds = make_pack(args.assets, False, only=first)
     open(os.path.join(out, "vantorik-title.pack"), "wb").write(title)
-    open(os.path.join(out, "vantorik.pack"), "wb").write(make_pack(args.assets, True, skip=first)[0])
+    second = set().union(*(first_screen_files(source, args.assets)
+                           for source in args.second_screen)) - first
+    open(os.path.join(out, "vantorik-menu.pack"), "wb").write(
+        make_pack(args.assets, False, only=second)[0])
+    both = first | second
+    open(os.path.join(out, "vantorik.pack"), "wb").write(make_pack(args.assets, True, skip=both)[0])
     open(os.path.join(out, "vantorik-plain.pack"), "wb").write(
-        make_pack(args.assets, False, skip=first)[0])
+        make_pack(args.assets, False, skip=both)[0])
     for name in sounds:
         shutil.copyfile(os.path.join(args.assets, name), os.path.join(out, "sounds", name))
 
     # The page asks for the module, the pack and the sound layer under their build's name.
     build = hashlib.sha256()
-    for name in ("vantorik.js", "vantorik.wasm", "vantorik-title.pack", "vantorik.pack",
+    for name in ("vantorik.js", "vantorik.wasm", "vantorik-title.pack", "vantorik-menu.pack",
+                 "vantorik.pack",
                  "vantorik-plain.pack", "vantorik-audio.js"):
         build.update(open(os.path.join(out, name), "rb").read())
     page = open(os.path.join(args.site, "index.html"), encoding="utf-8").read()

@@ -6,9 +6,11 @@ node with "focused" and says whether the keys carry a piece), Enter presses or p
 drops, Escape puts a carried piece home. Each game runs from the title to its popup (or to the
 end of its cards) and back to the menu.
 
-    python3 keys_player.py DRIVER cards|senses|alphabet|sorting|memory|missing|puzzle|scan|scan-puzzle [WxH]
+    python3 keys_player.py [--way tab|arrows|switch|two] DRIVER cards|senses|alphabet|sorting|memory|missing|puzzle|scan|scan-puzzle [WxH]
 
-(WxH: the device frame, a phone's 1080x2340 by default.)
+(WxH: the device frame, a phone's 1080x2340 by default. --way: how the focus moves, Tab by
+default; the arrows, one scanning switch, or two switches, each playing without the wrong
+moves the Tab play tries, and printing its presses.)
 
 `scan` plays the five senses with scanning on (--scan 0.5) and the switch alone: Space, and a
 tap anywhere, which in scanning mode is the switch too; `scan-puzzle` the body puzzle to its
@@ -30,8 +32,23 @@ def focused(d):
 
 
 class Keys:
-    def __init__(self, game):
+    """The player's hands. `way` is how the focus is moved to what the player wants: "tab"
+    (Tab only), "arrows" (the arrows only), "switch" (one switch: the scan steps, the switch
+    acts) or "two" (two switches: Space steps, Enter acts). Every key sent is counted in
+    `presses`; `taps` counts what a finger would have done (a press, or a pick-up and its
+    drop as one drag). `mistakes`: the games also try a wrong move each, as the tests do."""
+
+    def __init__(self, game, way="tab", mistakes=True):
         self.game = game
+        self.way = way
+        self.mistakes = mistakes
+        self.presses = 0
+        self.taps = 0
+        self.last = {}
+
+    def dump(self):
+        self.last = self.game.dump()
+        return self.last
 
     def check(self, ok, message, d=None):
         if d is not None and not ok:
@@ -39,32 +56,82 @@ class Keys:
         self.game.check(ok, message)
 
     def key(self, name, wait=0.05):
+        if self.way == "switch" and name in ("enter", "space"):
+            name = "space"  # the one switch
         self.game.send(f"key {name}")
+        self.presses += 1
+        if name in ("enter", "space"):
+            # A drop ends the drag its pick-up began: one finger's move for the two.
+            if not self.last.get("keyCarrying"):
+                self.taps += 1
         if wait:
             self.game.send(f"wait {wait}")
-        return self.game.dump()
+        return self.dump()
 
-    def tab_to(self, wanted, what, limit=60):
-        """Tabs until the focused node satisfies `wanted`; returns (dump, node)."""
-        d = self.game.dump()
-        for _ in range(limit):
+    def tab_to(self, wanted, what, limit=60, backwards=False, walk_only=False):
+        """Moves the focus the player's way until the focused node satisfies `wanted`;
+        returns (dump, node). `backwards`: by Tab, Shift+Tab (the way to a back button, which
+        comes last). `walk_only`: only finds the node in the dump, the focus stays."""
+        d = self.dump()
+        if walk_only:
+            nodes = [n for n in walk(d["tree"]) if n.get("focusRole") and wanted(n)]
+            self.check(bool(nodes), f"nothing on screen is {what}", d)
+            return d, nodes[0]
+        if self.way == "arrows":
+            return self.arrow_to(d, wanted, what, limit)
+        for _ in range(limit if self.way != "switch" else 600):
             node = focused(d)
             if node is not None and d["focusRing"] and wanted(node):
                 return d, node
-            d = self.key("tab")
-        self.check(False, f"Tab never reached {what}", d)
+            if self.way == "switch":
+                d = self.wait(0.05)
+            elif self.way == "two":
+                d = self.key("space")
+            else:
+                d = self.key("shift-tab" if backwards else "tab")
+        self.check(False, f"the focus never reached {what}", d)
 
-    def press(self, wanted, what, wait=0.05):
-        self.tab_to(wanted, what)
+    def arrow_to(self, d, wanted, what, limit):
+        """Towards the nearest wanted node: the arrow that points most nearly at it first, the
+        others when it brings the focus no nearer."""
+        def distance(node, goal):
+            (x, y), (gx, gy) = centre(node), centre(goal)
+            return ((gx - x) ** 2 + (gy - y) ** 2) ** 0.5
+
+        stalls = 0  # moves in a row that brought the focus no nearer: try the next arrow
+        for _ in range(limit * 2):
+            node = focused(d)
+            if node is not None and d["focusRing"] and wanted(node):
+                return d, node
+            if node is None or not d["focusRing"]:
+                d = self.key("down")
+                continue
+            targets = [n for n in walk(d["tree"]) if n.get("focusRole") and wanted(n)]
+            self.check(bool(targets), f"nothing on screen is {what}", d)
+            goal = min(targets, key=lambda n: distance(node, n))
+            dx, dy = centre(goal)[0] - centre(node)[0], centre(goal)[1] - centre(node)[1]
+            across = ["right" if dx > 0 else "left"] if abs(dx) > 1 else []
+            along = ["up" if dy > 0 else "down"] if abs(dy) > 1 else []
+            order = across + along if abs(dx) >= abs(dy) else along + across
+            order += [a for a in ("up", "down", "left", "right") if a not in order]
+            arrow = order[stalls % len(order)]
+            d = self.key(arrow)
+            moved = focused(d)
+            nearer = moved is not None and distance(moved, goal) < distance(node, goal) - 0.5
+            stalls = 0 if nearer else stalls + 1
+        self.check(False, f"the arrows never reached {what}", d)
+
+    def press(self, wanted, what, wait=0.05, backwards=False):
+        self.tab_to(wanted, what, backwards=backwards)
         return self.key("enter", wait)
 
     def wait(self, seconds):
         self.game.send(f"wait {seconds}")
-        return self.game.dump()
+        return self.dump()
 
     def until_input(self, limit=5.0):
         """Waits for input to come back (a new board holds it for its first second)."""
-        d = self.game.dump()
+        d = self.dump()
         waited = 0.0
         while not (d["dispatch"] and not d["transition"]) and waited < limit:
             d = self.wait(0.1)
@@ -100,7 +167,7 @@ def open_activity(k, number, screen, settle=1.0):
 
 
 def back_to_menu(k, button):
-    k.press(texture(button), "the back button")
+    k.press(texture(button), "the back button", backwards=True)
     d = k.wait(1.5)
     k.check(d["screen"] == "LevelScreen", "the back button did not lead to the menu", d)
 
@@ -121,10 +188,11 @@ def play_cards(k):
         k.press(texture("PA1_Nextbtn.png"), "the next button")
         d = k.wait(1.0)
         k.check(counter(d) == f"{n}/{total}", f"card {n} of {total} is not shown", d)
-    # At the last card the next button no longer goes on.
-    d = k.key("enter", 1.0)
-    k.check(counter(d) == f"{total}/{total}", "the next button went past the last card", d)
-    k.press(texture("PA1_Backbtn.png"), "the back button")
+    if k.mistakes:
+        # At the last card the next button no longer goes on.
+        d = k.key("enter", 1.0)
+        k.check(counter(d) == f"{total}/{total}", "the next button went past the last card", d)
+    k.press(texture("PA1_Backbtn.png"), "the back button", backwards=True)
     d = k.wait(1.5)
     k.check(d["screen"] == "PlayArea_1_LevelScreen", "back did not return to the categories", d)
     back_to_menu(k, "LS_Backbtn.png")
@@ -157,7 +225,7 @@ def play_alphabet(k):
         k.check(d["settings"].get("PA8_Open_Level") == word, f"word {word} is not stored", d)
         pieces, boxes = letters(d)
         words.append("".join(sorted(p["name"] for p in pieces)))
-        wrong_done = word != 1
+        wrong_done = word != 1 or not k.mistakes
         while pieces:
             d, piece = k.tab_to(lambda n: n.get("focusRole") == "piece", "a letter")
             name, home = piece["name"], centre(piece)
@@ -207,12 +275,17 @@ def play_sorting(k):
         name = title(d)
         kind = "paired" if name in PAIRED else "single"
         k.check(name in PAIRED | SINGLE, f"unknown part {name!r}", d)
-        tries = [kind] if step else ["paired" if kind == "single" else "single", kind]
+        tries = [kind] if step or not k.mistakes else [
+            "paired" if kind == "single" else "single", kind]
         for board in tries:
-            d, picture = k.tab_to(lambda n: n.get("focusRole") == "piece", "the picture")
+            d, picture = k.tab_to(lambda n: n.get("focusRole") == "piece", "the picture",
+                                  walk_only=board == kind)
             home = centre(picture)
-            d = k.key("enter")
-            k.check(d["keyCarrying"], "Enter did not pick the picture up", d)
+            if board != kind:
+                # The wrong board the long way: picked up, carried, dropped.
+                d = k.key("enter")
+                k.check(d["keyCarrying"], "Enter did not pick the picture up", d)
+            # The right board pressed as it is: the one picture goes there.
             k.tab_to(texture(boards[board]), f"the {board} board")
             d = k.key("enter", 0.1)
             k.check(not d["keyCarrying"], "the picture is still carried after the drop", d)
@@ -293,7 +366,7 @@ def play_missing(k, character=1):
             return n.get("focusRole") == "press" and any(
                 c.get("texture") == icon for c in n["children"])
 
-        if turn == 1:
+        if turn == 1 and k.mistakes:
             # A wrong answer does nothing.
             d, wrong = k.tab_to(lambda n: n.get("focusRole") == "press" and n["children"]
                                 and not is_answer(n), "a wrong answer")
@@ -312,7 +385,7 @@ def play_puzzle(k, character):
     k.press(texture("LS_Level_6.png"), "activity 6")
     d = choose_character(k, character)
     k.check(d["screen"] == "PlayArea_4", "the puzzle did not open", d)
-    placed, wrong_done = 0, False
+    placed, wrong_done = 0, not k.mistakes
     while placed < 8:
         d, box = k.tab_to(lambda n: n.get("focusRole") == "piece" and any(
             c["visible"] for c in n["children"]), "a box in the panel")
@@ -425,13 +498,24 @@ GAMES = {
 }
 
 
+WAY_OPTIONS = {"tab": [], "arrows": [], "switch": ["--scan", "0.5"], "two": ["--two-switches"]}
+
+
 def main():
-    driver, game = sys.argv[1], sys.argv[2]
-    extra = ["--frame", sys.argv[3]] if len(sys.argv) > 3 else []
+    args = sys.argv[1:]
+    way = "tab"
+    if "--way" in args:
+        i = args.index("--way")
+        way = args[i + 1]
+        del args[i:i + 2]
+    driver, game = args[0], args[1]
+    extra = ["--frame", args[2]] if len(args) > 2 else []
     if game.startswith("scan"):
         extra += ["--scan", "0.5"]
+    extra += WAY_OPTIONS[way]
     with LiveDriver(driver, seed=7, extra=extra) as live:
-        k = Keys(live)
+        # The other ways play without the deliberate wrong moves, as a child would.
+        k = Keys(live, way=way, mistakes=way == "tab")
         if game == "scan":
             play_scanning(k)
         elif game == "scan-puzzle":
@@ -441,6 +525,8 @@ def main():
             play_puzzle(k, 2)
         else:
             GAMES[game](k)
+        if way != "tab":
+            print(f"{game} by {way}: {k.presses} presses, {k.taps} taps")
 
 
 if __name__ == "__main__":

@@ -126,6 +126,7 @@ TEST(KeyFocus, APieceTravelsWithTheFocusToAPlaceAndEscapeCancelsTheCarry) {
     Sprite* right = f.screen->item({600, 700}, FocusRole::Place);
     right->setVisible(false); // a place may be an invisible drop marker
     f.key(kKeyTab);
+    f.key(kKeyTab); // the one piece's places come first in reading order, and can be pressed
     ASSERT_EQ(f.focused(), piece);
     f.key(kKeyEnter);
     EXPECT_TRUE(f.stage.focus().carrying(f.stage.events()));
@@ -146,12 +147,35 @@ TEST(KeyFocus, APieceTravelsWithTheFocusToAPlaceAndEscapeCancelsTheCarry) {
 
     piece->setPosition({100, 100});
     f.screen->log.clear();
-    f.key(kKeyTab);
-    ASSERT_EQ(f.focused(), piece);
+    while (f.focused() != piece)
+        f.key(kKeyTab);
     f.key(kKeyEnter);
     f.key(kKeyEscape);
     EXPECT_FALSE(f.stage.focus().carrying(f.stage.events()));
     EXPECT_EQ(f.screen->log, "b c ") << "Escape cancels the touch: the screen puts it home";
+}
+
+// Where a screen offers one piece, a place can be pressed as it is: the piece is taken there,
+// a pick-up and a drop in one press, and the focus stays on the place for the next piece.
+TEST(KeyFocus, PressingAPlaceBringsTheOnlyPieceThere) {
+    FocusFixture f;
+    Sprite* piece = f.screen->item({400, 500}, FocusRole::Piece);
+    f.screen->piece = piece;
+    Sprite* board = f.screen->item({200, 800}, FocusRole::Place);
+    f.key(kKeyTab);
+    ASSERT_EQ(f.focused(), board);
+    f.key(kKeyEnter);
+    EXPECT_EQ(f.screen->log, "b e200,800 ");
+    EXPECT_EQ(piece->position(), (Vec2{200, 800}));
+    EXPECT_FALSE(f.stage.focus().carrying(f.stage.events()));
+    EXPECT_EQ(f.focused(), board);
+    // With two pieces a place waits for one to be carried to it.
+    f.screen->item({600, 500}, FocusRole::Piece);
+    f.screen->log.clear();
+    for (int i = 0; i < 3; ++i) {
+        f.key(kKeyTab);
+        EXPECT_NE(f.focused(), board);
+    }
 }
 
 TEST(KeyFocus, EscapeAndBackspaceAreTheBackKeyWhenNothingIsCarried) {

@@ -1,4 +1,5 @@
 #include "GameFixture.hpp"
+#include "engine/input/Keys.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Menu.hpp"
 #include "game/bodygames/PlayArea_4.hpp"
@@ -112,4 +113,39 @@ TEST(CharacterSelection, TheBackKeyNeverAsksToLeaveEvenWhenOpenedEarly) {
     f.platform.keyBack();
     f.platform.keyBack();
     EXPECT_EQ(f.platform.exitRequests(), 0);
+}
+
+// A switch user leaves the selection as a chooser does not have to: its keys' way back comes
+// round in the scan and returns to the menu. A touch never meets it, and the back key still
+// only mutes keys there.
+TEST(CharacterSelection, OneSwitchCanGoBackToTheMenu) {
+    {
+        SelectionFixture touch;
+        touch.openActivity(6);
+        ASSERT_NE(touch.overlay(), nullptr);
+        EXPECT_EQ(touch.overlay()->keysBack, nullptr) << "a touch player sees something new";
+    }
+    SelectionFixture f;
+    f.platform.stage().focus().setScan(1000, false);
+    SelectedLevel = 6;
+    f.menu().openCharacterSelection();
+    // As after the activity's press: the menu beneath hears no back key (it would ask to leave).
+    f.menu().setKeyboardEnabled(false);
+    Cheracter_Selection* o = f.overlay();
+    ASSERT_NE(o, nullptr);
+    ASSERT_NE(o->keysBack, nullptr) << "no way back for the switch";
+    f.platform.wait(1.0);
+    f.platform.keyBack();
+    f.platform.wait(0.1);
+    EXPECT_NE(f.overlay(), nullptr) << "the back key left the selection";
+    bool lit = false;
+    for (int step = 0; step < 4 && !lit; ++step) {
+        f.platform.wait(1.0);
+        lit = f.platform.stage().focus().focused() == o->keysBack;
+    }
+    ASSERT_TRUE(lit) << "the scan never lit the way back";
+    f.platform.keyPressed(vk::kKeyEnter);
+    f.platform.wait(0.5);
+    EXPECT_EQ(f.platform.screenName(), "LevelScreen");
+    EXPECT_EQ(f.overlay(), nullptr);
 }

@@ -100,7 +100,9 @@ TEST(ExitQuestion, LeaveTakesAHoldOfItsFullTimeByFingerKeyAndSwitch) {
          }},
         {"Enter", -1,
          [](QuestionFixture& f, double s) {
-             f.platform.keyPressed(vk::kKeyTab);
+             // The first key may only show the ring: Tab on until it is on leave.
+             for (int i = 0; i < 3 && f.platform.stage().focus().focused() != f.node("leave"); ++i)
+                 f.platform.keyPressed(vk::kKeyTab);
              f.platform.holdKey(vk::kKeyEnter, s);
          }},
         {"one switch", 1000,

@@ -1,8 +1,12 @@
 #include "game/menus/LevelScreen.hpp"
 #include "GameFixture.hpp"
+#include "engine/assets/Assets.hpp"
 #include "engine/ui/ScrollView.hpp"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 namespace {
 const vk::Vec2 kSettings{70, 960};
@@ -171,6 +175,39 @@ TEST(LevelScreen, AnActivityButtonPlaysBothTapsStoresTheActivityAndSqueezes) {
     f.platform.wait(0.1);
     EXPECT_FALSE(f.platform.stage().inTransition());
     EXPECT_TRUE(f.platform.stage().events().isEnabled());
+}
+
+// In a browser whose activities' pictures are still on their way: the tap is kept, the spinner
+// turns on the button until they are in, then the activity opens and the spinner goes.
+TEST(LevelScreen, AnActivityTappedBeforeItsFilesOpensOnceTheyAreIn) {
+    struct Arriving {
+        std::vector<std::optional<vk::Vec2>> signs;
+        Arriving() {
+            vk::Assets::setStillArriving(true);
+            vk::Assets::setWaitingSign([this](std::optional<vk::Vec2> at) { signs.push_back(at); });
+        }
+        ~Arriving() {
+            vk::Assets::setStillArriving(false);
+            vk::Assets::setWaitingSign({});
+        }
+    } arriving;
+    MenuFixture f;
+    f.platform.wait(1.0);
+    LevelScreen& m = f.menu();
+    const vk::Vec2 at = centreOf(*m.activityButtons[2]);
+    f.platform.tap(at);
+    f.platform.wait(2.0);
+    EXPECT_EQ(f.platform.screenName(), "LevelScreen");
+    ASSERT_FALSE(arriving.signs.empty());
+    ASSERT_TRUE(arriving.signs.back().has_value());
+    const vk::Size canvas = f.platform.stage().winSize();
+    EXPECT_NEAR(arriving.signs.back()->x, at.x / canvas.width, 0.01f);
+    EXPECT_NEAR(arriving.signs.back()->y, at.y / canvas.height, 0.01f);
+
+    vk::Assets::setStillArriving(false);
+    f.platform.wait(0.15);
+    EXPECT_EQ(f.platform.screenName(), "PlayArea_2");
+    EXPECT_FALSE(arriving.signs.back().has_value()) << "the spinner is hidden again";
 }
 
 TEST(LevelScreen, DraggingTheListScrollsItAndPressesNothing) {

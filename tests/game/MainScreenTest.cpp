@@ -44,10 +44,16 @@ TEST(MainScreen, TapsAndTheBackKeyDoNotSkipTheWait) {
 
 // A browser fetches the other screens' files behind the title: the menu waits for them, the
 // title blinking on and taking taps as before, and follows within a tenth of a second.
-TEST(MainScreen, TheMenuWaitsForFilesStillArriving) {
+TEST(MainScreen, TheMenuWaitsForItsOwnFilesOnly) {
     struct Arriving {
-        Arriving() { vk::Assets::setStillArriving(true); }
-        ~Arriving() { vk::Assets::setStillArriving(false); }
+        Arriving() {
+            vk::Assets::setStillArriving(true);
+            vk::Assets::setNextScreenArriving(true);
+        }
+        ~Arriving() {
+            vk::Assets::setNextScreenArriving(false);
+            vk::Assets::setStillArriving(false);
+        }
     } arriving;
     GameFixture game;
     game.platform.wait(4.5);
@@ -57,7 +63,9 @@ TEST(MainScreen, TheMenuWaitsForFilesStillArriving) {
     ASSERT_NE(s, nullptr);
     EXPECT_GT(s->title2->runningActionCount(), 0); // still blinking
     EXPECT_EQ(game.platform.exitRequests(), 0);
-    vk::Assets::setStillArriving(false);
+    // The menu's files are in, the activities' still on their way: the menu comes.
+    vk::Assets::setNextScreenArriving(false);
+    EXPECT_TRUE(vk::Assets::stillArriving());
     game.platform.wait(0.1);
     EXPECT_EQ(game.platform.screenName(), "LevelScreen");
 }

@@ -93,6 +93,9 @@ TEST(PlayArea8_ABCD, TheBoardShowsTheStoredLevel) {
 
 TEST(PlayArea8_ABCD, ARightDropJumpsIntoItsBoxAndColoursIt) {
     BoardFixture f(1); // "Arms"
+    // The boxes still to do are striped too, not only paler: the given letter's is not.
+    for (int k = 1; k <= f.b().wordLength; ++k)
+        EXPECT_EQ(f.b().boxLetters[k]->style().hatched, k != 1) << "box " << k;
     const double t = f.platform.time();
     f.carry(2, f.b().boxPos[2]);
     PlayArea8_ABCD& b = f.b();
@@ -104,6 +107,7 @@ TEST(PlayArea8_ABCD, ARightDropJumpsIntoItsBoxAndColoursIt) {
     EXPECT_FALSE(b.dragLetters[2]->isVisible());
     EXPECT_EQ(b.dragLetters[2]->position(), b.boxPos[2]);
     EXPECT_EQ(b.boxLetters[2]->style().color, PlayArea8_ABCD::kFilledBox);
+    EXPECT_FALSE(b.boxLetters[2]->style().hatched);
     ASSERT_NE(_hnd15, nullptr);
     ASSERT_NE(_hnd15->smallBurst, nullptr);
     EXPECT_EQ(_hnd15->smallBurst->position(), b.boxPos[2]);

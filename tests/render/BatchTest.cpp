@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
+
+#include <array>
 #include <random>
+#include <set>
 
 namespace vk::test {
 namespace {
@@ -273,6 +276,29 @@ Ink inkOf(const ImageData& image) {
                 ink.y0 = std::min(ink.y0, y), ink.y1 = std::max(ink.y1, y);
             }
     return ink;
+}
+
+// A hatched label's letters hold two fills, its colour and a pale stripe; a plain one only one.
+TEST(TextRasterTest, HatchedLettersAreStriped) {
+    std::ifstream in(std::string(VANTORIK_TEST_DATA) + "/render/DejaVuSans-Bold.ttf",
+                     std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    const auto face = FontFace::fromBytes(std::move(bytes));
+    ASSERT_TRUE(face);
+    Label::Style style;
+    style.size = 80;
+    style.color = {113, 139, 172};
+    style.dimensions = {120, 120};
+    for (const bool hatched : {false, true}) {
+        style.hatched = hatched;
+        const ImageData image = rasteriseText(*face, "m", style, style.dimensions, 1.0f);
+        std::set<std::array<std::uint8_t, 3>> fills;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (const auto p = image.pixel(x, y); p[3] == 255) fills.insert({p[0], p[1], p[2]});
+        EXPECT_EQ(fills.size(), hatched ? 2u : 1u);
+    }
 }
 
 TEST(TextRasterTest, TextSitsWhereItsAlignmentPutsIt) {

@@ -78,12 +78,16 @@ test('a still menu makes no GL call for 3 s, and the first tap is drawn at the n
     assert.ok(after3s.sleeping, 'the loop does not rest on a still menu');
     assert.ok(after3s.frames - frames <= 1, `${after3s.frames - frames} game frames in 3 s`);
 
-    // Pressing the first activity's button: the frame that hands the touch over draws it.
+    // Pressing the first activity's button: the frame that hands the touch over draws it
+    // (only what changed: this button shows no other picture while held, so that frame may
+    // well make no GL call).
+    const drawn = after3s.drawnFrames;
     const { x, y } = await pagePoint(page, 373, 790);
     await page.mouse.move(x, y);
     await page.mouse.down();
-    const after = await nextAnimationFrame(page);
-    assert.ok(after > before, 'the touch was not drawn at the next animation frame');
+    await nextAnimationFrame(page);
+    const pressed = await page.evaluate(() => window.vantorik.state());
+    assert.ok(pressed.drawnFrames > drawn, 'the touch was not drawn at the next animation frame');
     await page.mouse.up();
     await waitScreen(page, 'PlayArea_1_LevelScreen');
     assertQuiet(seen);

@@ -1,29 +1,43 @@
-// What a first visit downloads: the title comes with a small pack of its own, everything else
-// follows behind it (the menu waits for it), and the service worker keeps what the page
-// fetched rather than fetching it again.
+// What a first visit downloads: the title comes with a small pack of its own, the menu's
+// follows as soon as it is in (the title waits only for that one), then everything else (an
+// activity tapped before its pictures waits for them), and the service worker keeps what the
+// page fetched rather than fetching it again.
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
 import {
   PHONE, assertColour, assertQuiet, canvasPixels, click, frames, launch, meanColour, openGame,
-  settle, siteServer, state, toFlashCards, waitFor, waitScreen, watchConsole,
+  settle, siteServer, state, waitFor, waitScreen, watchConsole,
 } from './support.mjs';
 
-test('the title shows before the rest arrives, and the menu waits for it', async () => {
+test('on a slow line the title waits only for the menu\'s pack, and an activity tapped before '
+     + 'its pictures opens once they are in', async () => {
   const server = await siteServer();
   const browser = await launch();
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
   const seen = watchConsole(page);
-  // The rest of the pictures: the first try is cut off, the second held until let go.
-  let tries = 0;
-  let release;
-  const held = new Promise((resolve) => { release = resolve; });
+  // A slow phone's line: 1.6 Mbit/s, 150 ms each way.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false, latency: 150, downloadThroughput: 200000, uploadThroughput: 100000,
+  });
+  // The menu's pictures: the first try is cut off, the second held until let go. The rest
+  // of the game's pictures: held until let go.
+  const held = {};
+  const hold = (name) => new Promise((resolve) => { held[name] = resolve; });
+  const menuHeld = hold('menu');
+  const restHeld = hold('rest');
+  let menuTries = 0;
+  await page.route('**/vantorik-menu.pack?*', async (route) => {
+    menuTries += 1;
+    if (menuTries === 1) return route.abort('connectionreset');
+    await menuHeld;
+    return route.continue();
+  });
   await page.route('**/vantorik.pack?*', async (route) => {
-    tries += 1;
-    if (tries === 1) return route.abort('connectionreset');
-    await held;
+    await restHeld;
     return route.continue();
   });
   try {
@@ -33,26 +47,44 @@ test('the title shows before the rest arrives, and the menu waits for it', async
       return performance.getEntriesByType('resource').filter((e) => e.startTime < at)
         .map((e) => decodeURIComponent(new URL(e.name).pathname).replace(/^\//, '')).sort();
     });
-    // (Chromium may fetch the page's icon early: that is the browser's own doing.)
-    assert.deepEqual(before.filter((f) => !f.startsWith('icons/')), ['vantorik-audio.js', 'vantorik-title.pack', 'vantorik.js',
-                              'vantorik.wasm'], 'only the title\'s pack before the first frame');
+    // (Chromium may fetch the page's icon early: that is the browser's own doing. The menu's
+    // pack is asked for as soon as the title's is in, which may be before the first frame.)
+    assert.deepEqual(before.filter((f) => !f.startsWith('icons/') && f !== 'vantorik-menu.pack'),
+                     ['vantorik-audio.js', 'vantorik-title.pack', 'vantorik.js', 'vantorik.wasm'],
+                     'only the title\'s pack before the first frame');
     // Past the title's four seconds: the title stays, its sun on screen, and taps do nothing.
     await frames(page, 300);
     await click(page, 384, 512);
     await frames(page, 30);
     assert.equal((await state(page)).screen, 'MainScreen');
-    assert.equal(await page.evaluate(() => window.vantorik.filesArrived()), false);
+    assert.equal(await page.evaluate(() => window.vantorik.menuArrived()), false);
     assert.equal(await page.locator('#waiting').isVisible(), true, 'a spinner says so');
     assertColour(meanColour(await canvasPixels(page), [0.8, 0.1, 0.86, 0.13]), [255, 210, 63], 30,
                  'the sun of the title');
-    assert.ok(tries >= 2, 'the cut-off pack is asked for again');
+    assert.ok(menuTries >= 2, 'the cut-off pack is asked for again');
 
-    release();
-    await waitScreen(page, 'LevelScreen');
+    // The menu comes with its own pack, the activities' pictures still on their way.
+    held.menu();
+    await waitScreen(page, 'LevelScreen', 30000);
+    assert.equal(await page.evaluate(() => window.vantorik.filesArrived()), false);
     assert.equal(await page.locator('#waiting').isVisible(), false);
     await settle(page);
-    // The menu and an activity work with what came behind the title.
-    await toFlashCards(page);
+    // The first activity, tapped before its pictures: the spinner turns on its button, the
+    // menu stays, and nothing is lost.
+    await click(page, 373, 790);
+    await frames(page, 60);
+    assert.equal((await state(page)).screen, 'LevelScreen');
+    const sign = await page.locator('#waiting').boundingBox();
+    const button = await page.locator('#canvas').boundingBox();
+    assert.ok(sign && Math.abs(sign.y + sign.height / 2 - (button.y + (1 - 790 / 1024)
+                                                           * button.height)) < 60,
+              'the spinner turns on the button tapped');
+    held.rest();
+    await waitScreen(page, 'PlayArea_1_LevelScreen', 30000);
+    assert.equal(await page.locator('#waiting').isVisible(), false);
+    await settle(page);
+    await click(page, 127, 715);
+    await waitScreen(page, 'PlayArea_1');
     await frames(page, 30);
     const s = await state(page);
     assert.ok(s.quads > 3, `the flash cards draw (${s.quads} quads)`);

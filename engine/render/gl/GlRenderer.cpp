@@ -19,16 +19,19 @@ namespace vk {
 namespace {
 constexpr const char* kTag = "render";
 
-// Positions arrive in canvas points; u_scale maps them onto clip space.
+// Positions arrive in canvas points; a_scale maps them onto clip space. It is an attribute
+// without an array (one value for every vertex) rather than a uniform, and the sampler keeps
+// its default unit 0: drawing needs no uniform location, so no question to the GPU waits for
+// the shaders to be built.
 const char* kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_uv;
 attribute vec4 a_color;
-uniform vec2 u_scale;
+attribute vec2 a_scale;
 varying vec2 v_uv;
 varying vec4 v_color;
 void main() {
-    gl_Position = vec4(a_position * u_scale - 1.0, 0.0, 1.0);
+    gl_Position = vec4(a_position * a_scale - 1.0, 0.0, 1.0);
     v_uv = a_uv;
     v_color = a_color;
 }
@@ -49,7 +52,19 @@ void main() {
 }
 )";
 
-enum Attribute : GLuint { kPosition = 0, kUv = 1, kColor = 2 };
+enum Attribute : GLuint { kPosition = 0, kUv = 1, kColor = 2, kScale = 3 };
+
+// KHR_parallel_shader_compile's question: is the program built yet (without waiting)?
+constexpr GLenum kCompletionStatus = 0x91B1;
+
+bool hasExtension(const char* name) {
+    const auto* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!all) return false;
+    const std::size_t length = std::strlen(name);
+    for (const char* p = std::strstr(all, name); p; p = std::strstr(p + length, name))
+        if ((p == all || p[-1] == ' ') && (p[length] == ' ' || p[length] == '\0')) return true;
+    return false;
+}
 
 GLuint startShader(GLenum type, const char* source) {
     const GLuint shader = glCreateShader(type);
@@ -112,8 +127,11 @@ GlRenderer::GlRenderer(AtlasBook::Config atlas) : m_atlasConfig(atlas) {
     glBindAttribLocation(m_linking, kPosition, "a_position");
     glBindAttribLocation(m_linking, kUv, "a_uv");
     glBindAttribLocation(m_linking, kColor, "a_color");
+    glBindAttribLocation(m_linking, kScale, "a_scale");
     glLinkProgram(m_linking);
     glFlush();
+    m_program = m_linking; // drawn with at once; asked about later (valid)
+    m_parallelBuild = hasExtension("GL_KHR_parallel_shader_compile");
 
     // Two triangles per quad, the same pattern for every batch.
     std::vector<GLushort> indices(std::size_t(kMaxQuadsPerBatch) * 6);
@@ -138,6 +156,16 @@ bool GlRenderer::valid() {
     return m_program != 0;
 }
 
+bool GlRenderer::programReady() {
+    if (m_linking && m_parallelBuild) {
+        GLint done = 0;
+        glGetProgramiv(m_linking, kCompletionStatus, &done);
+        if (!done) return false;
+    }
+    finishProgram();
+    return true;
+}
+
 void GlRenderer::finishProgram() {
     if (!m_linking) return;
     const GLuint program = m_linking;
@@ -159,12 +187,9 @@ void GlRenderer::finishProgram() {
     if (!error.empty()) {
         m_error = error;
         glDeleteProgram(program);
+        m_program = 0;
         Log::error(kTag, m_error);
-        return;
     }
-    m_program = program;
-    m_scaleUniform = glGetUniformLocation(m_program, "u_scale");
-    m_samplerUniform = glGetUniformLocation(m_program, "u_texture");
 }
 
 GlRenderer::~GlRenderer() {
@@ -174,10 +199,10 @@ GlRenderer::~GlRenderer() {
     if (m_white) glDeleteTextures(1, &m_white);
     releaseTarget(m_outgoing);
     releaseTarget(m_capture);
+    releaseTarget(m_keptTarget);
     if (m_vertexBuffer) glDeleteBuffers(1, &m_vertexBuffer);
     if (m_indexBuffer) glDeleteBuffers(1, &m_indexBuffer);
-    if (m_program) glDeleteProgram(m_program);
-    if (m_linking) glDeleteProgram(m_linking);
+    if (m_program) glDeleteProgram(m_program); // the one being built, if not asked yet
     if (m_vertexShader) glDeleteShader(m_vertexShader);
     if (m_fragmentShader) glDeleteShader(m_fragmentShader);
 }
@@ -187,6 +212,8 @@ void GlRenderer::abandonContext() {
     m_white = 0;
     m_outgoing = {};
     m_capture = {};
+    m_keptTarget = {};
+    m_kept.valid = false;
     m_vertexBuffer = m_indexBuffer = 0;
     m_program = m_linking = m_vertexShader = m_fragmentShader = 0;
     m_boundTexture = 0;
@@ -202,8 +229,18 @@ std::string GlRenderer::describeContext() {
 
 // --- frame --------------------------------------------------------------------------------
 
+void GlRenderer::keepFrames(FrameKeeping keeping) {
+    m_keeping = keeping;
+    m_kept.valid = false;
+    if (keeping != FrameKeeping::Offscreen) releaseTarget(m_keptTarget);
+}
+
 void GlRenderer::beginFrame(int width, int height) {
     m_stats = {};
+    clearPicture(width, height);
+}
+
+void GlRenderer::clearPicture(int width, int height) {
     glViewport(m_originX, m_originY, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -216,7 +253,8 @@ void GlRenderer::beginFrame(int width, int height) {
 }
 
 void GlRenderer::drawTree(const Node& root, Size canvas, int width, int height) {
-    if (!valid() || width <= 0 || height <= 0) return;
+    if (!m_program || width <= 0 || height <= 0) return;
+    if (!m_capturing) m_kept.valid = false; // drawn over whatever was kept
     beginFrame(width, height);
     const Node* trees[1] = {&root};
     prepare(trees, labelPixelScale(float(width), float(height)));
@@ -224,7 +262,7 @@ void GlRenderer::drawTree(const Node& root, Size canvas, int width, int height) 
 }
 
 bool GlRenderer::prepareStage(const Stage& stage, int width, int height) {
-    if (!valid() || width <= 0 || height <= 0) return true;
+    if (!m_program || width <= 0 || height <= 0) return true;
     std::array<const Node*, 2> trees{};
     const std::size_t count = treesInView(stage, trees);
     prepare(std::span(trees.data(), count), labelPixelScale(float(width), float(height)));
@@ -243,19 +281,160 @@ bool GlRenderer::prepareStage(const Stage& stage, int width, int height) {
 
 void GlRenderer::drawStage(const Stage& stage, int x, int y, int width, int height,
                            int surfaceWidth, int surfaceHeight, Color3 surround) {
-    if (!valid() || width <= 0 || height <= 0) return;
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, surfaceWidth, surfaceHeight);
-    glClearColor(surround.r / 255.0f, surround.g / 255.0f, surround.b / 255.0f, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (!m_program || width <= 0 || height <= 0) return;
+    // A preserved framebuffer keeps its surround as well, as long as the box stays put.
+    const bool preserved = m_keeping == FrameKeeping::Preserved && !m_capturing;
+    const bool sameBox = m_kept.valid && m_kept.x == x && m_kept.y == y && m_kept.width == width &&
+                         m_kept.height == height && m_kept.surfaceWidth == surfaceWidth &&
+                         m_kept.surfaceHeight == surfaceHeight;
+    if (!preserved || !sameBox) {
+        if (preserved) m_kept.valid = false;
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, surfaceWidth, surfaceHeight);
+        glClearColor(surround.r / 255.0f, surround.g / 255.0f, surround.b / 255.0f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    m_surfaceWidth = surfaceWidth;
+    m_surfaceHeight = surfaceHeight;
     m_originX = x;
     m_originY = y;
     drawStage(stage, width, height);
     m_originX = m_originY = 0;
+    m_surfaceWidth = m_surfaceHeight = 0;
 }
 
 void GlRenderer::drawStage(const Stage& stage, int width, int height) {
-    if (!valid() || width <= 0 || height <= 0) return;
+    if (!m_program || width <= 0 || height <= 0) return;
+    if (m_keeping != FrameKeeping::None && !m_capturing)
+        drawStageKept(stage, width, height);
+    else
+        drawStageWhole(stage, width, height);
+}
+
+void GlRenderer::drawStageKept(const Stage& stage, int width, int height) {
+    const Size canvas = stage.winSize();
+    const int originX = m_originX, originY = m_originY;
+    GLint outer = 0;
+    const bool offscreen = m_keeping == FrameKeeping::Offscreen;
+    if (offscreen) {
+        const bool fresh =
+            !m_keptTarget.fbo || m_keptTarget.width != width || m_keptTarget.height != height;
+        if (!ensureTarget(m_keptTarget, width, height)) {
+            m_kept.valid = false;
+            drawStageWhole(stage, width, height);
+            return;
+        }
+        if (fresh) {
+            m_kept.valid = false;
+            // Copied pixel for pixel: no filtering between neighbours.
+            glBindTexture(GL_TEXTURE_2D, m_keptTarget.texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            m_boundTexture = 0;
+        }
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &outer);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_keptTarget.fbo);
+        m_originX = m_originY = 0;
+    }
+    const Scene* still = stage.transition() ? nullptr : stage.runningScene();
+    if (still) {
+        drawKeptBoxes(*still, canvas, width, height);
+    } else {
+        // A transition changes the whole picture every frame.
+        m_kept.valid = false;
+        drawStageWhole(stage, width, height);
+    }
+    if (offscreen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(outer));
+        m_originX = originX;
+        m_originY = originY;
+        copyKept(canvas, width, height);
+    }
+}
+
+void GlRenderer::drawKeptBoxes(const Scene& scene, Size canvas, int width, int height) {
+    m_stats = {};
+    const Node* trees[1] = {&scene};
+    prepare(trees, labelPixelScale(float(width), float(height)));
+    buildScene(scene);
+    printQuads(m_list, m_prints);
+    const int surfaceWidth = m_surfaceWidth ? m_surfaceWidth : width;
+    const int surfaceHeight = m_surfaceHeight ? m_surfaceHeight : height;
+    const bool same = m_kept.valid && !m_atlasRestarted && m_kept.root == &scene &&
+                      m_kept.serial == scene.arrival() && m_kept.x == m_originX &&
+                      m_kept.y == m_originY && m_kept.width == width && m_kept.height == height &&
+                      m_kept.surfaceWidth == surfaceWidth &&
+                      m_kept.surfaceHeight == surfaceHeight &&
+                      m_kept.canvas.width == canvas.width && m_kept.canvas.height == canvas.height;
+    bool whole = !same;
+    m_boxes.clear();
+    if (same) {
+        const float sx = float(width) / canvas.width, sy = float(height) / canvas.height;
+        m_boxes = changedArea(m_kept.quads, m_prints, sx, sy, width, height);
+        long area = 0;
+        for (const PixelBox& box : m_boxes)
+            area += box.area();
+        // Mostly changed: one pass over the whole costs less than several boxes.
+        whole = area * 10 > long(width) * long(height) * 6;
+    }
+    if (whole) {
+        clearPicture(width, height);
+        m_stats.whole = true;
+        m_stats.pixelsDrawn = long(width) * long(height);
+        drawBatches(m_frame, m_list.clips(), canvas, width, height);
+    } else {
+        glViewport(m_originX, m_originY, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glClearColor(0, 0, 0, 1);
+        for (const PixelBox& box : m_boxes) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(m_originX + box.x0, m_originY + box.y0, box.x1 - box.x0, box.y1 - box.y0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            m_area = &box;
+            drawBatches(m_frame, m_list.clips(), canvas, width, height);
+            m_area = nullptr;
+            ++m_stats.boxes;
+            m_stats.pixelsDrawn += box.area();
+        }
+        glDisable(GL_SCISSOR_TEST);
+        m_stats.quads = m_frame.quadCount(); // the picture's, however few boxes were drawn
+    }
+    m_kept.valid = true;
+    m_kept.root = &scene;
+    m_kept.serial = scene.arrival();
+    m_kept.x = m_originX;
+    m_kept.y = m_originY;
+    m_kept.width = width;
+    m_kept.height = height;
+    m_kept.surfaceWidth = surfaceWidth;
+    m_kept.surfaceHeight = surfaceHeight;
+    m_kept.canvas = canvas;
+    std::swap(m_kept.quads, m_prints);
+    m_atlasRestarted = false;
+}
+
+void GlRenderer::copyKept(Size canvas, int width, int height) {
+    glViewport(m_originX, m_originY, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    BatchedFrame& f = m_extra;
+    const float w = canvas.width, h = canvas.height;
+    f.clear();
+    f.vertices.push_back({0, 0, 0, 0, 255, 255, 255, 255});
+    f.vertices.push_back({w, 0, 1, 0, 255, 255, 255, 255});
+    f.vertices.push_back({w, h, 1, 1, 255, 255, 255, 255});
+    f.vertices.push_back({0, h, 0, 1, 255, 255, 255, 255});
+    useCanvas(canvas);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.vertices.size() * sizeof(BatchVertex)),
+                 f.vertices.data(), GL_STREAM_DRAW);
+    glDisable(GL_BLEND); // the kept pixels as they are, alpha and all
+    glBindTexture(GL_TEXTURE_2D, m_keptTarget.texture);
+    drawVertices(0, 1);
+    glEnable(GL_BLEND);
+    m_boundTexture = 0;
+}
+
+void GlRenderer::drawStageWhole(const Stage& stage, int width, int height) {
     beginFrame(width, height);
     std::array<const Node*, 2> trees{};
     const std::size_t count = treesInView(stage, trees);
@@ -298,6 +477,11 @@ void GlRenderer::drawStage(const Stage& stage, int width, int height) {
 }
 
 void GlRenderer::drawScene(const Node& root, Size canvas, int width, int height) {
+    buildScene(root);
+    drawBatches(m_frame, m_list.clips(), canvas, width, height);
+}
+
+void GlRenderer::buildScene(const Node& root) {
     ScreenAtlas* screen = atlasOf(root);
     if (!screen) screen = &plan(root);
     if (screen->loading > 0) {
@@ -319,6 +503,7 @@ void GlRenderer::drawScene(const Node& root, Size canvas, int width, int height)
         m_loader->waitFor(screen->group);
         collectFinished();
         m_overflow = false;
+        m_atlasRestarted = true;
         batchDrawList(m_list, look, m_frame);
         if (m_overflow && !m_warnedFull) {
             m_warnedFull = true;
@@ -329,15 +514,13 @@ void GlRenderer::drawScene(const Node& root, Size canvas, int width, int height)
     m_active = nullptr;
     m_stats.pages += m_frame.pageCount();
     m_stats.clips += int(m_list.clips().size());
-    drawBatches(m_frame, m_list.clips(), canvas, width, height);
 }
 
 void GlRenderer::useCanvas(Size canvas) {
-    finishProgram();
     glUseProgram(m_program);
-    glUniform2f(m_scaleUniform, 2.0f / std::max(1.0f, canvas.width),
-                2.0f / std::max(1.0f, canvas.height));
-    glUniform1i(m_samplerUniform, 0);
+    glDisableVertexAttribArray(kScale);
+    glVertexAttrib2f(kScale, 2.0f / std::max(1.0f, canvas.width),
+                     2.0f / std::max(1.0f, canvas.height));
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
@@ -376,17 +559,25 @@ void GlRenderer::drawBatches(const BatchedFrame& frame, const std::vector<Rect>&
     for (const DrawBatch& b : frame.batches) {
         if (first || b.clip != clip) {
             clip = b.clip;
-            if (clip < 0 || std::size_t(clip) >= clips.size()) {
+            PixelBox cut{0, 0, width, height};
+            const bool clipped = clip >= 0 && std::size_t(clip) < clips.size();
+            if (clipped) {
+                const Rect& r = clips[std::size_t(clip)];
+                cut = {int(std::floor(r.x * sx + 0.5f)), int(std::floor(r.y * sy + 0.5f)),
+                       int(std::floor(r.maxX() * sx + 0.5f)),
+                       int(std::floor(r.maxY() * sy + 0.5f))};
+            }
+            if (m_area) {
+                // Only the changed box is drawn again: the clip is cut to it as well.
+                cut = {std::max(cut.x0, m_area->x0), std::max(cut.y0, m_area->y0),
+                       std::min(cut.x1, m_area->x1), std::min(cut.y1, m_area->y1)};
+            }
+            if (!clipped && !m_area) {
                 glDisable(GL_SCISSOR_TEST);
             } else {
-                const Rect& r = clips[std::size_t(clip)];
-                const int x0 = int(std::floor(r.x * sx + 0.5f)),
-                          y0 = int(std::floor(r.y * sy + 0.5f));
-                const int x1 = int(std::floor(r.maxX() * sx + 0.5f));
-                const int y1 = int(std::floor(r.maxY() * sy + 0.5f));
                 glEnable(GL_SCISSOR_TEST);
-                glScissor(m_originX + x0, m_originY + y0, std::max(0, x1 - x0),
-                          std::max(0, y1 - y0));
+                glScissor(m_originX + cut.x0, m_originY + cut.y0, std::max(0, cut.x1 - cut.x0),
+                          std::max(0, cut.y1 - cut.y0));
             }
         }
         first = false;
@@ -512,7 +703,9 @@ std::optional<std::vector<std::uint8_t>> GlRenderer::capture(const Stage& stage,
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, m_capture.fbo);
+    m_capturing = true;
     drawStage(stage, width, height);
+    m_capturing = false;
     auto pixels = readBack(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     return pixels;
@@ -525,7 +718,9 @@ std::optional<std::vector<std::uint8_t>> GlRenderer::capture(const Stage& stage,
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, m_capture.fbo);
+    m_capturing = true;
     drawStage(stage, x, y, boxWidth, boxHeight, width, height, surround);
+    m_capturing = false;
     auto pixels = readBack(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     return pixels;
@@ -537,7 +732,9 @@ std::optional<std::vector<std::uint8_t>> GlRenderer::captureTree(const Node& roo
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, m_capture.fbo);
+    m_capturing = true;
     drawTree(root, canvas, width, height);
+    m_capturing = false;
     auto pixels = readBack(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     return pixels;
@@ -554,6 +751,7 @@ GlRenderer::ScreenAtlas* GlRenderer::atlasOf(const Node& root) {
 void GlRenderer::prepare(std::span<const Node* const> trees, float labelScale) {
     // Text drawn at another scale, or asset files that changed, start every atlas afresh.
     const bool stale = labelScale != m_labelScale || Assets::generation() != m_assetGeneration;
+    if (stale) m_atlasRestarted = true;
     m_labelScale = labelScale;
     m_assetGeneration = Assets::generation();
     for (auto& screen : m_screens) {

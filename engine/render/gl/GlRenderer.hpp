@@ -3,6 +3,7 @@
 #include "engine/core/Geometry.hpp"
 #include "engine/render/gl/AtlasBook.hpp"
 #include "engine/render/gl/Batcher.hpp"
+#include "engine/render/gl/ChangedArea.hpp"
 #include "engine/render/gl/ImageLoader.hpp"
 #include "engine/scene/DrawList.hpp"
 #include "engine/scene/Stage.hpp"
@@ -42,20 +43,41 @@ class GlRenderer {
 public:
     struct Stats {
         int drawCalls = 0;
-        int quads = 0;
+        int quads = 0;   // of the picture (a kept one's too, however little of it was drawn)
         int pages = 0;   // atlas pages the draw calls used
         int clips = 0;   // clip rectangles (scroll lists) in view
         int uploads = 0; // images decoded or rasterised and sent to the GPU
+        // Kept frames: the boxes drawn afresh (0 with whole), or the whole picture.
+        int boxes = 0;
+        bool whole = false;
+        long pixelsDrawn = 0; // of the picture, the whole or its boxes
     };
+
+    // Where the last picture is kept between drawStage calls, so that a frame draws only what
+    // changed since it. None (the default): every frame is drawn whole. Preserved: the bound
+    // framebuffer keeps its pixels from frame to frame (a WebGL canvas asked to preserve its
+    // drawing buffer). Offscreen: the renderer keeps the picture in a target of its own and
+    // copies it to the bound framebuffer each frame (a window's back buffer, whose pixels are
+    // gone after a swap). Every picture is pixel for pixel what a whole redraw makes. Captures
+    // are always drawn whole and leave the kept picture as it was.
+    enum class FrameKeeping { None, Preserved, Offscreen };
+    void keepFrames(FrameKeeping keeping);
+    // The kept picture is gone (the framebuffer was cleared or drawn by others): the next
+    // frame is drawn whole.
+    void forgetKeptFrame() { m_kept.valid = false; }
 
     explicit GlRenderer(AtlasBook::Config atlas = {});
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // False when the shaders did not build; error() tells why. The first call (or the first
-    // drawing) waits for the GPU to finish building them.
+    // False when the shaders did not build; error() tells why. The first call waits for the
+    // GPU to finish building them. Drawing never asks (nor waits): a player asks once its first
+    // picture is on its way, and a frame drawn with shaders that failed shows nothing.
     bool valid();
+    // True once the GPU has built the shaders, asked without waiting where the GL can tell
+    // (KHR_parallel_shader_compile; elsewhere it waits): then valid() answers at once.
+    bool programReady();
     const std::string& error() const { return m_error; }
 
     // What the stage shows, with its transition, stretched over the bound framebuffer of
@@ -130,6 +152,8 @@ private:
     enum ImageState : std::uint8_t { kUnknown = 0, kLoading, kReady, kFailed };
 
     void beginFrame(int width, int height);
+    // Black over the picture's box, and only there (a box keeps its surround).
+    void clearPicture(int width, int height);
     // Keeps the atlases of these trees (planning new ones) and frees every other.
     void prepare(std::span<const Node* const> trees, float labelScale);
     ScreenAtlas& plan(const Node& root);
@@ -141,6 +165,13 @@ private:
     void release(ScreenAtlas& screen);
     void collectFinished();
     void drawScene(const Node& root, Size canvas, int width, int height);
+    // The draw list and batches of a tree, its images waited for (m_list, m_frame).
+    void buildScene(const Node& root);
+    void drawStageWhole(const Stage& stage, int width, int height);
+    // drawStage with a kept picture: only the boxes that changed are drawn again.
+    void drawStageKept(const Stage& stage, int width, int height);
+    void drawKeptBoxes(const Scene& scene, Size canvas, int width, int height);
+    void copyKept(Size canvas, int width, int height);
     void drawBatches(const BatchedFrame& frame, const std::vector<Rect>& clips, Size canvas,
                      int width, int height);
     void drawOverlay(float alpha, Size canvas);
@@ -164,12 +195,31 @@ private:
     unsigned m_program = 0;
     unsigned m_linking = 0, m_vertexShader = 0, m_fragmentShader = 0; // built, not yet asked
 
-    int m_scaleUniform = -1, m_samplerUniform = -1;
+    bool m_parallelBuild = false; // KHR_parallel_shader_compile
     unsigned m_vertexBuffer = 0, m_indexBuffer = 0;
     unsigned m_white = 0;
-    Target m_outgoing, m_capture;
+    Target m_outgoing, m_capture, m_keptTarget;
+
+    // The picture kept between frames, and what it shows.
+    struct KeptFrame {
+        bool valid = false;
+        const Node* root = nullptr;
+        std::uint64_t serial = 0;
+        int x = 0, y = 0, width = 0, height = 0; // where in the framebuffer
+        int surfaceWidth = 0, surfaceHeight = 0;
+        Size canvas;
+        std::vector<QuadPrint> quads;
+    };
+    FrameKeeping m_keeping = FrameKeeping::None;
+    KeptFrame m_kept;
+    std::vector<QuadPrint> m_prints;
+    std::vector<PixelBox> m_boxes;
+    const PixelBox* m_area = nullptr; // drawBatches draws only inside it
+    bool m_capturing = false;
+    bool m_atlasRestarted = false; // since the kept picture was drawn
     // Where the picture goes in the framebuffer drawn into (the whole of an offscreen target).
     int m_originX = 0, m_originY = 0;
+    int m_surfaceWidth = 0, m_surfaceHeight = 0; // of a boxed drawStage, 0 otherwise
     int m_maxTexture = 2048;
 
     AtlasBook::Config m_atlasConfig;

@@ -151,8 +151,15 @@ ImageData rasteriseText(const FontFace& face, const std::string& text, const Lab
     }
 
     image.rgba.resize(coverage.size() * 4);
-    const Color3 fill = style.color, edge = style.outlineColor;
+    const Color3 edge = style.outlineColor;
+    // Hatched letters: diagonal stripes of the colour and of white, about 3 points each.
+    const int stripe = std::max(2, int(std::lround(3.0f * s)));
+    const auto paleOf = [](std::uint8_t v) { return std::uint8_t(v + (255 - v) * 3 / 4); };
+    const Color3 pale{paleOf(style.color.r), paleOf(style.color.g), paleOf(style.color.b)};
     for (std::size_t i = 0; i < coverage.size(); ++i) {
+        const int x = int(i % std::size_t(W)), y = int(i / std::size_t(W));
+        const bool light = style.hatched && ((x + y) / stripe) % 2 == 1;
+        const Color3 fill = light ? pale : style.color;
         const float c = coverage[i];
         const float o = ring.empty() ? 0.0f : ring[i] * (1.0f - c);
         const auto mix = [&](std::uint8_t f, std::uint8_t e) {

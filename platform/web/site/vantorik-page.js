@@ -50,6 +50,8 @@
   // The title's pack holds nothing compressed. In the other one the fonts and particle files
   // come gzip-compressed; a browser that cannot unpack them gets the plain one.
   const TITLE_PACK = 'vantorik-title.pack';
+  // The menu's pictures, asked for as soon as the title's are in: the title waits only for them.
+  const MENU_PACK = 'vantorik-menu.pack';
   const REST_PACK = unpack ? 'vantorik.pack' : 'vantorik-plain.pack';
 
   async function loadPack(name) {
@@ -168,6 +170,7 @@
 
   let module = null;
   let pack = null; // { files: name -> bytes, sounds: [name] }: the title's, then everything
+  let menuArrived = false;
   let restArrived = false;
   let ended = false;
   let backEntry = false;
@@ -188,7 +191,21 @@
       firstFrameAt = performance.now();
       performance.mark('vantorik-first-frame');
       $('loading').hidden = true;
-      fetchBehind();
+    },
+    // The spinner over a button of the game that waits for files still arriving, or hidden.
+    waitingAt(at) {
+      const sign = $('waiting');
+      if (!at) {
+        sign.removeAttribute('style');
+        sign.hidden = menuArrived;
+        return;
+      }
+      const box = canvas.getBoundingClientRect();
+      sign.style.left = `${box.left + at.x * box.width}px`;
+      sign.style.top = `${box.top + (1 - at.y) * box.height}px`;
+      sign.style.bottom = 'auto';
+      sign.style.marginTop = '-22px';
+      sign.hidden = false;
     },
     saveSettings: (text) => store.save(text),
     keepSettingsAside: (text) => store.write('settings.damaged', text),
@@ -209,6 +226,11 @@
       $('loader').hidden = false;
       $('loader-cancel').focus();
     },
+    failed(why) {
+      ended = true;
+      canvas.style.display = 'none';
+      fail(why);
+    },
     stopped() {
       ended = true;
       canvas.style.display = 'none';
@@ -225,24 +247,38 @@
     $('failed').hidden = false;
   }
 
-  // Behind the title: the other pictures, fonts and particle files (tried again while they do
-  // not come), then the sounds, then the worker that keeps everything offline.
-  async function fetchBehind() {
-    // The title would hand over to the menu after its four seconds: past those, a small
-    // spinner says the rest is still coming.
-    const waiting = setTimeout(() => { $('waiting').hidden = restArrived; }, 4200);
-    for (let attempt = 0; !restArrived; ++attempt) {
+  // A pack, tried again while it does not come.
+  async function loadPackAgain(name) {
+    for (let attempt = 0; ; ++attempt) {
       try {
-        const rest = await loadPack(REST_PACK);
-        for (const [name, file] of rest.files) pack.files.set(name, file);
-        restArrived = true;
+        return await loadPack(name);
       } catch (error) {
         if (attempt === 0) console.warn(`${error.message || error}: trying again`);
         await new Promise((resolve) => setTimeout(resolve, Math.min(8000, 500 * 2 ** attempt)));
       }
     }
+  }
+
+  // Behind the title, in the order a child needs them: the menu's pictures, as soon as the
+  // title's bytes are in (its pack and the module: on a slow line the menu's would hold the
+  // first picture up), then every other picture, font and particle file, then the sounds, then
+  // the worker that keeps everything offline.
+  async function fetchBehind(title, moduleIn) {
+    // The title would hand over to the menu after its four seconds: past those, a small
+    // spinner says the menu is still coming.
+    const waiting = setTimeout(() => { $('waiting').hidden = menuArrived; }, 4200);
+    await moduleIn.catch(() => {});
+    const menu = await loadPackAgain(MENU_PACK);
+    for (const [name, file] of menu.files) title.files.set(name, file);
+    menuArrived = true;
     clearTimeout(waiting);
     $('waiting').hidden = true;
+    if (module) module._vk_web_menu_arrived();
+    const rest = await loadPackAgain(REST_PACK);
+    for (const [name, file] of rest.files) title.files.set(name, file);
+    restArrived = true;
+    await started.catch(() => {});
+    if (!module || ended) return;
     module._vk_web_files_arrived();
     useGameFont();
     await page.audio.fetchAll(['tap button.mp3', 'tap button (20).mp3']);
@@ -262,7 +298,8 @@
       if (await bytes.then(() => true, () => false)) sounds.push(name);
     }
     const files = [['./', location.href], ['icons/icon-192.png', 'icons/icon-192.png'],
-                   ...['vantorik-audio.js', 'vantorik.js', 'vantorik.wasm', TITLE_PACK, REST_PACK]
+                   ...['vantorik-audio.js', 'vantorik.js', 'vantorik.wasm', TITLE_PACK, MENU_PACK,
+                       REST_PACK]
                      .map((name) => [name, build(name)]),
                    ...sounds.map((name) => [soundUrl(name), soundUrl(name)])];
     try {
@@ -407,7 +444,7 @@
   // WebGL takes a while to make its context: it is made now, while the files arrive, with
   // the attributes WebPlatform::openContext asks for, which then finds it made.
   canvas.getContext('webgl', { alpha: false, depth: true, stencil: true, antialias: false,
-                               premultipliedAlpha: true, preserveDrawingBuffer: false });
+                               premultipliedAlpha: true, preserveDrawingBuffer: true });
 
   // Marks for the benchmark: when each of the three was in.
   const marked = (promise, name) => promise.then((value) => {
@@ -430,10 +467,11 @@
     try {
       // One object for the game: the page's own facts, its seed, and the address's launch
       // options (?scan=SECONDS, ?switches=2 and the rest), which the game reads itself.
+      // arriving: 2 while the menu's pack is still to come, 1 the rest only, 0 nothing.
       const options = new URLSearchParams(params);
       options.set('seed', String(seed));
       options.set('keep', stored.keep ? '1' : '0');
-      options.set('arriving', '1');
+      options.set('arriving', restArrived ? '0' : (menuArrived ? '1' : '2'));
       ok = module.ccall('vk_web_start', 'number', ['number', 'number', 'string'],
                         [text, size, options.toString()]);
     } finally {
@@ -442,6 +480,7 @@
     if (!ok) throw new Error('no WebGL');
   });
   started.catch((error) => fail(error && error.message ? error.message : error));
+  packed.then((title) => fetchBehind(title, wasm), () => {});
 
   // For the page's tests and the benchmark.
   window.vantorik = {
@@ -452,6 +491,7 @@
     settingsUnsaved: () => store.unsaved,
     firstFrameAt: () => firstFrameAt,
     filesArrived: () => restArrived,
+    menuArrived: () => menuArrived,
     ended: () => ended,
   };
 })();
