@@ -274,7 +274,12 @@ def check_leaving(x, program, scratch):
               "mousedown", "1", "sleep", "2", "mouseup", "1")
 
     def by_enter(game):
-        game.key(game.window, "Tab")
+        # The first key may only show the ring: Tab on until it is round leave.
+        for _ in range(3):
+            if ring_on(game) == "leave":
+                break
+            game.key(game.window, "Tab")
+            time.sleep(0.3)
         x.run("xdotool", "keydown", "Return", "sleep", "2", "keyup", "Return")
 
     def by_switch(game):
