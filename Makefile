@@ -6,7 +6,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 BUILD_PACKAGES := cmake ninja-build g++ pkg-config python3 libstb-dev libgtest-dev libgmock-dev \
                   libbenchmark-dev libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev \
                   libgl1-mesa-dri xvfb xauth x11-utils x11-apps xdotool clang-format dpkg-dev \
-                  desktop-file-utils appstream appstream-util lintian scdoc reuse
+                  desktop-file-utils appstream appstream-util lintian scdoc reuse openbox
 
 .PHONY: soak fuzz play test deps build-release build-debug build-asan bench assets assets-check \
         contact-sheet clean format format-check web play-web web-deps web-test bench-web package \

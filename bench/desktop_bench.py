@@ -4,7 +4,9 @@
 Each figure is measured on a real window under a private Xvfb display (Mesa's software GL):
 
   first-frame  time from starting the program to its "first frame" line on stderr, the player
-               and the bare program in pairs, alternating; the median of their ratios
+               and the bare program in pairs, alternating; the median of their ratios, and
+               the player's start as a timeline: the median time of each of its steps
+               (its "start: ..." lines, written with VANTORIK_VERBOSE=1)
   idle         the share of one core the player uses on each screen of the screen table
                (against a bare window drawing its whole picture again every frame)
                (opened with --screen, a first launch each time) once its entrance is over, in
@@ -41,13 +43,16 @@ FRAME = "1080x2340"
 def env_for(display):
     env = dict(os.environ)
     env["DISPLAY"] = display
+    env["VANTORIK_VERBOSE"] = "1"  # the player's "first frame" and "start:" lines
     env.pop("SDL_VIDEODRIVER", None)
     env.pop("WAYLAND_DISPLAY", None)
     return env
 
 
-def time_to_first_frame(cmd, env, timeout=20.0):
-    """Seconds from spawning cmd to its 'first frame' line on stderr; the process is ended."""
+def time_to_first_frame(cmd, env, timeout=20.0, steps=None):
+    """Seconds from spawning cmd to its 'first frame' line on stderr; the process is ended.
+    With `steps` (a dict), the seconds at which each "start: STEP" line came are added to it,
+    a list per step."""
     # The X server finishes with the previous program first: a killed client's windows are
     # cleaned up after it has gone, and would slow down whichever program comes next.
     time.sleep(0.5)
@@ -57,8 +62,11 @@ def time_to_first_frame(cmd, env, timeout=20.0):
     seen = None
     try:
         for line in proc.stderr:
+            at = time.perf_counter() - start
+            if steps is not None and ": start: " in line:
+                steps.setdefault(line.rstrip().split(": start: ", 1)[1], []).append(at)
             if line.rstrip().endswith("first frame"):
-                seen = time.perf_counter() - start
+                seen = at
                 break
             if time.perf_counter() - start > timeout:
                 break
@@ -197,16 +205,18 @@ def main():
     common = ["--settings", os.path.join(settings, "settings")]
     results = {}
 
-    with Xvfb(SCREEN, first=140) as x:
+    # The first free display from VANTORIK_DISPLAYS (a machine's share of them), else 140.
+    first = int(os.environ.get("VANTORIK_DISPLAYS", "140").split("-")[0])
+    with Xvfb(SCREEN, first=first) as x:
         env = env_for(x.display)
         if "first-frame" in wanted:
             # Warm the page cache and the shader cache first: every run then starts alike.
             time_to_first_frame([player] + common, env)
             time_to_first_frame([bare, PICTURE], env)
-            ratios, ours, theirs = [], [], []
+            ratios, ours, theirs, steps = [], [], [], {}
             for _ in range(args.runs):
                 b = time_to_first_frame([bare, PICTURE, "--frame", FRAME], env)
-                p = time_to_first_frame([player, "--frame", FRAME] + common, env)
+                p = time_to_first_frame([player, "--frame", FRAME] + common, env, steps=steps)
                 ours.append(p)
                 theirs.append(b)
                 ratios.append(p / b)
@@ -218,8 +228,17 @@ def main():
             }
             print(f"first frame: player {results['first_frame']['player_ms']} ms, bare "
                   f"{results['first_frame']['bare_ms']} ms, median ratio "
-                  f"{results['first_frame']['ratio_median']} over {args.runs} paired runs",
-                  flush=True)
+                  f"{results['first_frame']['ratio_median']} (lowest {min(ratios):.3f}, "
+                  f"highest {max(ratios):.3f}) over {args.runs} paired runs, load "
+                  f"{os.getloadavg()[0]:.1f}", flush=True)
+            timeline = {step: round(statistics.median(ats) * 1000, 1)
+                        for step, ats in steps.items()}
+            results["first_frame"]["start_timeline_ms"] = timeline
+            last = 0.0
+            for step, at in sorted(timeline.items(), key=lambda kv: kv[1]):
+                print(f"  start {at:7.1f} ms  (+{at - last:5.1f})  {step}", flush=True)
+                last = at
+            print(f"  first frame {results['first_frame']['player_ms']:7.1f} ms", flush=True)
         if "idle" in wanted:
             rows = {}
             # The yardstick: a bare window drawing its whole picture again every frame.

@@ -1,8 +1,27 @@
 #pragma once
 
+#include "engine/core/Geometry.hpp"
+
 #include <string>
 
 namespace vk {
+
+// How the players' own exit question looks in this game: its pictures, font and words.
+struct ExitQuestionLook {
+    std::string shade;      // a dark picture stretched over the screen, half see-through
+    std::string sheet;      // the board the question stands on
+    std::string stayButton; // the two large buttons
+    std::string leaveButton;
+    std::string stayPicture; // the picture on each button
+    std::string leavePicture;
+    std::string holdFill; // grows along the leave button while it is held
+    std::string font;
+    Color3 ink{59, 42, 74}; // the words' outline and the question's colour
+    std::string question = "Leave the game?";
+    std::string stayWords = "Stay";
+    std::string leaveWords = "Leave";
+    std::string holdWords = "hold to leave";
+};
 
 // What the game asks of the drawing surface.
 struct ContextAttributes {
@@ -30,6 +49,8 @@ public:
     // The shell class whose "exitpopup" method asks the child whether to leave (the game
     // looks it up in the PlatformBridge); null when the game asks for none.
     virtual const char* exitActivityClass() const { return nullptr; }
+    // The look of the exit question a player without a dialog of its own draws in the game.
+    virtual ExitQuestionLook exitQuestionLook() const { return {}; }
     // The platform has brought in a settings file while the game runs (accepted: its values
     // are the store's now, flushed) or refused one (nothing changed); `message` says which,
     // in words for the user.

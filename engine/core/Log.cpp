@@ -8,6 +8,7 @@ namespace {
 Log::Sink g_sink;
 LogLevel g_level = LogLevel::Debug;
 bool g_echo = true;
+LogLevel g_echoLevel = LogLevel::Debug;
 } // namespace
 
 const char* Log::levelName(LogLevel level) {
@@ -43,7 +44,7 @@ void Log::surviveFileSizeLimits() {
 void Log::write(LogLevel level, std::string_view tag, std::string_view message) {
     surviveFileSizeLimits();
     if (level < g_level) return;
-    if (g_echo) {
+    if (g_echo && level >= g_echoLevel) {
         std::fprintf(stderr, "%s/%.*s: %.*s\n", levelName(level), int(tag.size()), tag.data(),
                      int(message.size()), message.data());
     }
@@ -58,6 +59,9 @@ void Log::setLevel(LogLevel level) {
 }
 void Log::setEcho(bool echo) {
     g_echo = echo;
+}
+void Log::setEchoLevel(LogLevel level) {
+    g_echoLevel = level;
 }
 
 } // namespace vk

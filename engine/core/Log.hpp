@@ -31,6 +31,9 @@ public:
     static void setLevel(LogLevel level);
     // Stops echoing to stderr (tests that expect log lines keep the output quiet).
     static void setEcho(bool echo);
+    // Lines below this level reach the sink but not stderr (default: Debug). The installed
+    // game keeps the terminal to warnings and errors; a driver's dump still hears every line.
+    static void setEchoLevel(LogLevel level);
     static const char* levelName(LogLevel level);
 
     // A file-size limit (ulimit -f) kills a process with SIGXFSZ at its first write past it,

@@ -8,6 +8,7 @@
 #include "engine/core/StateFields.hpp"
 #include "engine/host/Presenter.hpp"
 #include "engine/host/Profiles.hpp"
+#include "engine/input/Keys.hpp"
 #include "engine/scene/Stage.hpp"
 #include "engine/store/SettingsStore.hpp"
 
@@ -59,9 +60,14 @@ bool Host::start(HostServices services) {
     }
     // The game registered its state at app init: it starts from its values at process start.
     StateFields::reset();
-    if (const char* activity = m_app->exitActivityClass(); activity && services.confirmExit)
+    m_confirmExit = std::move(services.confirmExit);
+    m_leave = std::move(services.leave);
+    m_drawsQuestion = services.exitQuestion;
+    m_asks = 0;
+    if (const char* activity = m_app->exitActivityClass();
+        activity && (m_confirmExit || m_drawsQuestion))
         PlatformBridge::registerStaticMethod(activity, "exitpopup", "()V",
-                                             std::move(services.confirmExit));
+                                             [this] { askToLeave(); });
 
     m_app->requestDrawingContext();
     if (services.prepareDrawing && !services.prepareDrawing(Application::contextAttributes())) {
@@ -73,8 +79,79 @@ bool Host::start(HostServices services) {
     return true;
 }
 
+void Host::askToLeave() {
+    ++m_asks;
+    if (m_confirmExit) m_confirmExit();
+    if (m_drawsQuestion && m_stage && m_app)
+        m_question.ask(*m_stage, m_app->exitQuestionLook(), [this] {
+            if (m_leave) m_leave();
+        });
+}
+
+bool Host::toQuestion(const HostEvent& event) {
+    const bool open = m_drawsQuestion && m_question.isOpen(*m_stage);
+    if (!open) m_switchFingers.clear();
+    if (event.kind == HostEvent::Kind::KeyLifted) {
+        if (open) {
+            m_stage->dispatchInput(); // what came before it first
+            m_question.lift(*m_stage);
+            m_policy.requestRedraw();
+        }
+        return true; // only the question hears keys let go
+    }
+    if (!open) return false;
+    // The question answers what came before this event first; what it does is drawn.
+    m_stage->dispatchInput();
+    m_policy.requestRedraw();
+    const KeyFocus& focus = m_stage->focus();
+    switch (event.kind) {
+    case HostEvent::Kind::Touch: {
+        // While scanning a tap is the switch: down starts a hold on leave, up ends it.
+        const auto it = std::find(m_switchFingers.begin(), m_switchFingers.end(), event.touch.id);
+        if (it != m_switchFingers.end()) {
+            if (event.touch.phase == TouchPhase::Ended ||
+                event.touch.phase == TouchPhase::Cancelled) {
+                m_switchFingers.erase(it);
+                m_question.lift(*m_stage);
+            }
+            return true;
+        }
+        if (event.touch.phase != TouchPhase::Began || !focus.scanning()) return false;
+        m_switchFingers.push_back(event.touch.id);
+        m_question.press(*m_stage);
+        return true;
+    }
+    case HostEvent::Kind::KeyPressed:
+        if (event.key == kKeyEnter || (event.key == kKeySpace && !focus.twoSwitches())) {
+            m_question.press(*m_stage);
+            return true;
+        }
+        if (event.key != kKeyEscape && event.key != kKeyBackspace) return false;
+        [[fallthrough]];
+    case HostEvent::Kind::KeyReleased: {
+        // The back key keeps the game: the screen beneath asks again, which closes the
+        // question; where it does not (its keys are off), the question closes all the same.
+        const int asks = m_asks;
+        apply(event, false);
+        m_stage->dispatchInput();
+        if (m_asks == asks) m_question.close(*m_stage);
+        return true;
+    }
+    case HostEvent::Kind::Wheel:
+        return true; // nothing scrolls beneath the question
+    case HostEvent::Kind::EnterBackground:
+        m_question.lift(*m_stage);
+        m_switchFingers.clear();
+        return false;
+    default:
+        return false;
+    }
+}
+
 void Host::apply(const HostEvent& event, bool now) {
     switch (event.kind) {
+    case HostEvent::Kind::KeyLifted:
+        return;
     case HostEvent::Kind::Touch:
         m_stage->queueTouch(event.touch);
         break;
@@ -104,7 +181,7 @@ void Host::apply(const HostEvent& event, bool now) {
 FrameResult Host::frame(double dt, std::span<const HostEvent> events) {
     if (!running()) return {};
     for (const HostEvent& e : events)
-        apply(e, false);
+        if (!toQuestion(e)) apply(e, false);
     m_stage->frame(float(dt > 0 ? std::min(dt, kMaxStep) : 0.0));
     if (!m_presenter || !running()) return {};
     const FrameResult result = m_policy.run(*m_stage, *m_presenter);
@@ -134,7 +211,7 @@ void Host::afterPicture() {
 void Host::deliver(std::span<const HostEvent> events) {
     if (!running()) return;
     for (const HostEvent& e : events)
-        apply(e, true);
+        if (!toQuestion(e)) apply(e, true);
 }
 
 void Host::stop() {
@@ -144,6 +221,10 @@ void Host::stop() {
     PlatformBridge::clear();
     m_deferredAudio = nullptr;
     m_openSound = nullptr;
+    m_question = ExitQuestion();
+    m_confirmExit = nullptr;
+    m_leave = nullptr;
+    m_switchFingers.clear();
     m_audio.reset();
     m_settings.reset();
     m_app = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Geometry.hpp"
+#include "engine/host/ExitQuestion.hpp"
 #include "engine/host/FramePolicy.hpp"
 #include "engine/host/LaunchOptions.hpp"
 #include "engine/input/Touch.hpp"
@@ -12,6 +13,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace vk {
 
@@ -34,7 +36,12 @@ struct HostServices : LaunchOptions {
     std::string assetsRoot = "assets";       // the folder the default reader reads from
     Assets::Reader readAsset;                // empty: the files under assetsRoot
     // Asks the user whether to leave the game; registered as the game's exit confirmation.
+    // With exitQuestion, only told of each asking (the host shows the question).
     std::function<void()> confirmExit;
+    // The player has no dialog of its own: the host draws the exit question in the game
+    // (ExitQuestion) and calls `leave` once the user has chosen to leave.
+    bool exitQuestion = false;
+    std::function<void()> leave;
     // Called once the game has said what drawing surface it needs, before it launches: a
     // windowed platform opens its surface here. False stops the start.
     std::function<bool(const ContextAttributes&)> prepareDrawing;
@@ -42,7 +49,15 @@ struct HostServices : LaunchOptions {
 
 // One thing that happened on the platform since the last frame.
 struct HostEvent {
-    enum class Kind { Touch, KeyReleased, EnterBackground, EnterForeground, KeyPressed, Wheel };
+    enum class Kind {
+        Touch,
+        KeyReleased,
+        EnterBackground,
+        EnterForeground,
+        KeyPressed,
+        Wheel,
+        KeyLifted, // a focus key let go (Enter, Space): ends a hold on the exit question
+    };
     Kind kind = Kind::Touch;
     TouchInput touch; // Kind::Touch: began, moved, ended or cancelled, in view pixels
     int key = 0;      // Kind::KeyReleased: the key code (kKeyBack); Kind::KeyPressed: a
@@ -53,6 +68,7 @@ struct HostEvent {
     static HostEvent background() { return {Kind::EnterBackground, {}, 0}; }
     static HostEvent foreground() { return {Kind::EnterForeground, {}, 0}; }
     static HostEvent keyPressed(int key) { return {Kind::KeyPressed, {}, key}; }
+    static HostEvent keyLifted(int key) { return {Kind::KeyLifted, {}, key}; }
 
     WheelInput wheel{}; // Kind::Wheel: where the pointer is and how many notches
     static HostEvent wheelEvent(WheelInput wheel) {
@@ -118,9 +134,17 @@ public:
     AudioEngine& audio() { return *m_audio; }
     SettingsStore& settings() { return *m_settings; }
     Application* application() const { return m_app; }
+    // The exit question, when this player shows it (exitQuestion in the services).
+    bool exitQuestionOpen() const { return m_stage && m_question.shows(*m_stage); }
+    void closeExitQuestion() {
+        if (m_stage) m_question.close(*m_stage);
+    }
 
 private:
     void apply(const HostEvent& event, bool now);
+    // What the exit question takes while it shows: true when `event` went to it.
+    bool toQuestion(const HostEvent& event);
+    void askToLeave();
     void afterPicture();
 
     std::unique_ptr<AudioEngine> m_audio;
@@ -131,6 +155,12 @@ private:
     FramePolicy m_policy;
     DeferredAudio* m_deferredAudio = nullptr; // m_audio, while openSound waits
     std::function<std::unique_ptr<AudioEngine>()> m_openSound;
+    ExitQuestion m_question;
+    std::function<void()> m_confirmExit;
+    std::function<void()> m_leave;
+    bool m_drawsQuestion = false;
+    int m_asks = 0;                   // times the game asked whether to leave
+    std::vector<int> m_switchFingers; // taps taken as switch presses by the question
 };
 
 } // namespace vk

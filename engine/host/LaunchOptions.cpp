@@ -89,6 +89,11 @@ constexpr std::array kOptions{
                      o.importChild = v;
                      return true;
                  }},
+    LaunchOption{"--verbose", nullptr, nullptr, false,
+                 [](LaunchOptions& o, const std::string&, std::string&) {
+                     o.verbose = true;
+                     return true;
+                 }},
 };
 
 int hexDigit(char c) {

@@ -28,6 +28,7 @@ struct LaunchOptions {
     bool twoSwitches = false;          // --two-switches: Space steps the focus, Enter acts
     int child = 0;                     // --child N, the child who plays (1 to 8); 0: asked
     std::string importChild;           // --import-child FILE, a child from another device
+    bool verbose = false;              // --verbose: every log line to the terminal
 };
 
 // Every option, one row each: its names on a command line and in a page's address, whether it

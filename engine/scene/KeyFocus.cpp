@@ -296,6 +296,14 @@ void KeyFocus::focusOn(Item& item) {
     m_lastCentre = item.centre;
 }
 
+void KeyFocus::moveFocusTo(const Node& node) {
+    const Size s = node.contentSize();
+    m_focused = &node;
+    m_lastCentre = centreOf(node.nodeToWorld().applyToRect({0, 0, s.width, s.height}));
+    m_sinceStep = 0;
+    m_dirty = true;
+}
+
 void KeyFocus::sceneCheck(const Node& root) {
     if (m_scene == &root) return;
     m_scene = &root;

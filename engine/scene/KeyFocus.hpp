@@ -50,6 +50,8 @@ public:
 
     // The focused node, or null; compare only, it may have gone since.
     const Node* focused() const { return m_focused; }
+    // Puts the focus on `node` (a player's own question opening with its default focused).
+    void moveFocusTo(const Node& node);
     bool ringShown() const { return m_ringShown || scanning(); }
     // True while the keys' finger carries a piece.
     bool carrying(const EventDispatcher& events) const;

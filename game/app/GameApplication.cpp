@@ -23,6 +23,19 @@ const char* GameApplication::exitActivityClass() const {
     return AppActivityClassName;
 }
 
+vk::ExitQuestionLook GameApplication::exitQuestionLook() const {
+    vk::ExitQuestionLook look;
+    look.shade = "BlackBG.png";
+    look.sheet = "GC_Sheet.png";
+    look.stayButton = "GC_Small_Btn.png";
+    look.leaveButton = "GC_Button.png";
+    look.stayPicture = "CS_1_1.png";
+    look.leavePicture = "LS_Backbtn.png";
+    look.holdFill = "GC_Small_Btn.png";
+    look.font = "Font.ttf";
+    return look;
+}
+
 void GameApplication::applyScreenProfile(float w, float h) {
     ratio = w > 0 ? h / w : 0.0f;
     Scale_XY = ratio >= 2.0f ? 0.65f : 0.8f;

@@ -17,6 +17,8 @@ public:
     void requestDrawingContext() override;
     // AppActivityClassName: the shell's activity offers the exit confirmation.
     const char* exitActivityClass() const override;
+    // The desktop's and the browser's exit question, in the menu's pictures and font.
+    vk::ExitQuestionLook exitQuestionLook() const override;
     // A settings file brought in from another device: the corner shows it at once, with
     // what happened.
     void onSettingsImported(bool accepted, const std::string& message) override;

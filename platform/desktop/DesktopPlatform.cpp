@@ -46,30 +46,6 @@ void returnLargeBlocks() {
 #endif
 }
 
-// The shell's answer to the game's exit request: a native Yes/No box. No is the default of
-// both Return and Escape, so a child banging the keyboard stays in the game; only a click on
-// Yes leaves.
-bool confirmLeaving(SDL_Window* window) {
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
-         "No"},
-        {0, 1, "Yes"},
-    };
-    SDL_MessageBoxData box{};
-    box.flags = SDL_MESSAGEBOX_INFORMATION;
-    box.window = window;
-    box.title = "Vantorik";
-    box.message = "Do you want to leave the game?";
-    box.numbuttons = 2;
-    box.buttons = buttons;
-    int chosen = 0;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-        Log::warn(kTag, std::string("no message box: ") + SDL_GetError());
-        return false;
-    }
-    return chosen == 1;
-}
-
 } // namespace
 
 Size fitWindow(Size frame, Size usable) {
@@ -188,10 +164,11 @@ HostServices DesktopPlatform::services() {
         if (!device) Log::warn(kTag, "playing without sound (" + why + ")");
         return device;
     };
-    services.confirmExit = [this] {
-        // Only a flag: the frame that asked finishes, then the loop ends.
-        if (confirmLeaving(m_surface ? m_surface->window() : nullptr)) m_leaving = true;
-    };
+    // The exit question is drawn in the game, where the keys, the gamepad and the scan reach
+    // it and the window still hears SIGTERM and its close button. Leaving is only a flag: the
+    // frame that chose it finishes, then the loop ends.
+    services.exitQuestion = true;
+    services.leave = [this] { m_leaving = true; };
     // The game says what drawing surface it needs before it launches; the window opens right
     // after the launch, while the first screen's pictures decode on the loader's threads.
     services.prepareDrawing = [this](const ContextAttributes& attributes) {
@@ -210,6 +187,7 @@ HostServices DesktopPlatform::services() {
             return false;
         }
         m_videoUp = true;
+        Log::debug(kTag, "start: video");
         SDL_Rect usable{0, 0, 0, 0};
         SDL_GetDisplayUsableBounds(0, &usable);
         const Size size = fitWindow(m_options.frame, {float(usable.w), float(usable.h)});
@@ -227,11 +205,13 @@ bool DesktopPlatform::openWindow() {
         std::cerr << "vantorik: cannot open a window with OpenGL ES 2: " << why << "\n";
         return false;
     }
+    Log::debug(kTag, "start: window and GL context");
     if (const std::string icon = findWindowIcon(m_assetsRoot); !icon.empty())
         setWindowIcon(m_surface->window(), icon);
     else
         Log::debug(kTag, "no window icon beside " + m_assetsRoot);
     Log::debug(kTag, "GL: " + GlRenderer::describeContext() + " on " + m_surface->videoDriver());
+    Log::debug(kTag, "start: icon");
     m_renderer = std::make_unique<GlRenderer>();
     if (!m_renderer->valid()) {
         std::cerr << "vantorik: " << m_renderer->error() << "\n";
@@ -244,6 +224,7 @@ bool DesktopPlatform::openWindow() {
     Log::debug(kTag, std::string("the picture is kept ") + (m_surface->preservesPicture()
                                                                 ? "in the window's back buffer"
                                                                 : "in a target of its own"));
+    Log::debug(kTag, "start: renderer");
     m_presenter = std::make_unique<WindowPresenter>(*m_surface, *m_renderer, m_options.frame, [] {
         Log::debug(kTag, "first frame");
         returnLargeBlocks();
@@ -264,6 +245,8 @@ bool DesktopPlatform::pollEvents(std::vector<HostEvent>& events) {
             events.push_back(HostEvent::touchEvent(t));
         for (int code : fx.keys)
             events.push_back(HostEvent::keyPressed(code));
+        for (int code : fx.lifted)
+            events.push_back(HostEvent::keyLifted(code));
         // Escape (and B, and Android's back) is the back key, unless the keys carry a piece:
         // then it puts the piece home.
         if (fx.backKey) events.push_back(HostEvent::keyPressed(kKeyEscape));
@@ -311,15 +294,19 @@ int DesktopPlatform::run() {
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", VANTORIK_APP_ID, 0);
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", VANTORIK_APP_ID, 0);
     SDL_SetHint(SDL_HINT_APP_NAME, "Vantorik");
+    // The start's steps are logged (with --verbose) for the benchmark's timeline.
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         std::cerr << "vantorik: " << SDL_GetError() << "\n";
         return 1;
     }
+    Log::debug(kTag, "start: events");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::warn(kTag, std::string("no gamepads: ") + SDL_GetError());
+    Log::debug(kTag, "start: gamepads");
     m_fullscreen = m_options.fullscreen;
     Profiles::setFileWriter(&HeadlessPlatform::writeSettingsFile);
     bool started = m_host.start(services());
+    Log::debug(kTag, "start: game launched");
     if (started) {
         Stage& stage = m_host.stage();
         if (!m_options.startScreen.empty()) {

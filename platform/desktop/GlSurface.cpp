@@ -149,10 +149,27 @@ Size GlSurface::drawableSize() const {
 void GlSurface::setFullscreen(bool on) {
     if (!on) {
         SDL_SetWindowFullscreen(m_window, 0);
+        if (m_windowed) {
+            SDL_SetWindowSize(m_window, m_windowed->width, m_windowed->height);
+            // SDL places the window inside its frame by the frame it knows; coming out of
+            // fullscreen it knows none yet (a window manager frames the window again later),
+            // so the frame seen before going in is allowed for here.
+            int top = 0, left = 0;
+            SDL_GetWindowBordersSize(m_window, &top, &left, nullptr, nullptr);
+            const bool known = top > 0 || left > 0;
+            SDL_SetWindowPosition(m_window, m_windowed->x - (known ? 0 : m_windowed->frameLeft),
+                                  m_windowed->y - (known ? 0 : m_windowed->frameTop));
+        }
+        m_windowed.reset();
         return;
     }
-    int w = 0, h = 0;
+    int w = 0, h = 0, x = 0, y = 0;
     SDL_GetWindowSize(m_window, &w, &h);
+    SDL_GetWindowPosition(m_window, &x, &y);
+    int top = 0, left = 0;
+    SDL_GetWindowBordersSize(m_window, &top, &left, nullptr, nullptr);
+    if (!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN))
+        m_windowed = Place{x, y, w, h, top, left};
     SDL_Rect screen{};
     const int display = SDL_GetWindowDisplayIndex(m_window);
     if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) == 0) {

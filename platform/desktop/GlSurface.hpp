@@ -4,6 +4,7 @@
 #include "engine/core/Geometry.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -45,7 +46,8 @@ public:
     bool preservesPicture() const { return m_preserved; }
     // Into or out of fullscreen on the screen the window is on. Going in, the window is also
     // moved and sized to that screen (what a window manager does, and without one nothing
-    // would); coming out, it returns to its windowed size.
+    // would); coming out, it returns to the size and place it had before (a window manager
+    // would otherwise keep the screen's size it saw as the window's own).
     void setFullscreen(bool on);
 
 private:
@@ -55,6 +57,11 @@ private:
     bool m_vsync = false;
     bool m_preserved = false;
     std::string m_driver;
+    struct Place {
+        int x, y, width, height;
+        int frameTop, frameLeft; // the window manager's frame around it
+    };
+    std::optional<Place> m_windowed; // where the window was before fullscreen
 };
 
 } // namespace vk

@@ -47,6 +47,13 @@ void InputTranslator::keyDown(const SDL_Event& e, InputEffects& out) {
         out.keys.push_back(*code);
 }
 
+void InputTranslator::keyUp(const SDL_Event& e, InputEffects& out) {
+    // Enter and Space let go end a held choice (the exit question's leave).
+    const auto code =
+        focusKeyNamed(KeyNames::Desktop, SDL_GetKeyName(e.key.keysym.sym), false, false);
+    if (code && (*code == kKeyEnter || *code == kKeySpace)) out.lifted.push_back(*code);
+}
+
 void InputTranslator::padButton(const SDL_Event& e, InputEffects& out) {
     for (const PadButtonRow& row : kPadButtons) {
         if (SDL_GameControllerGetButtonFromString(row.desktop) != e.cbutton.button) continue;
@@ -56,6 +63,8 @@ void InputTranslator::padButton(const SDL_Event& e, InputEffects& out) {
             out.backKey = !down;
         else if (down)
             out.keys.push_back(row.key);
+        else if (row.key == kKeyEnter || row.key == kKeySpace)
+            out.lifted.push_back(row.key); // a held press ends
     }
 }
 
@@ -162,6 +171,7 @@ InputEffects InputTranslator::translate(const SDL_Event& e, Size window) {
         break;
     case SDL_KEYUP:
         if (isBackKeyNamed(KeyNames::Desktop, SDL_GetKeyName(e.key.keysym.sym))) out.backKey = true;
+        keyUp(e, out);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

@@ -20,6 +20,7 @@ struct InputEffects {
     std::optional<WheelInput> wheel; // the wheel or a touchpad's scroll over the game
     bool backKey = false;            // key code 6 released: Escape, Android's back, pad's B
     std::vector<int> keys;           // focus keys pressed (engine/input/Keys.hpp)
+    std::vector<int> lifted;         // Enter and Space let go (a held choice ends)
     Life life = Life::None;
     bool quit = false;
     bool toggleFullscreen = false;
@@ -48,6 +49,7 @@ public:
 private:
     void enterBackground(InputEffects& out);
     void keyDown(const SDL_Event& e, InputEffects& out);
+    void keyUp(const SDL_Event& e, InputEffects& out);
     void windowEvent(const SDL_Event& e, InputEffects& out);
     void mouseButton(const SDL_Event& e, Size window, InputEffects& out);
     void finger(const SDL_Event& e, Size window, InputEffects& out);

@@ -1,5 +1,6 @@
 #include "platform/desktop/WindowPresenter.hpp"
 
+#include "engine/core/Log.hpp"
 #include "engine/render/gl/GlRenderer.hpp"
 #include "platform/desktop/FrameBox.hpp"
 #include "platform/desktop/GlSurface.hpp"
@@ -20,7 +21,10 @@ bool WindowPresenter::visible() const {
 
 bool WindowPresenter::prepare(const Stage& stage) {
     const Rect box = frameBox(m_frame, m_surface.drawableSize());
-    return m_renderer.prepareStage(stage, int(box.w), int(box.h));
+    const bool ready = m_renderer.prepareStage(stage, int(box.w), int(box.h));
+    if (m_firstPicture)
+        Log::debug("desktop", ready ? "start: pictures ready" : "start: pictures wait");
+    return ready;
 }
 
 void WindowPresenter::present(const Stage& stage) {
@@ -30,6 +34,7 @@ void WindowPresenter::present(const Stage& stage) {
     // GL counts rows from the bottom.
     m_renderer.drawStage(stage, int(box.x), dh - int(box.y) - int(box.h), int(box.w), int(box.h),
                          dw, dh, kSurroundColor);
+    if (m_firstPicture) Log::debug("desktop", "start: drawn");
     m_surface.swap();
     if (m_firstPicture) {
         auto first = std::move(m_firstPicture);

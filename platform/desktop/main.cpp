@@ -9,9 +9,18 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
+
+namespace {
+// VANTORIK_VERBOSE set to anything but empty or 0.
+bool verboseByEnvironment() {
+    const char* value = std::getenv("VANTORIK_VERBOSE");
+    return value && *value && std::string(value) != "0";
+}
+} // namespace
 
 int main(int argc, char** argv) {
     vk::Log::surviveFileSizeLimits();
@@ -36,7 +45,12 @@ int main(int argc, char** argv) {
         vk::Profiles::requestAddAtLaunch(file.entries());
     }
 
-    if (!launch.script) return vk::DesktopPlatform(launch).run();
+    if (!launch.script) {
+        // The window keeps the terminal to warnings and errors unless asked for more; a
+        // script's driver says everything, as it always has.
+        if (!launch.verbose && !verboseByEnvironment()) vk::Log::setEchoLevel(vk::LogLevel::Warn);
+        return vk::DesktopPlatform(launch).run();
+    }
     int code = 0;
     if (*launch.script == "-") {
         code = vk::runScript(launch, std::cin);

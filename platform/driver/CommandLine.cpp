@@ -64,9 +64,10 @@ CommandLine CommandLine::desktop() {
     return CommandLine(
         "vantorik",
         "usage: vantorik [--frame WxH] [--fullscreen] [--settings FILE] [--assets DIR]\n"
-        "                [--screen CLASS] [--import-settings FILE] [--import-child FILE]\n"
-        "       vantorik --script FILE|- [--frame WxH] [--settings FILE] [--assets DIR] [--seed "
-        "N]\n"
+        "                [--screen CLASS] [--scan SECONDS] [--two-switches] [--verbose]\n"
+        "                [--child N] [--import-settings FILE] [--import-child FILE]\n"
+        "       vantorik --script FILE|- [--frame WxH] [--settings FILE] [--assets DIR]\n"
+        "                [--seed N] [--scan SECONDS] [--two-switches]\n"
         "       vantorik --version | --help\n"
         "A children's game about the human body, in a window; with --script, played from a\n"
         "driver script without one.\n"
@@ -80,6 +81,8 @@ CommandLine CommandLine::desktop() {
         "  --scan SECONDS   the focus steps by itself (one switch: Space, Enter or a click acts)\n"
         "  --two-switches   Space steps the focus, Enter or a click acts\n"
         "  --child N        child N (1 to 8) of the corner's children plays, without being asked\n"
+        "  --verbose        every log line to the terminal, not only warnings and errors\n"
+        "                   (VANTORIK_VERBOSE=1 in the environment does the same)\n"
         "  --script FILE|-  play a driver script (- reads standard input) on a virtual clock;\n"
         "                   `shot NAME.png` writes the current frame\n"
         "  --seed N         with --script: seed the random sources\n"
@@ -93,11 +96,12 @@ CommandLine CommandLine::desktop() {
         "  -h, --help       print this help and exit\n"
         "Settings live in $XDG_DATA_HOME/vantorik/settings (~/.local/share/vantorik/settings\n"
         "when XDG_DATA_HOME is not set). In the window Escape is the back key (on the menu it\n"
-        "asks whether to leave), F11 switches fullscreen, the wheel scrolls lists, and the\n"
-        "arrows, Tab, Enter and Space play.\n",
+        "asks whether to leave: Return or Escape stays, Leave is held for a second and a\n"
+        "half), F11 switches fullscreen, the wheel scrolls lists, and the arrows, Tab, Enter\n"
+        "and Space play.\n",
         {"--help", "--version", "--fullscreen", "--script", "--screen", "--assets", "--settings",
          "--frame", "--seed", "--scan", "--two-switches", "--import-settings", "--import-child",
-         "--child"});
+         "--child", "--verbose"});
 }
 
 CommandLine CommandLine::driver() {

@@ -170,6 +170,8 @@ std::string dumpState(HeadlessPlatform& p) {
     j.endArray();
 
     j.key("exitRequests").value(p.exitRequests());
+    // Only once someone chose to leave, so that every other dump stays as it was.
+    if (p.leaveChoices() > 0) j.key("leaveChoices").value(p.leaveChoices());
     j.key("tree");
     if (const Scene* scene = stage.runningScene())
         writeNodeTree(j, *scene);

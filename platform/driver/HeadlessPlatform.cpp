@@ -2,6 +2,7 @@
 
 #include "engine/core/WallClock.hpp"
 #include "engine/host/Profiles.hpp"
+#include "engine/input/Keys.hpp"
 #include "engine/scene/ScreenCatalog.hpp"
 #include "engine/store/FileStore.hpp"
 
@@ -69,8 +70,14 @@ HostServices HeadlessPlatform::services() {
     services.seed = m_options.seed.value_or(
         std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     services.assetsRoot = m_options.assetsDir.empty() ? defaultAssetsDir() : m_options.assetsDir;
-    // The shell's exit confirmation: headless only counts the requests.
+    // The exit question shows as on the desktop (its nodes are in the dumps); the requests
+    // are counted, and so is leave, after which the question goes and the game plays on.
     services.confirmExit = [this] { ++m_exitRequests; };
+    services.exitQuestion = true;
+    services.leave = [this] {
+        ++m_leaveChoices;
+        m_host.closeExitQuestion();
+    };
     return services;
 }
 
@@ -141,6 +148,14 @@ void HeadlessPlatform::keyReleased(int code) {
 
 void HeadlessPlatform::keyPressed(int code) {
     deliver(HostEvent::keyPressed(code));
+    // A key pressed is let go again at once: only holdKey holds one.
+    if (code == kKeyEnter || code == kKeySpace) deliver(HostEvent::keyLifted(code));
+}
+
+void HeadlessPlatform::holdKey(int code, double seconds) {
+    deliver(HostEvent::keyPressed(code));
+    wait(seconds);
+    deliver(HostEvent::keyLifted(code));
 }
 
 void HeadlessPlatform::enterBackground() {

@@ -74,6 +74,9 @@ public:
     void keyReleased(int code);
     // A key of the focus pressed (engine/input/Keys.hpp), as a device hands it over.
     void keyPressed(int code);
+    // A focus key held down for `seconds` of frames, then let go (Enter on the exit question's
+    // leave).
+    void holdKey(int code, double seconds);
     void enterBackground();
     void enterForeground();
 
@@ -81,6 +84,9 @@ public:
     RecordingAudio& audio() { return *m_audio; }
     SettingsStore& settings() { return *m_settings; }
     int exitRequests() const { return m_exitRequests; }
+    // Times the exit question was answered with leave (the driver's game goes on).
+    int leaveChoices() const { return m_leaveChoices; }
+    bool exitQuestionOpen() const { return m_host.exitQuestionOpen(); }
     // The log lines not reported yet, oldest first (all of them when nothing reports).
     const std::vector<LogLine>& logLines() const { return m_log; }
     // Hands over the lines not reported yet and forgets them.
@@ -112,6 +118,7 @@ private:
     Host m_host;
     std::vector<HostEvent> m_events; // always empty: see pollEvents
     int m_exitRequests = 0;
+    int m_leaveChoices = 0;
     std::vector<LogLine> m_log;
 };
 

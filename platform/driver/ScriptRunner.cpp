@@ -134,6 +134,20 @@ bool key(ScriptRunner& r, Call& c) {
     return true;
 }
 
+// hold enter|space SECONDS: the key held down that long, then let go (a press that lasts, as
+// the exit question's leave asks for).
+bool hold(ScriptRunner& r, Call& c) {
+    const std::vector<std::string> w = words(c.rest);
+    std::vector<double> n;
+    const bool known = w.size() == 2 && (w[0] == "enter" || w[0] == "space");
+    if (!known || !readNumbers(w[1], n, 1) || n[0] < 0 || n[0] > 60) {
+        c.error = "hold takes enter or space and a number of seconds (0 to 60)";
+        return false;
+    }
+    r.platform().holdKey(w[0] == "enter" ? kKeyEnter : kKeySpace, n[0]);
+    return true;
+}
+
 // The commands without arguments.
 bool noArguments(Call& c) {
     if (words(c.rest).empty()) return true;
@@ -241,6 +255,7 @@ constexpr std::array kBuiltins{
     Builtin{"drag", drag},
     Builtin{"wheel", wheel},
     Builtin{"key", key},
+    Builtin{"hold", hold},
     Builtin{"background", background},
     Builtin{"foreground", foreground},
     Builtin{"dump", dump},

@@ -21,8 +21,6 @@ void vk_web_settings_keep_aside(const char* text);
 // that lets the user pick a file (its text comes back through vk_web_import_settings).
 void vk_web_settings_download(const char* text);
 void vk_web_settings_choose();
-void vk_web_confirm_exit();
-void vk_web_close_exit();
 void vk_web_stopped();
 // The page's spinner turns over the canvas at (x, y), shares of its width and height from the
 // bottom-left, while `shown`; hidden otherwise.

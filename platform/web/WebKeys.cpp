@@ -13,7 +13,12 @@ GamepadReader::Keys GamepadReader::read(long pad, std::span<const bool> pressed,
     before.resize(std::max(before.size(), pressed.size()), false);
     for (const PadButtonRow& row : kPadButtons) {
         const auto b = std::size_t(row.standard);
-        if (b >= pressed.size() || !pressed[b] || before[b]) continue;
+        const bool now = b < pressed.size() && pressed[b];
+        const bool was = b < before.size() && before[b];
+        // A press that was held ends as its button comes up (the exit question's leave).
+        if (!now && was && (row.key == kKeyEnter || row.key == kKeySpace))
+            out.lifted.push_back(row.key);
+        if (!now || was) continue;
         if (row.key == kKeyBack)
             out.back = true;
         else

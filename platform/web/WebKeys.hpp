@@ -15,6 +15,7 @@ class GamepadReader {
 public:
     struct Keys {
         std::vector<int> keys;
+        std::vector<int> lifted; // A let go: Enter lifted (a held choice ends)
         bool back = false;
     };
     Keys read(long pad, std::span<const bool> pressed, std::span<const double> axes);

@@ -110,7 +110,10 @@ HostServices WebPlatform::services() {
             [](const std::string& text) { vk_web_settings_keep_aside(text.c_str()); });
     else
         Log::warn(kTag, "no IndexedDB on this page: settings last only until it closes");
-    services.confirmExit = [this] { askToLeave(); };
+    // The exit question is drawn in the game (the keys, the gamepad and the scan reach it);
+    // leave stops the game once the frame that chose it has ended.
+    services.exitQuestion = true;
+    services.leave = [this] { m_leaving = true; };
     services.prepareDrawing = [this](const ContextAttributes& attributes) {
         return openContext(attributes);
     };
@@ -218,12 +221,11 @@ void WebPlatform::installPointerCallbacks() {
 
 void WebPlatform::installKeyCallbacks() {
     // The focus keys; their default (Tab leaving the canvas, Space scrolling) is kept off.
-    // While the exit question is open its buttons have the keys.
     emscripten_set_keydown_callback(
         EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
         [](int, const EmscriptenKeyboardEvent* e, void* data) -> EM_BOOL {
             WebPlatform& p = *self(data);
-            if (p.m_asking || p.m_stopped) return EM_FALSE;
+            if (p.m_stopped) return EM_FALSE;
             const std::optional<int> code =
                 focusKeyNamed(KeyNames::Browser, e->key, e->shiftKey, e->repeat);
             if (!code) return EM_FALSE;
@@ -244,9 +246,20 @@ void WebPlatform::installKeyCallbacks() {
     emscripten_set_gamepaddisconnected_callback(this, EM_TRUE, onPad);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
                                   [](int, const EmscriptenKeyboardEvent* e, void* data) -> EM_BOOL {
+                                      WebPlatform& p = *self(data);
+                                      // Enter and Space let go end a held choice; the page's own
+                                      // buttons still hear them.
+                                      const std::optional<int> code =
+                                          focusKeyNamed(KeyNames::Browser, e->key, false, false);
+                                      if (code && (*code == kKeyEnter || *code == kKeySpace)) {
+                                          if (p.m_stopped) return EM_FALSE;
+                                          p.m_events.push_back(HostEvent::keyLifted(*code));
+                                          p.wake();
+                                          return EM_FALSE;
+                                      }
                                       if (!isBackKeyNamed(KeyNames::Browser, e->key))
                                           return EM_FALSE;
-                                      self(data)->back();
+                                      p.back();
                                       return EM_TRUE;
                                   });
 }
@@ -355,6 +368,7 @@ bool WebPlatform::frame(double now) {
     readGamepads();
     if (!pollEvents(m_frameEvents)) return false;
     const FrameResult result = m_host.frame(dt, m_frameEvents);
+    if (m_leaving && !m_stopped) stopGame();
     if (m_stopped) return false;
     rest(result);
     ++m_frames;
@@ -418,12 +432,6 @@ void WebPlatform::enterForeground() {
     wake();
 }
 
-void WebPlatform::askToLeave() {
-    if (m_asking || m_stopped) return;
-    m_asking = true;
-    vk_web_confirm_exit();
-}
-
 void WebPlatform::offerSettingsTransfer() {
     const char* shell = m_host.application() ? m_host.application()->exitActivityClass() : nullptr;
     if (!shell) return;
@@ -470,17 +478,13 @@ void WebPlatform::importSettings(const std::string& text) {
 
 void WebPlatform::back() {
     if (m_stopped) return;
-    if (m_asking) {
-        answerExit(false);
-        return;
-    }
     // The back key, unless the keys carry a piece: then it puts the piece home.
     m_events.push_back(HostEvent::keyPressed(kKeyEscape));
     wake();
 }
 
 void WebPlatform::readGamepads() {
-    if (m_asking || emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
     const int count = emscripten_get_num_gamepads();
     for (int i = 0; i < count; ++i) {
         EmscriptenGamepadEvent pad;
@@ -499,15 +503,10 @@ void WebPlatform::readGamepads() {
                         std::span<const double>(pad.axis, std::size_t(axes)));
         for (int code : keys.keys)
             m_events.push_back(HostEvent::keyPressed(code));
+        for (int code : keys.lifted)
+            m_events.push_back(HostEvent::keyLifted(code));
         if (keys.back) back();
     }
-}
-
-void WebPlatform::answerExit(bool leave) {
-    if (!m_asking || m_stopped) return;
-    m_asking = false;
-    vk_web_close_exit();
-    if (leave) stopGame();
 }
 
 void WebPlatform::stopGame(const char* failed) {
@@ -539,7 +538,8 @@ std::string WebPlatform::state() const {
     j.key("time").value(m_host.running() ? m_host.stage().time() : 0.0);
     j.key("sleeping").value(m_sleeping && m_wakeTimer == 0);
     j.key("resting").value(m_sleeping);
-    j.key("asking").value(m_asking);
+    // The exit question shows (drawn in the game).
+    j.key("asking").value(!m_stopped && m_host.exitQuestionOpen());
     j.key("hidden").value(m_hidden);
     j.key("contextLost").value(m_contextLost);
     j.key("restores").value(m_restores);

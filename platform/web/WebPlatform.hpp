@@ -53,9 +53,6 @@ public:
     // A settings file the user brought from another device: taken whole or refused, and the
     // game told either way.
     void importSettings(const std::string& text);
-    // The answer to the exit question: leaving stops the game for good (a page cannot close
-    // itself); the page then shows its "play again" screen.
-    void answerExit(bool leave);
     // One line of JSON about the running game, for the page's tests and benchmark: the
     // screen, the frames run, the settings, the frame times.
     std::string state() const;
@@ -83,7 +80,6 @@ private:
     bool fitCanvas();
     void enterBackground();
     void enterForeground();
-    void askToLeave();
     void offerSettingsTransfer();
     // Ends the game; `failed` says why the page shows its failure instead of its ending.
     void stopGame(const char* failed = nullptr);
@@ -113,8 +109,10 @@ private:
     int m_width = 0, m_height = 0; // the drawing buffer
     bool m_hidden = false;
     bool m_contextLost = false;
-    bool m_asking = false;
     bool m_importChild = false; // the file chosen next brings one child
+    // Leave was chosen on the exit question: the game stops for good after that frame (a
+    // page cannot close itself) and the page shows its "play again" screen.
+    bool m_leaving = false;
     bool m_stopped = false;
     bool m_shownFirstFrame = false;
     bool m_programChecked = false; // whether the shaders built has been asked

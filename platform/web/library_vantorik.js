@@ -34,12 +34,6 @@ mergeInto(LibraryManager.library, {
   vk_web_settings_choose: function () {
     Module['page'].chooseSettingsFile();
   },
-  vk_web_confirm_exit: function () {
-    Module['page'].askToLeave();
-  },
-  vk_web_close_exit: function () {
-    Module['page'].closeQuestion();
-  },
   vk_web_stopped: function () {
     Module['page'].stopped();
   },

@@ -68,10 +68,6 @@ EMSCRIPTEN_KEEPALIVE void vk_web_back() {
     if (g_platform) g_platform->back();
 }
 
-EMSCRIPTEN_KEEPALIVE void vk_web_exit_answer(int leave) {
-    if (g_platform) g_platform->answerExit(leave != 0);
-}
-
 // The text of a settings file the user picked on the page's dialog, `length` bytes on the
 // heap (a file can be larger than the stack that a string argument would be copied to).
 EMSCRIPTEN_KEEPALIVE void vk_web_import_settings(const char* text, int length) {

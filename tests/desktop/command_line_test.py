@@ -4,8 +4,9 @@
   command_line_test.py VERSION MAN_SOURCE PROGRAM DRIVER
 
 - `--version` prints the program's name and the project's version, and exits 0;
-- `vantorik --help` names every option the man page describes and no other, and says where
-  the settings live;
+- `vantorik --help` names every option the man page describes and no other, its synopsis
+  (the usage lines at its top) names every one of them too, and it says where the settings
+  live;
 - an unknown option is refused with status 2.
 """
 import re
@@ -37,6 +38,15 @@ def main():
     documented = set(re.findall(r"(?m)^(?:\*-h\*, )?\*(--[a-z][a-z-]*)\*", open(man_source).read()))
     if helped != documented:
         fail(f"--help names {sorted(helped)}, the man page {sorted(documented)}")
+    synopsis = []
+    for line in out.stdout.splitlines():
+        if not (line.startswith("usage:") or line.startswith(" ")):
+            break
+        synopsis.append(line)
+    in_synopsis = set(re.findall(r"--[a-z][a-z-]*", "\n".join(synopsis)))
+    if in_synopsis != helped:
+        fail(f"the synopsis leaves out {sorted(helped - in_synopsis)} and names "
+             f"{sorted(in_synopsis - helped)} beyond the options")
     if "$XDG_DATA_HOME/vantorik/settings" not in out.stdout:
         fail("--help does not say where the settings live")
 

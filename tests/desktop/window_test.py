@@ -7,7 +7,12 @@
 - identity: the window's class (WM_CLASS) is the desktop entry's StartupWMClass, and the
   window carries the game's icon (_NET_WM_ICON);
 - without a sound device: the game's one line says so, and none of the ALSA library's;
-- leaving: on the menu, Escape asks; Return, and Escape, on the question keep the game;
+- a quiet terminal: a normal start and every activity print nothing, unless asked for
+  (VANTORIK_VERBOSE=1, or --verbose);
+- leaving: on the menu, Escape shows the exit question in the game; Return, Escape and a
+  click on stay keep the game, and so do quick presses on leave; SIGTERM with the question up
+  ends the game within a second, the settings written; leave held by the mouse, by Enter and
+  by one switch ends it;
 - the wheel: notches over the menu move its list, and as many back bring it to the start;
 - fullscreen: the title in the largest box of the phone's shape in the middle, the game's
   sky colour either side, and a circle of the title drawn round, not stretched.
@@ -43,11 +48,12 @@ class Game:
     def __init__(self, x, program, scratch, *args, env=None):
         self.x = x
         settings = os.path.join(scratch, f"settings-{time.monotonic_ns()}")
+        self.settings = settings
         self.proc = subprocess.Popen([program, "--settings", settings, *args],
                                      env=dict(x.env(), **(env or {})),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                      text=True)
-        # The game's window is the one with a class (SDL's message box has none).
+        # The game's window is the one with a class.
         found = [w for w, wm_class in x.wait_for_windows(TITLE, 1) if wm_class]
         if not found:
             self.stop()
@@ -121,31 +127,172 @@ def check_quiet_without_sound(x, program, scratch):
     print("without a sound device: one line of the game's own, none of ALSA's")
 
 
+TOUR = ("PlayArea_1_LevelScreen", "PlayArea_1", "PlayArea_2", "PlayArea8_ABCD", "PlayArea_6",
+        "PlayArea_5", "PlayArea_4", "PlayArea_7")
+
+
+def check_quiet_terminal(x, program, scratch):
+    def said(*args, env=None, seconds=2.5):
+        with Game(x, program, scratch, *args, env=env) as game:
+            time.sleep(seconds)
+            game.stop()
+            return game.proc.stderr.read()
+
+    for args, seconds in [((), 5.5)] + [(("--screen", screen), 2.5) for screen in TOUR]:
+        out = said(*args, seconds=seconds)
+        if out:
+            fail(f"vantorik {' '.join(args)} printed to the terminal:\n{out[-2000:]}")
+    for args, env in (((), {"VANTORIK_VERBOSE": "1"}), (("--verbose",), None)):
+        out = said("--screen", "PlayArea_6", *args, env=env)
+        if "D/PlayArea_6:" not in out:
+            fail(f"asked for every line ({args or env}), the sorting game's order is not there:"
+                 f"\n{out[-2000:]}")
+    print(f"a quiet terminal: nothing from a start and {len(TOUR)} activities; every line "
+          "with VANTORIK_VERBOSE=1 or --verbose")
+
+
+def differs(one, two):
+    """The share of sampled pixels that differ between two pictures of the window."""
+    changed = sum(a != b for ra, rb in zip(one, two) for a, b in zip(ra, rb))
+    return changed / (len(one) * len(one[0]))
+
+
+def wait_for(what, seconds=5.0):
+    end = time.time() + seconds
+    while time.time() < end:
+        if what():
+            return True
+        time.sleep(0.1)
+    return what()
+
+
+# Where the middle of stay and of leave lie, as shares of the window's height from its top
+# (the phone's shape: the board's rows are squashed back to the pictures' own shape).
+STAY_AT, LEAVE_AT = 0.44, 0.62
+
+
+class Question:
+    """The exit question over the menu of a game in a window: asked for with Escape, seen as
+    the board that covers most of the window."""
+
+    def __init__(self, game):
+        self.game = game
+        time.sleep(3.0)  # the menu's entrance, and its first second without the back key
+        self.menu = game.picture()
+
+    def shown(self):
+        return differs(self.menu, self.game.picture()) > 0.5
+
+    def ask(self):
+        # A slow start may still hold the back key: ask again a few times.
+        for _ in range(4):
+            self.game.key(self.game.window, "Escape")
+            if wait_for(self.shown, 2.0):
+                return
+        fail("Escape on the menu did not show the exit question")
+
+    def gone(self):
+        return wait_for(lambda: not self.shown(), 3.0)
+
+
+RING = (255, 210, 63)  # the keys' focus ring
+
+
+def ring_on(game):
+    """Which of the question's buttons the focus ring is round: "stay", "leave" or None."""
+    picture = game.picture()
+    rows = len(picture)
+
+    def ring_pixels(at):
+        band = picture[int(rows * (at - 0.08)):int(rows * (at + 0.08))]
+        return sum(near(p, RING, 40) for row in band for p in row)
+
+    stay, leave = ring_pixels(STAY_AT), ring_pixels(LEAVE_AT)
+    if max(stay, leave) < 20:
+        return None
+    return "stay" if stay > leave else "leave"
+
+
 def check_leaving(x, program, scratch):
+    # Every quick answer keeps the game: Return and Escape (stay is focused), a click on stay.
     with Game(x, program, scratch, "--screen", "LevelScreen") as game:
-        time.sleep(3.0)  # the menu's entrance, and its first seconds without the back key
-        for answer in ("Return", "Escape"):
-            # A slow start may still hold the back key: ask again a few times.
-            boxes = []
-            for _ in range(4):
-                game.key(game.window, "Escape")
-                windows = x.wait_for_windows(TITLE, 2, timeout=3)
-                boxes = [w for w, _ in windows if w != game.window]
-                if boxes:
-                    break
-            if not boxes:
-                fail("Escape on the menu did not ask whether to leave")
-            box = boxes[0]
-            game.key(box, answer)
-            end = time.time() + 5
-            while time.time() < end and len(x.windows(TITLE)) > 1:
-                time.sleep(0.1)
-            time.sleep(0.5)
+        q = Question(game)
+        for answer in ("Return", "Escape", "click"):
+            q.ask()
+            if answer == "click":
+                left, top, w, h = game.geometry()
+                x.run("xdotool", "mousemove", str(left + w // 2), str(top + int(h * STAY_AT)),
+                      "click", "1")
+            else:
+                game.key(game.window, answer)
+            if not q.gone():
+                fail(f"{answer} on the exit question did not close it")
             if not game.alive():
                 fail(f"{answer} on the exit question left the game")
-            if len(x.windows(TITLE)) != 1:
-                fail(f"{answer} did not close the exit question")
-    print("leaving: Return and Escape on the exit question keep the game running")
+        # A run of quick presses on leave, a click on it and Enter, leaves nothing.
+        q.ask()
+        game.key(game.window, "Tab")
+        for _ in range(6):
+            game.key(game.window, "Return")
+        left, top, w, h = game.geometry()
+        x.run("xdotool", "mousemove", str(left + w // 2), str(top + int(h * LEAVE_AT)),
+              "click", "--repeat", "6", "--delay", "80", "1")
+        time.sleep(2.0)
+        if not game.alive() or not q.shown():
+            fail("quick presses on leave ended the game or closed the question")
+        # SIGTERM with the question up ends the game at once, the settings written.
+        begun = time.monotonic()
+        game.proc.terminate()
+        try:
+            code = game.proc.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            fail("SIGTERM with the exit question up did not end the game")
+        took = time.monotonic() - begun
+        if took > 1.0 or code != 0:
+            fail(f"SIGTERM with the exit question up took {took:.2f} s (exit code {code})")
+        if "PG_FirstTimeLaunch" not in open(game.settings).read():
+            fail("the settings were not written on SIGTERM")
+    print(f"leaving: Return, Escape and a click on stay keep the game, quick presses on leave "
+          f"too; SIGTERM with the question up ends it in {took:.2f} s, settings written")
+
+    # Leave held: by the mouse, by Enter, and by one switch (a click while scanning).
+    def held(args, hold):
+        with Game(x, program, scratch, "--screen", "LevelScreen", *args) as game:
+            q = Question(game)
+            q.ask()
+            hold(game)
+            try:
+                code = game.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                fail(f"leave held by {hold.__name__} did not end the game")
+            if code != 0:
+                fail(f"leaving by {hold.__name__} ended with {code}")
+
+    def by_mouse(game):
+        left, top, w, h = game.geometry()
+        x.run("xdotool", "mousemove", str(left + w // 2), str(top + int(h * LEAVE_AT)),
+              "mousedown", "1", "sleep", "2", "mouseup", "1")
+
+    def by_enter(game):
+        # The first key may only show the ring: Tab on until it is round leave.
+        for _ in range(3):
+            if ring_on(game) == "leave":
+                break
+            game.key(game.window, "Tab")
+            time.sleep(0.3)
+        x.run("xdotool", "keydown", "Return", "sleep", "2", "keyup", "Return")
+
+    def by_switch(game):
+        # Scanning every 3 s: once the ring has stepped to leave, the switch is held there.
+        left, top, w, h = game.geometry()
+        x.run("xdotool", "mousemove", str(left + w // 2), str(top + h // 5))
+        if not wait_for(lambda: ring_on(game) == "leave", 8.0):
+            fail("the scan never reached leave")
+        x.run("xdotool", "mousedown", "1", "sleep", "2", "mouseup", "1")
+
+    for args, hold in (((), by_mouse), ((), by_enter), (("--scan", "3"), by_switch)):
+        held(args, hold)
+    print("leaving: leave held by the mouse, by Enter and by one switch ends the game")
 
 
 def check_wheel(x, program, scratch):
@@ -221,6 +368,7 @@ def main():
         with Xvfb("1920x1080") as x:
             check_identity(x, program, desktop, scratch)
             check_quiet_without_sound(x, program, scratch)
+            check_quiet_terminal(x, program, scratch)
             check_leaving(x, program, scratch)
             check_wheel(x, program, scratch)
             check_fullscreen(x, program, scratch)

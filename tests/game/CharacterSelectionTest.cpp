@@ -129,6 +129,8 @@ TEST(CharacterSelection, OneSwitchCanGoBackToTheMenu) {
     f.platform.stage().focus().setScan(1000, false);
     SelectedLevel = 6;
     f.menu().openCharacterSelection();
+    // As after the activity's press: the menu beneath hears no back key (it would ask to leave).
+    f.menu().setKeyboardEnabled(false);
     Cheracter_Selection* o = f.overlay();
     ASSERT_NE(o, nullptr);
     ASSERT_NE(o->keysBack, nullptr) << "no way back for the switch";

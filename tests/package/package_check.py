@@ -3,11 +3,14 @@
 
   package_check.py SOURCE_DIR SCRATCH_DIR
 
-Copies the checkout's files into two folders of different names and lengths, builds the
-package in each as `make package` does (the `package` preset, then cpack), and checks:
+Copies the checkout's files into two folders of different names and lengths, the second as a
+clone under umask 077 would make them (files and folders for their owner alone), builds the
+package in each as `make package` does (the `package` preset, then cpack; the first under
+umask 022, the second under 077), and checks:
 
 1. the two .debs are the same bytes (their dates come from the commit, no folder of the
-   build is in them); when they differ, says which member differs;
+   build is in them, and no mode from the builder's umask); when they differ, says which
+   member differs;
 2. lintian --pedantic on the package reports no error and no warning (informational tags are
    printed; docs/packaging.md explains those that stay);
 3. no folder of either build appears in the program.
@@ -43,24 +46,34 @@ def checkout_files(source):
         return found
 
 
-def copy_checkout(source, files, target):
+def copy_checkout(source, files, target, umask):
+    """The files as a checkout under `umask` has them: git gives 0666 or 0777 (executables)
+    less the umask, to the files and to the folders it makes."""
     for name in files:
         src = os.path.join(source, name)
         if not os.path.isfile(src):
             continue  # deleted but not yet committed
         dst = os.path.join(target, name)
-        os.makedirs(os.path.dirname(dst), exist_ok=True)
+        os.makedirs(os.path.dirname(dst), mode=0o777 & ~umask, exist_ok=True)
         shutil.copy2(src, dst)
+        full = 0o777 if os.stat(src).st_mode & 0o100 else 0o666
+        os.chmod(dst, full & ~umask)
+    for root, dirs, _ in os.walk(target):
+        for d in dirs:
+            os.chmod(os.path.join(root, d), 0o777 & ~umask)
 
 
-def build(tree, env):
+def build(tree, env, umask):
+    def run(step, cwd):
+        return subprocess.run(step, cwd=cwd, env=env, capture_output=True, text=True,
+                              preexec_fn=lambda: os.umask(umask))
+
     for step in (["cmake", "--preset", "package"], ["cmake", "--build", "--preset", "package"]):
-        out = subprocess.run(step, cwd=tree, env=env, capture_output=True, text=True)
+        out = run(step, tree)
         if out.returncode != 0:
             fail(f"{' '.join(step)} in {tree}:\n{out.stdout[-3000:]}{out.stderr[-3000:]}")
     binary = os.path.join(tree, "build", "package")
-    out = subprocess.run(["cpack", "-G", "DEB"], cwd=binary, env=env, capture_output=True,
-                         text=True)
+    out = run(["cpack", "-G", "DEB"], binary)
     if out.returncode != 0:
         fail(f"cpack in {binary}:\n{out.stdout}{out.stderr}")
     debs = glob.glob(os.path.join(binary, "*.deb"))
@@ -85,13 +98,17 @@ def explain_difference(one, two, scratch):
     b = members(two, os.path.join(scratch, "diff-two"))
     differing = sorted(n for n in set(a) | set(b)
                        if n not in a or n not in b or not filecmp.cmp(a[n], b[n], shallow=False))
-    times = []
+    times, modes = [], []
     for deb in (one, two):
         data = subprocess.run(["dpkg-deb", "--fsys-tarfile", deb], capture_output=True).stdout
         with tarfile.open(fileobj=io.BytesIO(data)) as tar:
             times.append({m.name: m.mtime for m in tar.getmembers()})
+            modes.append({m.name: m.mode for m in tar.getmembers()})
     moved = sorted(n for n in times[0] if times[0].get(n) != times[1].get(n))
-    return f"files that differ: {differing[:10]}; times that differ: {moved[:10]}"
+    remoded = sorted(f"{n} {modes[0][n]:o}/{modes[1].get(n, 0):o}" for n in modes[0]
+                     if modes[0][n] != modes[1].get(n))
+    return (f"files that differ: {differing[:10]}; times that differ: {moved[:10]}; "
+            f"modes that differ: {remoded[:10]}")
 
 
 def main():
@@ -110,23 +127,23 @@ def main():
             if out.returncode == 0 and out.stdout.strip().isdigit():
                 env["SOURCE_DATE_EPOCH"] = out.stdout.strip()
         files = checkout_files(source)
-        trees = [os.path.join(scratch, "one", "vantorik"),
-                 os.path.join(scratch, "a-second-folder", "elsewhere", "vantorik-src")]
+        trees = [(os.path.join(scratch, "one", "vantorik"), 0o022),
+                 (os.path.join(scratch, "a-second-folder", "elsewhere", "vantorik-src"), 0o077)]
         debs = []
-        for tree in trees:
-            copy_checkout(source, files, tree)
-            debs.append(build(tree, env))
+        for tree, umask in trees:
+            copy_checkout(source, files, tree, umask)
+            debs.append(build(tree, env, umask))
 
         if not filecmp.cmp(debs[0], debs[1], shallow=False):
             fail("two builds of the same files give different packages: "
                  + explain_difference(debs[0], debs[1], scratch))
-        print(f"reproducible: {os.path.basename(debs[0])} built in two folders is the same "
-              f"{os.path.getsize(debs[0])} bytes")
+        print(f"reproducible: {os.path.basename(debs[0])} built in two folders, under umask "
+              f"022 and 077, is the same {os.path.getsize(debs[0])} bytes")
 
         root = os.path.join(scratch, "root")
         subprocess.run(["dpkg-deb", "-x", debs[0], root], check=True)
         program = open(os.path.join(root, "usr", "games", "vantorik"), "rb").read()
-        for tree in trees + [source]:
+        for tree in [t for t, _ in trees] + [source]:
             for folder in (tree, os.path.realpath(tree)):
                 if folder.encode() in program:
                     fail(f"the program carries the build folder {folder}")

@@ -366,6 +366,15 @@ TEST(InputTranslatorTest, KeyboardAndGamepadBecomeFocusKeys) {
         in.translate(padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B), {540, 1170})
             .backKey)
         << "B is the back key";
+    // Enter, Space and A let go end a held choice (the exit question's leave); others do not.
+    std::vector<int> lifted;
+    for (const SDL_Event& e :
+         {key(SDL_KEYUP, SDLK_RETURN), key(SDL_KEYUP, SDLK_SPACE), key(SDL_KEYUP, SDLK_TAB),
+          padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A),
+          padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B)})
+        for (int code : in.translate(e, {540, 1170}).lifted)
+            lifted.push_back(code);
+    EXPECT_EQ(lifted, (std::vector<int>{kKeyEnter, kKeySpace, kKeyEnter}));
 }
 
 // A gamepad as SDL reports it: a virtual joystick opened as a game controller, its d-pad and

@@ -55,10 +55,12 @@ TEST(WebKeys, AGamepadCountsPressesAndLeansOnce) {
     buttons[0] = true; // A
     EXPECT_EQ(read().keys, std::vector<int>{kKeyEnter});
     buttons[0] = false;
-    buttons[1] = true; // B
+    buttons[1] = true; // B, as A comes up: the end of a held press
     const GamepadReader::Keys b = read();
     EXPECT_TRUE(b.back);
     EXPECT_TRUE(b.keys.empty());
+    EXPECT_EQ(b.lifted, std::vector<int>{kKeyEnter});
+    EXPECT_TRUE(read().lifted.empty());
     buttons[1] = false;
 
     axes[0] = 0.9; // the stick leans right, further, a little back, then to the middle

@@ -136,3 +136,37 @@ test('a gamepad moves the focus with its d-pad and presses with A', { timeout: 6
   assertQuiet(seen);
   await context.close();
 });
+
+test('a gamepad answers the exit question: B stays, A held on leave leaves', { timeout: 60000 }, async () => {
+  const context = await site.browser.newContext(PHONE);
+  await context.addInitScript(fakeGamepad);
+  const page = await context.newPage();
+  const seen = watchConsole(page);
+  await openGame(page, site.server.url);
+  await waitScreen(page, 'LevelScreen');
+  await settle(page, 2.2);
+  await page.evaluate(() => window.testPad.connect());
+  const asking = (on) => waitFor(page, (want) => window.vantorik.state().asking === want, on);
+  const hold = async (button, ms) => {
+    await page.evaluate((b) => window.testPad.set(b, true), button);
+    await page.waitForTimeout(ms);
+    await page.evaluate((b) => window.testPad.set(b, false), button);
+    await page.waitForTimeout(150);
+  };
+  await hold(1, 150); // B on the menu: the back key asks
+  await asking(true);
+  await hold(1, 150); // B again: stay
+  await asking(false);
+  await hold(1, 150);
+  await asking(true);
+  // Down to leave (the first press may only show the ring).
+  for (let i = 0; i < 3 && (await focus(page)).name !== 'leave'; ++i) await hold(13, 150);
+  assert.equal((await focus(page)).name, 'leave');
+  await hold(0, 300); // A pressed quickly: nothing
+  assert.equal((await state(page)).running, true);
+  await hold(0, 2200); // A held: leave
+  await page.locator('#ended').waitFor({ state: 'visible' });
+  assert.equal((await state(page)).running, false);
+  assertQuiet(seen);
+  await context.close();
+});

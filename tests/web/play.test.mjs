@@ -104,7 +104,7 @@ test('the settings panel switches the music and the voices off and on', async ()
   await context.close();
 });
 
-test('the back key asks before leaving; Yes leaves a page to play again from', async () => {
+test('the back key shows the exit question in the game; leave held leaves a page to play again from', async () => {
   const context = await site.browser.newContext(PHONE);
   const page = await context.newPage();
   const seen = watchConsole(page);
@@ -113,25 +113,49 @@ test('the back key asks before leaving; Yes leaves a page to play again from', a
   assert.deepEqual(await page.evaluate(() => history.state), { vantorik: true });
   await waitScreen(page, 'LevelScreen');
   await settle(page, 2.2); // the menu's back key wakes after two seconds
-  const question = page.locator('#question');
+  const asking = (on) => waitFor(page, (want) => window.vantorik.state().asking === want, on);
+  // Stay and leave on the phone's board: the rows are squashed back to the pictures' shape.
+  const STAY = [384, 570];
+  const LEAVE = [384, 395];
 
   await page.keyboard.press('Escape');
-  await question.waitFor({ state: 'visible' });
+  await asking(true);
+  await settle(page, 0.3);
   await shot(page, 'web-leave.png');
-  await page.keyboard.press('Escape'); // the back key again is No
-  await question.waitFor({ state: 'hidden' });
+  await page.keyboard.press('Escape'); // the back key again keeps the game
+  await asking(false);
+  await page.keyboard.press('Escape');
+  await asking(true);
+  await page.keyboard.press('Enter'); // stay is focused
+  await asking(false);
 
   // The browser's back gesture is the back key too, and the page stays.
   await page.goBack();
-  await question.waitFor({ state: 'visible' });
-  await page.click('#no');
-  await question.waitFor({ state: 'hidden' });
-  assert.equal((await state(page)).running, true);
+  await asking(true);
+  await click(page, ...STAY);
+  await asking(false);
+  // Quick presses on leave, by the mouse and by Tab and Enter, leave nothing.
   await page.goBack();
-  await question.waitFor({ state: 'visible' });
+  await asking(true);
+  for (let i = 0; i < 4; ++i) await click(page, ...LEAVE);
+  await page.keyboard.press('Tab');
+  for (let i = 0; i < 4; ++i) await page.keyboard.press('Enter');
+  await settle(page, 2.0);
+  assert.equal((await state(page)).asking, true);
+  assert.equal((await state(page)).running, true);
+  // Enter held a second: not yet.
+  await page.keyboard.down('Enter');
+  await settle(page, 1.0);
+  await page.keyboard.up('Enter');
+  await settle(page, 1.0);
+  assert.equal((await state(page)).running, true);
+  // Leave held long enough, by the mouse.
+  const leave = await pagePoint(page, ...LEAVE);
+  await page.mouse.move(leave.x, leave.y);
   const writes = await page.evaluate(() => window.vantorik.settingsWrites());
-  await page.click('#yes');
+  await page.mouse.down();
   await page.locator('#ended').waitFor({ state: 'visible' });
+  await page.mouse.up();
   assert.equal((await state(page)).running, false);
   assert.equal(await page.locator('#canvas').isVisible(), false);
   await waitFor(page, () => !window.vantorik.audio().musicState().playing);

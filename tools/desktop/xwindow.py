@@ -59,7 +59,7 @@ class Xvfb:
 
     def windows(self, name):
         """The windows named `name` on the screen, as (id, class) pairs: the class is empty
-        for a window without one (SDL's message box has none)."""
+        for a window without one."""
         out = self.run("xwininfo", "-root", "-children").stdout
         found = []
         for line in out.splitlines():

@@ -5,7 +5,7 @@
 // starts the game (platform/web/main.cpp). The pack of every other picture, font and particle
 // file follows behind the title, then the sounds; the title hands over to the menu once that
 // pack is in. The game calls back through library_vantorik.js into `page` below: packaged
-// files, logs, the settings to store, the exit question.
+// files, logs, the settings to store, the page shown once the child has chosen to leave.
 //
 // Also here: sound is unlocked on every tap (vantorik-audio.js), the browser's back gesture
 // is the game's back key (a history entry of our own), and once every file has arrived the
@@ -221,10 +221,6 @@
     },
     saveSettings: (text) => store.save(text),
     keepSettingsAside: (text) => store.write('settings.damaged', text),
-    askToLeave() {
-      $('question').hidden = false;
-      $('no').focus();
-    },
     // Moving progress (the grown-ups' corner): the settings file's text as a download, and a
     // dialog of the page to pick one, whose click is the user's own (browsers open a file
     // picker only from one).
@@ -241,10 +237,6 @@
     chooseSettingsFile() {
       $('loader').hidden = false;
       $('loader-cancel').focus();
-    },
-    closeQuestion() {
-      $('question').hidden = true;
-      canvas.focus();
     },
     failed(why) {
       ended = true;
@@ -383,8 +375,6 @@
   window.addEventListener('pagehide', () => {
     if (store.unsaved) store.write('settings', store.latest);
   });
-  $('yes').addEventListener('click', () => module._vk_web_exit_answer(1));
-  $('no').addEventListener('click', () => module._vk_web_exit_answer(0));
   $('again').addEventListener('click', () => location.reload());
   const closeLoader = () => {
     $('loader').hidden = true;
