@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { readFile, rm } from 'node:fs/promises';
 import { test } from 'node:test';
 import {
-  assertQuiet, click, launchProfile, openGame, pagePoint, settle, siteServer, state, tempDir,
+  assertQuiet, click, launchProfile, openGame, settle, siteServer, state, tempDir, throughTheGate,
   waitFor, waitScreen, watchConsole,
 } from './support.mjs';
 
@@ -42,30 +42,9 @@ async function clickNode(page, name) {
   await click(page, x, y);
 }
 
-// Two fingers on the shapes the gate's instruction names, in its order, held two seconds; then
-// the corner's children list.
+// Through the gate, then the corner's children list.
 async function toChildren(page) {
-  await clickNode(page, 'LS_Setting_Btn.png');
-  await settle(page, 0.6);
-  await clickNode(page, 'grown_ups');
-  await waitScreen(page, 'GrownUpsGate');
-  await settle(page, 1.2);
-  const words = (await node(page, 'instruction')).text;
-  const [, first, second] = words.match(/finger on the (\w+), then another on the (\w+),/);
-  const at = [];
-  for (const name of [first, second]) {
-    const { x, y } = await node(page, name);
-    at.push(await pagePoint(page, x, y));
-  }
-  const cdp = await page.context().newCDPSession(page);
-  const point = (p, id) => ({ x: p.x, y: p.y, id });
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point(at[0], 0)] });
-  await cdp.send('Input.dispatchTouchEvent',
-                 { type: 'touchStart', touchPoints: [point(at[0], 0), point(at[1], 1)] });
-  await settle(page, 2.2);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await waitScreen(page, 'GrownUpsCorner');
-  await settle(page, 1.2);
+  await throughTheGate(page);
   await clickNode(page, 'children');
   await waitScreen(page, 'GrownUpsChildren');
   await settle(page, 1.2);

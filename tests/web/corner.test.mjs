@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { readFile, rm } from 'node:fs/promises';
 import { test } from 'node:test';
 import {
-  assertQuiet, click, launchProfile, openGame, pagePoint, settle, siteServer, state, tempDir,
+  assertQuiet, click, launchProfile, openGame, settle, siteServer, state, tempDir, throughTheGate,
   waitFor, waitScreen, watchConsole,
 } from './support.mjs';
 
@@ -21,38 +21,6 @@ async function node(page, name) {
 async function clickNode(page, name) {
   const { x, y } = await node(page, name);
   await click(page, x, y);
-}
-
-const NUMBERS = { one: 1, two: 2, three: 3, four: 4, five: 5 };
-
-// The gate's written way: three named shapes touched in their order, the fourth held until the
-// written number of small copies shows, then let go.
-async function throughTheGate(page) {
-  await clickNode(page, 'LS_Setting_Btn.png');
-  await settle(page, 0.6);
-  await clickNode(page, 'grown_ups');
-  await waitScreen(page, 'GrownUpsGate');
-  await settle(page, 1.2);
-  const words = (await node(page, 'instruction')).text;
-  const [, ...named] = words.match(/touch the (\w+), the (\w+), the (\w+)\. Then hold the (\w+) until (\w+) small/);
-  const number = NUMBERS[named.pop()];
-  const at = [];
-  for (const name of named) {
-    const { x, y } = await node(page, name);
-    at.push(await pagePoint(page, x, y));
-  }
-  const cdp = await page.context().newCDPSession(page);
-  const finger = (p) => ({ touchPoints: [{ x: p.x, y: p.y, id: 0 }] });
-  for (const p of at.slice(0, -1)) {
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', ...finger(p) });
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    await settle(page, 0.4);
-  }
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', ...finger(at[at.length - 1]) });
-  await settle(page, number + 0.5);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await waitScreen(page, 'GrownUpsCorner');
-  await settle(page, 1.2);
 }
 
 async function figures(page) {

@@ -138,7 +138,12 @@ test('the back key shows the exit question in the game; leave held leaves a page
   await page.goBack();
   await asking(true);
   for (let i = 0; i < 4; ++i) await click(page, ...LEAVE);
-  await page.keyboard.press('Tab');
+  // Tab to leave (the first key may only show the ring on stay).
+  for (let i = 0; i < 3 && (await state(page)).focus.name !== 'leave'; ++i) {
+    await page.keyboard.press('Tab');
+    await settle(page, 0.1);
+  }
+  assert.equal((await state(page)).focus.name, 'leave');
   for (let i = 0; i < 4; ++i) await page.keyboard.press('Enter');
   await settle(page, 2.0);
   assert.equal((await state(page)).asking, true);

@@ -270,3 +270,45 @@ export async function shot(page, name) {
   await fs.mkdir(dir, { recursive: true });
   await page.screenshot({ path: path.join(dir, name), scale: 'css' });
 }
+
+const GATE_NUMBERS = { one: 1, two: 2, three: 3, four: 4, five: 5 };
+
+// From the menu through the grown-ups' gate the written way a grown-up would: the settings
+// panel, the corner's padlock, three named shapes touched in their order, the fourth held
+// until the written number of small copies shows, then let go.
+export async function throughTheGate(page) {
+  const nodeNamed = async (name) => {
+    const found = (await state(page)).nodes[name];
+    assert.ok(found, `no ${name} on ${(await state(page)).screen}`);
+    return found;
+  };
+  const tap = async (name) => {
+    const { x, y } = await nodeNamed(name);
+    await click(page, x, y);
+  };
+  await tap('LS_Setting_Btn.png');
+  await settle(page, 0.6);
+  await tap('grown_ups');
+  await waitScreen(page, 'GrownUpsGate');
+  await settle(page, 1.2);
+  const words = (await nodeNamed('instruction')).text;
+  const [, ...named] = words.match(/touch the (\w+), the (\w+), the (\w+)\. Then hold the (\w+) until (\w+) small/);
+  const number = GATE_NUMBERS[named.pop()];
+  const at = [];
+  for (const name of named) {
+    const { x, y } = await nodeNamed(name);
+    at.push(await pagePoint(page, x, y));
+  }
+  const cdp = await page.context().newCDPSession(page);
+  const finger = (p) => ({ touchPoints: [{ x: p.x, y: p.y, id: 0 }] });
+  for (const p of at.slice(0, -1)) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', ...finger(p) });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await settle(page, 0.4);
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', ...finger(at[at.length - 1]) });
+  await settle(page, number + 0.5);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await waitScreen(page, 'GrownUpsCorner');
+  await settle(page, 1.2);
+}
