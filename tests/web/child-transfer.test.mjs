@@ -5,42 +5,14 @@ import assert from 'node:assert/strict';
 import { readFile, rm } from 'node:fs/promises';
 import { test } from 'node:test';
 import {
-  assertQuiet, click, launchProfile, openGame, settle, siteServer, state, tempDir, throughTheGate,
+  assertQuiet, click, clickNode, launchProfile, node, openGame, settle, siteServer, state,
+  storeSettings, tempDir, throughTheGate,
   waitFor, waitScreen, watchConsole,
 } from './support.mjs';
 
 const SETTINGS = 'vantorik-settings 1\nint Child_2.GC_Finished_7 2\nbool Child_2.Name.Ben true\n'
   + 'int Child_2.PA8_Open_Level 5\nint Child_2.Picture 4\nbool FirstTimeCome false\n'
   + 'int PA8_Open_Level 9\nbool PG_FirstTimeLaunch true\nbool PG_FirstTimeLaunch2 true\nend\n';
-
-async function storeSettings(page, text) {
-  await page.evaluate(async (value) => {
-    const db = await new Promise((resolve, reject) => {
-      const request = indexedDB.open('vantorik', 1);
-      request.onupgradeneeded = () => request.result.createObjectStore('files');
-      request.onsuccess = () => resolve(request.result);
-      request.onerror = () => reject(request.error);
-    });
-    await new Promise((resolve, reject) => {
-      const transaction = db.transaction('files', 'readwrite');
-      transaction.objectStore('files').put(value, 'settings');
-      transaction.oncomplete = resolve;
-      transaction.onerror = () => reject(transaction.error);
-    });
-    db.close();
-  }, text);
-}
-
-async function node(page, name) {
-  const found = (await state(page)).nodes[name];
-  assert.ok(found, `no ${name} on ${(await state(page)).screen}`);
-  return found;
-}
-
-async function clickNode(page, name) {
-  const { x, y } = await node(page, name);
-  await click(page, x, y);
-}
 
 // Through the gate, then the corner's children list.
 async function toChildren(page) {

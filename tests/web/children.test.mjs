@@ -6,7 +6,8 @@ import assert from 'node:assert/strict';
 import { rm } from 'node:fs/promises';
 import { test } from 'node:test';
 import {
-  assertQuiet, click, launchProfile, openGame, settle, siteServer, state, tempDir, waitFor,
+  assertQuiet, click, clickNode, launchProfile, node, openGame, settle, siteServer, state,
+  storeSettings, tempDir, waitFor,
   waitScreen, watchConsole,
 } from './support.mjs';
 
@@ -16,31 +17,6 @@ const SETTINGS = 'vantorik-settings 1\nint Child_2.Access_Scan_Millis 500\n'
   + 'bool FirstTimeCome false\nint PA8_Open_Level 1\nbool PG_FirstTimeLaunch true\n'
   + 'bool PG_FirstTimeLaunch2 true\nend\n';
 
-async function storeSettings(page, text) {
-  await page.evaluate(async (value) => {
-    const db = await new Promise((resolve, reject) => {
-      const request = indexedDB.open('vantorik', 1);
-      request.onupgradeneeded = () => request.result.createObjectStore('files');
-      request.onsuccess = () => resolve(request.result);
-      request.onerror = () => reject(request.error);
-    });
-    await new Promise((resolve, reject) => {
-      const transaction = db.transaction('files', 'readwrite');
-      transaction.objectStore('files').put(value, 'settings');
-      transaction.oncomplete = resolve;
-      transaction.onerror = () => reject(transaction.error);
-    });
-    db.close();
-  }, text);
-}
-
-async function clickNode(page, name) {
-  const found = (await state(page)).nodes[name];
-  assert.ok(found, `no ${name} on ${(await state(page)).screen}`);
-  await click(page, found.x, found.y);
-}
-
-// The switch: waits for the scan to reach the item, then presses.
 async function pressWhenScanned(page, texture) {
   await waitFor(page, (t) => window.vantorik.state().focus.texture === t, texture, 30000);
   await page.keyboard.press('Enter');

@@ -5,23 +5,13 @@ import assert from 'node:assert/strict';
 import { readFile, rm } from 'node:fs/promises';
 import { test } from 'node:test';
 import {
-  assertQuiet, click, launchProfile, openGame, settle, siteServer, state, tempDir, throughTheGate,
+  assertQuiet, click, clickNode, launchProfile, node, openGame, settle, siteServer, state,
+  tempDir, throughTheGate,
   waitFor, waitScreen, watchConsole,
 } from './support.mjs';
 
 const FIGURES = ['figures_1', 'figures_2', 'figures_3', 'figures_7', 'figures_categories',
                  'alphabet_level'];
-
-async function node(page, name) {
-  const found = (await state(page)).nodes[name];
-  assert.ok(found, `no ${name} on ${(await state(page)).screen}`);
-  return found;
-}
-
-async function clickNode(page, name) {
-  const { x, y } = await node(page, name);
-  await click(page, x, y);
-}
 
 async function figures(page) {
   const out = {};

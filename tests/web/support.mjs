@@ -277,26 +277,17 @@ const GATE_NUMBERS = { one: 1, two: 2, three: 3, four: 4, five: 5 };
 // panel, the corner's padlock, three named shapes touched in their order, the fourth held
 // until the written number of small copies shows, then let go.
 export async function throughTheGate(page) {
-  const nodeNamed = async (name) => {
-    const found = (await state(page)).nodes[name];
-    assert.ok(found, `no ${name} on ${(await state(page)).screen}`);
-    return found;
-  };
-  const tap = async (name) => {
-    const { x, y } = await nodeNamed(name);
-    await click(page, x, y);
-  };
-  await tap('LS_Setting_Btn.png');
+  await clickNode(page, 'LS_Setting_Btn.png');
   await settle(page, 0.6);
-  await tap('grown_ups');
+  await clickNode(page, 'grown_ups');
   await waitScreen(page, 'GrownUpsGate');
   await settle(page, 1.2);
-  const words = (await nodeNamed('instruction')).text;
+  const words = (await node(page, 'instruction')).text;
   const [, ...named] = words.match(/touch the (\w+), the (\w+), the (\w+)\. Then hold the (\w+) until (\w+) small/);
   const number = GATE_NUMBERS[named.pop()];
   const at = [];
   for (const name of named) {
-    const { x, y } = await nodeNamed(name);
+    const { x, y } = await node(page, name);
     at.push(await pagePoint(page, x, y));
   }
   const cdp = await page.context().newCDPSession(page);
@@ -311,4 +302,35 @@ export async function throughTheGate(page) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await waitScreen(page, 'GrownUpsCorner');
   await settle(page, 1.2);
+}
+
+// The dump's node of that name on the current screen; a test fails where it is missing.
+export async function node(page, name) {
+  const found = (await state(page)).nodes[name];
+  assert.ok(found, `no ${name} on ${(await state(page)).screen}`);
+  return found;
+}
+
+export async function clickNode(page, name) {
+  const { x, y } = await node(page, name);
+  await click(page, x, y);
+}
+
+// Puts a settings text where the page keeps it, before the game starts.
+export async function storeSettings(page, text) {
+  await page.evaluate(async (value) => {
+    const db = await new Promise((resolve, reject) => {
+      const request = indexedDB.open('vantorik', 1);
+      request.onupgradeneeded = () => request.result.createObjectStore('files');
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    await new Promise((resolve, reject) => {
+      const transaction = db.transaction('files', 'readwrite');
+      transaction.objectStore('files').put(value, 'settings');
+      transaction.oncomplete = resolve;
+      transaction.onerror = () => reject(transaction.error);
+    });
+    db.close();
+  }, text);
 }

@@ -24,10 +24,10 @@ the benchmarks and are quoted with the command and the date they were measured.
 import argparse
 import glob
 import gzip
-import importlib.util
 import json
 import os
 import re
+import runpy
 import subprocess
 import sys
 import urllib.parse
@@ -63,11 +63,9 @@ def kb(size):
     return round(size / 1024)
 
 
-def stage_module(root):
-    spec = importlib.util.spec_from_file_location("stage", os.path.join(root, "platform/web/stage.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+def stage_values(root):
+    # The web build's staging script holds the list of what comes before the first frame.
+    return runpy.run_path(os.path.join(root, "platform/web/stage.py"), run_name="stage")
 
 
 def web_values(root):
@@ -75,7 +73,7 @@ def web_values(root):
     if not os.path.isfile(os.path.join(site, "vantorik.wasm")):
         return {}, ["build/web has no web player: run make web"]
     code = [read(os.path.join(site, n), "rb") for n in WEB_CODE]
-    first = stage_module(root).FIRST_FRAME
+    first = stage_values(root)["FIRST_FRAME"]
     return {
         "web-module-kb": kb(sum(len(b) for b in code)),
         "web-module-gzip-kb": kb(sum(len(gzip.compress(b, 9, mtime=0)) for b in code)),
