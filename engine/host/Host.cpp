@@ -45,9 +45,9 @@ bool Host::start(HostServices services) {
     m_stage->setFrameSize(services.frame);
     m_stage->setAudio(m_audio.get());
     m_stage->setSettings(m_settings.get());
-    // Two switches alone (no pace) still ask for switch control.
     // The child named at launch: the game takes her when it launches.
     if (services.child > 0) Profiles::requestAtLaunch(services.child);
+    // Two switches alone (no pace) still ask for switch control.
     if (services.scanMillis >= 0 || services.twoSwitches)
         m_stage->focus().requestScan(std::max(services.scanMillis, 0), services.twoSwitches);
 
