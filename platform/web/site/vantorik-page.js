@@ -54,8 +54,68 @@
   const MENU_PACK = 'vantorik-menu.pack';
   const REST_PACK = unpack ? 'vantorik.pack' : 'vantorik-plain.pack';
 
+  // --- the files of the first frame ------------------------------------------------------
+
+  // What the page's head asked for already (index.html) is taken from there, once; anything
+  // else, or asked again, is fetched now.
+  const early = window.vantorikEarly || {};
+  function fetchFile(name) {
+    const asked = early[name];
+    delete early[name];
+    return asked || fetch(build(name));
+  }
+
+  // The game's code comes gzip-compressed where this browser can unpack it (stage.py stages
+  // both forms): a third of the bytes from a host that does not compress. A host that unpacks
+  // .gz files itself hands over the plain bytes, which go through as they are.
+  const codeFile = (name) => (unpack ? `${name}.gz` : name);
+  const GZIP = [0x1f, 0x8b];
+
+  async function fetchCode(name, type) {
+    const response = await fetchFile(codeFile(name));
+    if (!response.ok) throw new Error(`${name}: ${response.status}`);
+    if (!unpack) return response;
+    // The first bytes tell; the rest streams on, so the module compiles while it arrives.
+    const reader = response.body.getReader();
+    let head = new Uint8Array(0);
+    let done = false;
+    while (head.length < GZIP.length && !done) {
+      const chunk = await reader.read();
+      done = chunk.done;
+      if (chunk.value) {
+        const joined = new Uint8Array(head.length + chunk.value.length);
+        joined.set(head);
+        joined.set(chunk.value, head.length);
+        head = joined;
+      }
+    }
+    const body = new ReadableStream({
+      start(controller) {
+        if (head.length) controller.enqueue(head);
+        if (done) controller.close();
+      },
+      async pull(controller) {
+        const chunk = await reader.read();
+        if (chunk.done) controller.close();
+        else controller.enqueue(chunk.value);
+      },
+      cancel: (why) => reader.cancel(why),
+    });
+    const zipped = GZIP.every((byte, i) => head[i] === byte);
+    return new Response(zipped ? body.pipeThrough(new DecompressionStream('gzip')) : body,
+                        { headers: { 'Content-Type': type } });
+  }
+
+  // The sound layer and the game's script, each run as soon as it is in.
+  async function runScript(name) {
+    const text = await (await fetchCode(name, 'text/javascript')).text();
+    const script = document.createElement('script');
+    script.textContent = text;
+    document.head.appendChild(script);
+  }
+
   async function loadPack(name) {
-    const response = await fetch(build(name));
+    const response = await fetchFile(name);
     if (!response.ok) throw new Error(`the game's pictures: ${response.status}`);
     const bytes = new Uint8Array(await response.arrayBuffer());
     const magic = 'VKPACK1\n';
@@ -310,8 +370,8 @@
       if (await bytes.then(() => true, () => false)) sounds.push(name);
     }
     const files = [['./', location.href], ['icons/icon-192.png', 'icons/icon-192.png'],
-                   ...['vantorik-audio.js', 'vantorik.js', 'vantorik.wasm', TITLE_PACK, MENU_PACK,
-                       REST_PACK]
+                   ...['vantorik-audio.js', 'vantorik.js', 'vantorik.wasm'].map(codeFile)
+                     .concat([TITLE_PACK, MENU_PACK, REST_PACK])
                      .map((name) => [name, build(name)]),
                    ...sounds.map((name) => [soundUrl(name), soundUrl(name)])];
     try {
@@ -422,16 +482,9 @@
     ? { text: '', keep: true }
     : opening.then(() => store.readSettings())
       .then((text) => ({ text, keep: true }), () => ({ text: '', keep: false }))));
-  // The game's module and the sound come with the deferred scripts, which have run once the
-  // document is parsed.
-  const parsed = new Promise((resolve) => {
-    if (document.readyState !== 'loading') resolve();
-    else document.addEventListener('DOMContentLoaded', resolve, { once: true });
-  });
-  // The module compiles while its bytes arrive, before the game's script has run; a host that
-  // does not send it as application/wasm has it compiled once it is in.
-  const wasm = fetch(build('vantorik.wasm')).then((response) => {
-    if (!response.ok) throw new Error(`the game's module: ${response.status}`);
+  // The module compiles while its bytes arrive, before the game's script has run; where
+  // streaming fails it is compiled once it is in.
+  const wasm = fetchCode('vantorik.wasm', 'application/wasm').then((response) => {
     const whole = response.clone();
     return WebAssembly.compileStreaming
       ? WebAssembly.compileStreaming(response)
@@ -439,7 +492,8 @@
       : whole.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
   });
   wasm.catch(() => {}); // told by instantiateWasm below, or by the script that did not load
-  const compiled = parsed.then(() => (typeof createVantorik === 'function'
+  const scripts = Promise.all([runScript('vantorik-audio.js'), runScript('vantorik.js')]);
+  const compiled = scripts.then(() => (typeof createVantorik === 'function'
     ? createVantorik({
       page,
       locateFile: build,
