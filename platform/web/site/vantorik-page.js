@@ -369,7 +369,7 @@
     for (const [name, bytes] of page.audio.bytes) {
       if (await bytes.then(() => true, () => false)) sounds.push(name);
     }
-    const files = [['./', location.href], ['icons/icon-192.png', 'icons/icon-192.png'],
+    const files = [['./', location.href], ['icons/icon-32.png', 'icons/icon-32.png'],
                    ...['vantorik-audio.js', 'vantorik.js', 'vantorik.wasm'].map(codeFile)
                      .concat([TITLE_PACK, MENU_PACK, REST_PACK])
                      .map((name) => [name, build(name)]),
