@@ -18,7 +18,8 @@
 //    texture in every animation frame;
 //  - the first title frame of a first visit on a slow phone, as Chromium's DevTools protocol
 //    plays one: 1.6 Mbit/s down, 150 ms latency, the CPU slowed 4 times, against the bare page
-//    on the same line (its frame and its first contentful paint); the bytes that came before
+//    on the same line (its frame and its first contentful paint: when the child first sees the
+//    title, the page's pictures of it; and their largest contentful paint); the bytes that came before
 //    it there, and when each file of the first frame was in; and when the menu follows, beside
 //    the first title frame + 4.0 s (the title shows four seconds from when it is built).
 //
@@ -149,10 +150,19 @@ function pageFigures(mark) {
            paint: paint ? paint.startTime : null, files, marks };
 }
 
+// The page's largest contentful paint so far (a picture's, not a canvas's), or null.
+function largestPaint() {
+  return new Promise((resolve) => {
+    new PerformanceObserver((list) => resolve(list.getEntries().at(-1).startTime))
+      .observe({ type: 'largest-contentful-paint', buffered: true });
+    setTimeout(() => resolve(null), 500);
+  });
+}
+
 async function slowFigures(page, mark) {
   await page.waitForFunction((name) => performance.getEntriesByName(name).length > 0
     && performance.getEntriesByName('first-contentful-paint').length > 0, mark, { timeout: 60000 });
-  return page.evaluate(pageFigures, mark);
+  return { ...await page.evaluate(pageFigures, mark), largest: await page.evaluate(largestPaint) };
 }
 
 async function slowPhone(browser, url, bareUrl) {
@@ -163,14 +173,14 @@ async function slowPhone(browser, url, bareUrl) {
 
   const { context, page } = await slowPage(browser);
   await page.goto(`${url}?seed=1`);
-  const { first, paint } = await slowFigures(page, 'vantorik-first-frame');
+  const { first, paint, largest } = await slowFigures(page, 'vantorik-first-frame');
   // The menu shown (asked every 50 ms, as the browser tests ask), and then what had come in.
   await waitScreen(page, 'LevelScreen', 60000);
   const menu = await page.evaluate(() => performance.now());
   const { files, marks } = await page.evaluate(pageFigures, 'vantorik-first-frame');
   await context.close();
   const before = files.filter((f) => f.in > 0 && f.in <= first);
-  return { first, paint, menu, bare: bare.first, barePaint: bare.paint, files, marks,
+  return { first, paint, largest, menu, bare: bare.first, barePaint: bare.paint, files, marks,
            fetchedBytes: before.reduce((sum, f) => sum + f.bytes, 0) };
 }
 
@@ -182,6 +192,7 @@ function startReport(runs, when) {
   const m = (key) => median(runs.map((r) => r[key]));
   const summary = {
     firstMs: m('first'), bareMs: m('bare'), paintMs: m('paint'), barePaintMs: m('barePaint'),
+    largestMs: runs.every((r) => r.largest !== null) ? m('largest') : null,
     menuMs: m('menu'), titleEndMs: median(runs.map((r) => r.first + TITLE_S * 1000)),
     fetchedBytes: m('fetchedBytes'),
   };
@@ -191,8 +202,14 @@ function startReport(runs, when) {
               ` load average ${from.load.toFixed(1)}-${to.load.toFixed(1)}:`);
   const pair = (name, ms, bare, goal) => console.log(`    ${name.padEnd(32)} ${seconds(ms).padStart(7)}` +
     `  the bare page ${seconds(bare)} (${(ms / bare).toFixed(2)} x)${goal ? `; goal ${goal}` : ''}`);
-  pair('first title frame', summary.firstMs, summary.bareMs, '3.0 s');
-  pair('first contentful paint', summary.paintMs, summary.barePaintMs);
+  // The child first sees the title at the page's first contentful paint: the title's
+  // pictures, or the game's first frame where the page shows none.
+  pair('title first seen (first paint)', summary.paintMs, summary.barePaintMs);
+  pair('first title frame of the game', summary.firstMs, summary.bareMs, '3.0 s');
+  if (summary.largestMs !== null) {
+    console.log(`    ${'largest contentful paint'.padEnd(32)} ${seconds(summary.largestMs).padStart(7)}` +
+                '  (the title\'s background picture; the bare page draws only on a canvas, which has none)');
+  }
   console.log(`    ${'menu usable'.padEnd(32)} ${seconds(summary.menuMs).padStart(7)}` +
               `  first title frame + ${TITLE_S.toFixed(1)} s: ${seconds(summary.titleEndMs)}; goal 5.0 s`);
   console.log(`    ${'bytes before the first frame'.padEnd(32)} ${kb(summary.fetchedBytes).padStart(9)}` +

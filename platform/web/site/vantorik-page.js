@@ -42,6 +42,93 @@
       canvas.width = Math.max(1, Math.round(width * ratio));
       canvas.height = Math.max(1, Math.round(h * ratio));
     }
+    placeTitlePicture();
+  }
+
+  // --- the title as plain pictures, until the game's first frame -------------------------
+
+  // As soon as the title's pack is in (long before the module on a slow line), the page shows
+  // the title as the game's first frame will draw it: the background over the canvas and the
+  // three words where MainScreen starts them, in design points of the 768 by 1024 canvas
+  // (centres, y upwards), each word 0.65 high and the three 1.15 larger about the middle on a
+  // canvas at least twice as tall as wide, else 0.8 high. Drawn with unsnapped transforms, the
+  // browser's pictures match the game's first frame to a few levels of a colour at the words'
+  // edges (tests/web/start.test.mjs), so nothing moves when the game takes over. Only where
+  // every picture is drawn at least at its own size (phones, tablets): a browser shrinks a
+  // picture with a filter of its own, which the GPU's sampling does not match, so a small
+  // window at one device pixel a CSS pixel keeps the loading cover.
+  const TITLE_BACKGROUND = 'MS_BG.png';
+  const TITLE_WORDS = [['MS_Title_1.png', 379, 1100], ['MS_Title_2.png', 376, 484],
+                       ['MS_Title_3.png', 383, -10]];
+  let titlePicture = null; // { holder, images } while it shows
+
+  // The words' height and the group's growth on this canvas, as the game chooses them.
+  function titleScales() {
+    const tall = canvas.height / canvas.width >= 2;
+    return { high: tall ? 0.65 : 0.8, grown: tall ? 1.15 : 1 };
+  }
+
+  // Whether the title's pictures are drawn at least at their own size on this canvas.
+  function titleGrows() {
+    const { high, grown } = titleScales();
+    return canvas.width >= 768 && canvas.height * high * grown >= 1024;
+  }
+
+  function showTitlePicture(files) {
+    if (!titleGrows()) return;
+    const images = [TITLE_BACKGROUND, ...TITLE_WORDS.map(([name]) => name)].map((name) => {
+      const image = new Image();
+      image.alt = '';
+      image.src = URL.createObjectURL(new Blob([files.get(name)], { type: 'image/png' }));
+      return image;
+    });
+    const forget = () => images.forEach((image) => URL.revokeObjectURL(image.src));
+    // A picture that does not decode leaves the loading cover until the game's frame.
+    Promise.all(images.map((image) => image.decode())).then(() => {
+      if (firstFrameAt !== null || ended || !titleGrows()) return forget();
+      const holder = document.createElement('div');
+      holder.id = 'title-picture';
+      holder.setAttribute('aria-hidden', 'true');
+      holder.append(...images);
+      canvas.after(holder);
+      titlePicture = { holder, images, forget };
+      placeTitlePicture();
+      $('loading').hidden = true;
+    }, forget);
+  }
+
+  function placeTitlePicture() {
+    if (!titlePicture) return;
+    if (!titleGrows()) {
+      $('loading').hidden = false;
+      hideTitlePicture();
+      return;
+    }
+    const { holder, images: [background, ...words] } = titlePicture;
+    const width = parseFloat(canvas.style.width);
+    const height = parseFloat(canvas.style.height);
+    Object.assign(holder.style, { left: canvas.style.left, top: canvas.style.top,
+                                  width: `${width}px`, height: `${height}px` });
+    Object.assign(background.style, { width: `${width}px`, height: `${height}px` });
+    const { high, grown } = titleScales();
+    words.forEach((image, i) => {
+      const [, x, y] = TITLE_WORDS[i];
+      const w = image.naturalWidth * grown;
+      const h = image.naturalHeight * high * grown;
+      const left = (384 + (x - 384) * grown - w / 2) / 768 * width;
+      const top = (1024 - (512 + (y - 512) * grown + h / 2)) / 1024 * height;
+      image.style.width = `${image.naturalWidth}px`;
+      image.style.height = `${image.naturalHeight}px`;
+      image.style.transform = `translate(${left}px, ${top}px) scale(${(w / 768 * width)
+        / image.naturalWidth}, ${(h / 1024 * height) / image.naturalHeight})`;
+    });
+  }
+
+  function hideTitlePicture() {
+    if (!titlePicture) return;
+    titlePicture.holder.remove();
+    titlePicture.forget();
+    titlePicture = null;
   }
 
   // --- the packs of pictures, fonts and particle files ----------------------------------
@@ -263,6 +350,7 @@
       firstFrameAt = performance.now();
       performance.mark('vantorik-first-frame');
       $('loading').hidden = true;
+      hideTitlePicture();
     },
     // The spinner over a button of the game that waits for files still arriving, or hidden.
     waitingAt(at) {
@@ -316,6 +404,7 @@
   function fail(why) {
     console.error(`the game could not start: ${why}`);
     $('loading').hidden = true;
+    hideTitlePicture();
     $('failed').hidden = false;
   }
 
@@ -546,7 +635,10 @@
     if (!ok) throw new Error('no WebGL');
   });
   started.catch((error) => fail(error && error.message ? error.message : error));
-  packed.then((title) => fetchBehind(title, wasm), () => {});
+  packed.then((title) => {
+    showTitlePicture(title.files);
+    fetchBehind(title, wasm);
+  }, () => {});
 
   // For the page's tests and the benchmark.
   window.vantorik = {
