@@ -47,7 +47,7 @@
 
   // --- the title as plain pictures, until the game's first frame -------------------------
 
-  // As soon as the title's pack is in (long before the module on a slow line), the page shows
+  // Once the title's pack is in (long before the module on a slow line), the page shows
   // the title as the game's first frame will draw it: the background over the canvas and the
   // three words where MainScreen starts them, in design points of the 768 by 1024 canvas
   // (centres, y upwards), each word 0.65 high and the three 1.15 larger about the middle on a
@@ -60,7 +60,7 @@
   const TITLE_BACKGROUND = 'MS_BG.png';
   const TITLE_WORDS = [['MS_Title_1.png', 379, 1100], ['MS_Title_2.png', 376, 484],
                        ['MS_Title_3.png', 383, -10]];
-  let titlePicture = null; // { holder, images } while it shows
+  let titlePicture = null; // { holder, images, forget } while it shows
 
   // The words' height and the group's growth on this canvas, as the game chooses them.
   function titleScales() {
@@ -68,14 +68,22 @@
     return { high: tall ? 0.65 : 0.8, grown: tall ? 1.15 : 1 };
   }
 
+  // Whether the module's last byte has come (the browser's timing of the fetch says so).
+  const moduleIn = () => performance.getEntriesByType('resource')
+    .some((e) => /\/vantorik\.wasm(\.gz)?\?/.test(e.name) && e.responseEnd > 0);
+
   // Whether the title's pictures are drawn at least at their own size on this canvas.
   function titleGrows() {
     const { high, grown } = titleScales();
     return canvas.width >= 768 && canvas.height * high * grown >= 1024;
   }
 
+  // On a fast line the module is in soon after the title's pack and the game's frame follows
+  // within a few frames: the pictures would only hold it up. They wait that long to know.
+  const FAST_LINE_MS = 50;
+
   function showTitlePicture(files) {
-    if (!titleGrows()) return;
+    if (!titleGrows() || moduleIn()) return;
     const images = [TITLE_BACKGROUND, ...TITLE_WORDS.map(([name]) => name)].map((name) => {
       const image = new Image();
       image.alt = '';
@@ -85,7 +93,7 @@
     const forget = () => images.forEach((image) => URL.revokeObjectURL(image.src));
     // A picture that does not decode leaves the loading cover until the game's frame.
     Promise.all(images.map((image) => image.decode())).then(() => {
-      if (firstFrameAt !== null || ended || !titleGrows()) return forget();
+      if (firstFrameAt !== null || ended || !titleGrows() || moduleIn()) return forget();
       const holder = document.createElement('div');
       holder.id = 'title-picture';
       holder.setAttribute('aria-hidden', 'true');
@@ -636,7 +644,7 @@
   });
   started.catch((error) => fail(error && error.message ? error.message : error));
   packed.then((title) => {
-    showTitlePicture(title.files);
+    setTimeout(() => showTitlePicture(title.files), FAST_LINE_MS);
     fetchBehind(title, wasm);
   }, () => {});
 
