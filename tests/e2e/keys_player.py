@@ -217,6 +217,14 @@ def letters(d):
     return pieces, boxes
 
 
+def first_open(boxes):
+    """The word's first open box in reading order (its top row, from the left): the keys spell
+    the word from there, a pressed letter going to it."""
+    top = max(b["box"][1] for b in boxes)
+    row = [b for b in boxes if top - b["box"][1] < b["box"][3] / 2]
+    return min(row, key=lambda b: b["box"][0])
+
+
 def play_alphabet(k):
     d = open_activity(k, 3, "PlayArea8_ABCD")
     words = []
@@ -227,27 +235,28 @@ def play_alphabet(k):
         words.append("".join(sorted(p["name"] for p in pieces)))
         wrong_done = word != 1 or not k.mistakes
         while pieces:
-            d, piece = k.tab_to(lambda n: n.get("focusRole") == "piece", "a letter")
-            name, home = piece["name"], centre(piece)
-            d = k.key("enter")
-            k.check(d["keyCarrying"], f"Enter did not pick {name} up", d)
-            if not wrong_done:
-                # Escape puts the letter home, as a finger cut off would.
-                d = k.key("escape", 0.6)
-                k.check(not d["keyCarrying"] and d["screen"] == "PlayArea8_ABCD",
-                        "Escape did not put the letter home", d)
-                back = [p for p in letters(d)[0] if p["name"] == name]
-                k.check(any(abs(centre(p)[0] - home[0]) < 1 for p in back),
-                        "the letter is not home after Escape", d)
+            # The child reads the word from its first open box and looks for its letter.
+            wanted = first_open(boxes)["name"]
+            if not wrong_done and any(p["name"] != wanted for p in pieces):
+                # Another letter pressed goes to that box, is not its letter, and goes home.
+                d, piece = k.tab_to(lambda n: n.get("focusRole") == "piece"
+                                    and n["name"] != wanted, "a wrong letter")
+                home = centre(piece)
+                d = k.key("enter", 0.7)
+                k.check(not d["keyCarrying"] and len(letters(d)[1]) == len(boxes),
+                        "a wrong letter filled a box", d)
+                k.check(any(abs(centre(p)[0] - home[0]) < 1 and abs(centre(p)[1] - home[1]) < 1
+                            for p in letters(d)[0]),
+                        "the wrong letter is not home again", d)
                 wrong_done = True
                 continue
-            d, box = k.tab_to(lambda n: n.get("focusRole") == "place" and n["name"] == name,
-                              f"a box for {name}")
+            d, piece = k.tab_to(lambda n: n.get("focusRole") == "piece" and n["name"] == wanted,
+                                f"a letter {wanted}")
             d = k.key("enter", 0.7)
-            k.check(not d["keyCarrying"], "the letter is still carried after the drop", d)
-            pieces, _ = letters(d)
-            if not pieces:
-                break
+            k.check(not d["keyCarrying"], f"the letter {wanted} is carried, not placed", d)
+            pieces, after = letters(d)
+            k.check(len(after) == len(boxes) - 1, f"the letter {wanted} did not fill its box", d)
+            boxes = after
         for _ in range(60):
             if d["settings"].get("PA8_Open_Level") == word + 1:
                 break
@@ -391,9 +400,17 @@ def play_puzzle(k, character):
             c["visible"] for c in n["children"]), "a box in the panel")
         (icon,) = box["children"]
         part = int(icon["texture"].rsplit("_", 1)[1].split(".")[0])
-        d = k.key("enter")
-        k.check(d["keyCarrying"], "Enter did not pick the piece up", d)
+        last_place = placed == 7
+        d = k.key("enter", 0.4 if last_place else 0.05)
         right = f"PA4_{character}_BodyParts_{part}.png"
+        if last_place:
+            # With one place left there is nothing to choose: the piece goes there at once.
+            k.check(not d["keyCarrying"], "the last piece was only picked up", d)
+            placed += 1
+            k.check(find_one(d, texture=f"PA4_{character}_Full_BodyParts_{part}.png")["visible"],
+                    f"part {part} is not on the body", d)
+            break
+        k.check(d["keyCarrying"], "Enter did not pick the piece up", d)
         places = find(d, focusRole="place")
         own = [n for n in places if n["texture"] == right][0]
 
