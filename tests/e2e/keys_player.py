@@ -487,6 +487,13 @@ def play_scanning_puzzle(k):
     for placed in range(8):
         d = switch_on(k, lambda n: n.get("focusRole") == "piece" and any(
             c["visible"] for c in n["children"]), "a box")
+        if placed == 7:
+            # The last piece has one place left: the press that takes it puts it there.
+            d = k.wait(0.4)
+            k.check(not d["keyCarrying"] and all(
+                find_one(d, texture=f"PA4_1_Full_BodyParts_{p}.png")["visible"]
+                for p in range(1, 9)), "the last piece is not on the body", d)
+            break
         k.check(d["keyCarrying"], "the switch did not pick the piece up", d)
         held = [n for n in find(d, type="sprite") if n.get("texture", "").startswith("PA4_1_Panel")
                 and not n["visible"] and n["box"][0] < 2000]

@@ -28,7 +28,10 @@ struct Asked : CardScreenFixture {
     }
     // Tab and the scan stay on the question's two buttons, starting on No.
     void checkHeld(const vk::Node* no, const vk::Node* yes, const char* what) {
-        platform.keyPressed(vk::kKeyTab);
+        // Asked by the keys the ring is up on the question at once; asked by a finger, the first
+        // key shows it.
+        platform.stepFrame();
+        if (!focus().ringShown()) platform.keyPressed(vk::kKeyTab);
         platform.stepFrame();
         EXPECT_EQ(focus().focused(), no) << what << ": the question does not start on No";
         EXPECT_EQ(visited(12, [&] { platform.keyPressed(vk::kKeyTab); }), (NodeSet{no, yes}))
