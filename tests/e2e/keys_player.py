@@ -6,11 +6,12 @@ node with "focused" and says whether the keys carry a piece), Enter presses or p
 drops, Escape puts a carried piece home. Each game runs from the title to its popup (or to the
 end of its cards) and back to the menu.
 
-    python3 keys_player.py [--way tab|arrows|switch|two] DRIVER cards|senses|alphabet|sorting|memory|missing|puzzle|scan|scan-puzzle [WxH]
+    python3 keys_player.py [--way tab|arrows|switch|two] [--most-per-tap R] DRIVER cards|senses|alphabet|sorting|memory|missing|puzzle|scan|scan-puzzle [WxH]
 
 (WxH: the device frame, a phone's 1080x2340 by default. --way: how the focus moves, Tab by
 default; the arrows, one scanning switch, or two switches, each playing without the wrong
-moves the Tab play tries, and printing its presses.)
+moves the Tab play tries, and printing its presses. --most-per-tap: the play fails when it
+took more than R presses for each tap a finger needs.)
 
 `scan` plays the five senses with scanning on (--scan 0.5) and the switch alone: Space, and a
 tap anywhere, which in scanning mode is the switch too; `scan-puzzle` the body puzzle to its
@@ -527,10 +528,14 @@ WAY_OPTIONS = {"tab": [], "arrows": [], "switch": ["--scan", "0.5"], "two": ["--
 
 def main():
     args = sys.argv[1:]
-    way = "tab"
+    way, most_per_tap = "tab", None
     if "--way" in args:
         i = args.index("--way")
         way = args[i + 1]
+        del args[i:i + 2]
+    if "--most-per-tap" in args:
+        i = args.index("--most-per-tap")
+        most_per_tap = float(args[i + 1])
         del args[i:i + 2]
     driver, game = args[0], args[1]
     extra = ["--frame", args[2]] if len(args) > 2 else []
@@ -549,8 +554,12 @@ def main():
             play_puzzle(k, 2)
         else:
             GAMES[game](k)
-        if way != "tab":
+        if way != "tab" or most_per_tap:
             print(f"{game} by {way}: {k.presses} presses, {k.taps} taps")
+        if most_per_tap:
+            k.check(k.presses <= most_per_tap * k.taps,
+                    f"{game} by {way} took {k.presses} presses, more than {most_per_tap:g} for "
+                    f"each of a finger's {k.taps} taps ({most_per_tap * k.taps:g})")
 
 
 if __name__ == "__main__":
