@@ -144,7 +144,7 @@ private:
     FocusRing* ringIn(Node& root) const;
 
     const Node* m_focused = nullptr;
-    bool m_focusedAsTask = false; // the focus came to it while it was a task
+    bool m_focusedAsTask = false;  // the focus came to it while it was a task
     const Node* m_scene = nullptr; // the root the focus was found in
     std::optional<Vec2> m_lastCentre;
     std::optional<Vec2> m_pickedAt; // where the carried piece was picked up

@@ -188,8 +188,8 @@ void PlayArea8_ABCD::onTouchesEnded(const Touch& touch) {
     const bool byKeys = touch.id == KeyFocus::kKeyFinger;
     for (int k = 1; k <= wordLength; ++k) {
         const Label& box = *boxLetters[k];
-        const bool onIt = byKeys ? box.boundingBox().contains(touchPoint)
-                                 : held.intersects(box.boundingBox());
+        const bool onIt =
+            byKeys ? box.boundingBox().contains(touchPoint) : held.intersects(box.boundingBox());
         if (box.tag() != kFilledTag && box.name() == dragged.name() && onIt) {
             rightDrop(k);
             return;
