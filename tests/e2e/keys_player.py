@@ -100,6 +100,7 @@ class Keys:
             return ((gx - x) ** 2 + (gy - y) ** 2) ** 0.5
 
         stalls = 0  # moves in a row that brought the focus no nearer: try the next arrow
+        visits = defaultdict(int)  # a walk that keeps coming back somewhere goes round in circles
         for _ in range(limit * 2):
             node = focused(d)
             if node is not None and d["focusRing"] and wanted(node):
@@ -117,8 +118,10 @@ class Keys:
             order += [a for a in ("up", "down", "left", "right") if a not in order]
             arrow = order[stalls % len(order)]
             d = self.key(arrow)
+            visits[(describe(node), centre(node))] += 1
             moved = focused(d)
-            nearer = moved is not None and distance(moved, goal) < distance(node, goal) - 0.5
+            nearer = (moved is not None and visits[(describe(moved), centre(moved))] < 2
+                      and distance(moved, goal) < distance(node, goal) - 0.5)
             stalls = 0 if nearer else stalls + 1
         self.check(False, f"the arrows never reached {what}", d)
 
