@@ -297,7 +297,7 @@ bool PlayArea8_ABCD::answerReset(const Touch& touch) {
         resetQuestion->setVisible(false);
         holdInput(0.3f);
     } else if (touched(*resetYes)) {
-        ActivityProgress(store()).activityEnded(3, false);
+        ActivityProgress::current().activityEnded(3, false); // under the child who plays
         Tap_Sound();
         Touch_Disable();
         ++m_stepsGeneration;

@@ -103,6 +103,7 @@ bool LevelScreen::init() {
             childPicture->setName("playing_child");
             childPicture->setTag(c.place);
             childPicture->setFocusRole(FocusRole::Press);
+            childPicture->setFocusOrder(FocusOrder::Back); // after the activities, as the gear
             childPicture->setFocusVoice(numbered("CH_Voice_%d.mp3", c.picture));
         }
     }
