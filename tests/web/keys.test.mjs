@@ -124,9 +124,9 @@ test('a gamepad moves the focus with its d-pad and presses with A', { timeout: 6
     await page.evaluate((b) => window.testPad.set(b, false), button);
     await page.waitForTimeout(150);
   };
-  await press(13); // down: the first press shows the focus, on the settings button
-  assert.equal((await focus(page)).texture, 'LS_Setting_Btn.png');
-  for (const wanted of ['LS_Level_1.png', 'LS_Level_2.png']) {
+  await press(13); // down: the first press shows the focus, on the first activity
+  assert.equal((await focus(page)).texture, 'LS_Level_1.png');
+  for (const wanted of ['LS_Level_2.png']) {
     await press(13);
     assert.equal((await focus(page)).texture, wanted);
   }
