@@ -262,7 +262,16 @@ std::vector<KeyFocus::Item> KeyFocus::candidates(Node& root, bool places) {
                 m_left.erase(it);
                 break;
             }
+        // A question that put the focus on its default as it opened keeps it there, however
+        // soon the keys come.
+        for (const Found& f : w.found)
+            if (f.node == m_asked) {
+                m_focused = m_asked;
+                m_focusedAsTask = isTask(*m_asked);
+                m_lastCentre = centreOf(f.box);
+            }
     }
+    if (!places) m_asked = nullptr;
     std::vector<Item> items;
     items.reserve(w.found.size());
     for (const Found& f : w.found)
@@ -321,6 +330,7 @@ int KeyFocus::focusStillUsable(std::vector<Item>& items) {
 
 void KeyFocus::moveFocusTo(const Node& node) {
     const Size s = node.contentSize();
+    m_asked = &node;
     m_focused = &node;
     m_focusedAsTask = isTask(node);
     m_lastCentre = centreOf(node.nodeToWorld().applyToRect({0, 0, s.width, s.height}));
@@ -335,6 +345,7 @@ void KeyFocus::sceneCheck(const Node& root) {
     m_lastCentre.reset();
     m_pickedAt.reset();
     m_scope = nullptr;
+    m_asked = nullptr;
     m_left.clear();
     m_lastTaskAt = m_clock;
 }

@@ -144,6 +144,7 @@ private:
     FocusRing* ringIn(Node& root) const;
 
     const Node* m_focused = nullptr;
+    const Node* m_asked = nullptr; // moveFocusTo's node, until the focus is next looked for
     bool m_focusedAsTask = false;  // the focus came to it while it was a task
     const Node* m_scene = nullptr; // the root the focus was found in
     std::optional<Vec2> m_lastCentre;

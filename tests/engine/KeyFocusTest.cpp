@@ -310,6 +310,21 @@ TEST(KeyFocus, TheFrontMostScreenWithItemsHoldsTheFocus) {
     EXPECT_EQ(f.focused(), card);
 }
 
+// A question opening with its default focused (the exit question's Stay) keeps it, however
+// soon the next key comes: no frame between is needed for the focus to find it there.
+TEST(KeyFocus, AQuestionsDefaultHoldsTheFocusFromTheFirstKey) {
+    FocusFixture f;
+    f.screen->item({100, 100}, FocusRole::Press);
+    f.key(kKeyTab);
+    auto* question = f.screen->addChild(std::make_unique<Screen>(), 100);
+    question->item({384, 700}, FocusRole::Press);
+    Sprite* stay = question->item({384, 400}, FocusRole::Press);
+    f.stage.focus().moveFocusTo(*stay);
+    f.key(kKeyEnter);
+    EXPECT_EQ(question->log, "b e384,400 ");
+    EXPECT_EQ(f.focused(), stay);
+}
+
 TEST(KeyFocus, AListScrollsAFocusedItemItHidesIntoView) {
     FocusFixture f;
     auto list = ScrollView::create();
