@@ -69,8 +69,11 @@ TEST(Scanning, NoNameOverThePromptOrAfterTheAnswer) {
     auto& s = f.openThroughFade<PlayArea_5>();
     const int answer = s.partOrder[3];
     double promptAt = -1;
+    // Past the prompt, then on until the scan lights the answer (it may start there).
+    f.platform.wait(1.8);
     for (int i = 0; i < 600 && f.platform.stage().focus().focused() != s.panelBox[answer]; ++i)
         f.platform.stepFrame();
+    f.platform.stepFrame(); // the name the scan said on lighting it comes before the press
     ASSERT_EQ(f.platform.stage().focus().focused(), s.panelBox[answer]);
     for (const auto& sound : f.soundsSince(0))
         if (sound.file == "Let's find the Missing Part.mp3") promptAt = sound.time;
