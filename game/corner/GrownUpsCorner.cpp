@@ -81,7 +81,8 @@ std::string GrownUpsCorner::alphabetLevelLine(int stored) {
            std::to_string(Alphabet::kLevels) + ", \"" + std::string(_partsName[level - 1]) + "\"";
 }
 
-Label* GrownUpsCorner::addLine(const std::string& name, Vec2 at, float size, Size box) {
+Label* GrownUpsCorner::addLineTo(Node& parent, const std::string& name, Vec2 at, float size,
+                                 Size box) {
     Label::Style style;
     style.font = "arial.ttf";
     style.size = size;
@@ -89,7 +90,7 @@ Label* GrownUpsCorner::addLine(const std::string& name, Vec2 at, float size, Siz
     style.dimensions = box;
     style.hAlign = HAlign::Left;
     style.vAlign = VAlign::Center;
-    Label* label = addChild(std::make_unique<Label>("", style), 1);
+    Label* label = parent.addChild(std::make_unique<Label>("", style), 1);
     label->setName(name);
     label->setAnchor({0, 0.5f});
     label->setPosition(designPoint(at.x, at.y));
@@ -186,6 +187,41 @@ void GrownUpsCorner::buildConfirmation() {
     confirmLayer->setVisible(false);
 }
 
+void GrownUpsCorner::buildRingPage() {
+    const float fx = layoutFx(), fy = layoutFy();
+    ringPage = addChild(std::make_unique<Layer>(), 11);
+    ringPage->setName("ring_page");
+    ringPage->setFocusScope(true); // while it shows, the keys reach its buttons only
+    Sprite* shade = addPicture(*ringPage, "BlackBG.png", windowCentre(), fx, fy);
+    shade->setOpacity(150);
+    addPicture(*ringPage, "GC_Sheet.png", designPoint(384, 500), fx, fy);
+    addLineTo(*ringPage, "ring_heading", {kLeft, 890}, 30, {kRowWidth, 44})
+        ->setText("The focus ring");
+    addLineTo(*ringPage, "ring_about", {kLeft, 810}, 22, {kRowWidth, 100})
+        ->setText("For a child who plays by keys, a gamepad or switches: how wide the ring is, "
+                  "and whether the body part in the ring says its name. While scanning it "
+                  "always does, unless never is chosen.");
+    constexpr CornerOptions::Row kRows[] = {CornerOptions::Ring, CornerOptions::Names};
+    ringOptions.build(
+        [this](const std::string& name, float y) {
+            return addLineTo(*ringPage, name, {kLeft, y}, 22, {520, 40});
+        },
+        [this](const std::string& name, float y) {
+            return addTextButton(*ringPage, name, "Change", {640, y}, "GC_Small_Btn.png");
+        },
+        700, 60, kRows);
+    ringDone = addTextButton(*ringPage, "ring_done", "Done", {384, 160});
+    ringPage->setVisible(false);
+}
+
+void GrownUpsCorner::showRingPage(bool shown) {
+    if (!ringPage) buildRingPage();
+    ringOptions.refresh();
+    ringPage->setVisible(shown);
+    if (!shown) options.refresh();
+    holdInput(0.3f);
+}
+
 void GrownUpsCorner::refresh() {
     options.refresh();
     // Where children share the device, the figures and options are the playing child's.
@@ -214,7 +250,9 @@ void GrownUpsCorner::askReset(bool shown) {
 
 void GrownUpsCorner::onKeyReleased(int keyCode) {
     if (keyCode != kKeyBack) return;
-    if (confirmLayer->isVisible())
+    if (ringPageShown())
+        showRingPage(false); // back closes the page, every step on it already kept
+    else if (confirmLayer->isVisible())
         askReset(false); // back answers the question with no
     else
         leaveToMenu();
@@ -228,6 +266,16 @@ bool GrownUpsCorner::onTouchesBegan(const Touch& touch) {
 void GrownUpsCorner::onTouchesEnded(const Touch& touch) {
     storeTouch(touch);
     if (m_leaving) return;
+    if (ringPageShown()) {
+        if (touched(*ringDone)) {
+            playEffect(SharedSound::Tap20);
+            showRingPage(false);
+        } else if (ringOptions.press(touchPoint)) {
+            playEffect(SharedSound::Tap20);
+            holdInput(0.3f);
+        }
+        return; // the page covers everything else
+    }
     if (confirmLayer->isVisible()) {
         if (touched(*confirmYes)) {
             playEffect(SharedSound::Tap20);
@@ -254,6 +302,9 @@ void GrownUpsCorner::onTouchesEnded(const Touch& touch) {
     } else if (touched(*alphabetReset)) {
         playEffect(SharedSound::Tap20);
         askReset(true);
+    } else if (touched(*options.buttons[CornerOptions::Ring])) {
+        playEffect(SharedSound::Tap20);
+        showRingPage(true);
     } else if (options.press(touchPoint)) {
         playEffect(SharedSound::Tap20);
         holdInput(0.3f);

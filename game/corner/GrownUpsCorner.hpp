@@ -52,13 +52,25 @@ public:
     vk::Layer* confirmLayer = nullptr;
     vk::Sprite* confirmYes = nullptr;
     vk::Sprite* confirmNo = nullptr;
+    // The focus ring's page, opened by the ring's Change: its width and whether the part in
+    // the ring says its name. Built when first opened, so the corner opens as it always has.
+    vk::Layer* ringPage = nullptr;
+    CornerOptions ringOptions;
+    vk::Sprite* ringDone = nullptr;
 
 private:
-    vk::Label* addLine(const std::string& name, vk::Vec2 at, float size, vk::Size box);
+    vk::Label* addLine(const std::string& name, vk::Vec2 at, float size, vk::Size box) {
+        return addLineTo(*this, name, at, size, box);
+    }
+    vk::Label* addLineTo(vk::Node& parent, const std::string& name, vk::Vec2 at, float size,
+                         vk::Size box);
     vk::Sprite* addTextButton(vk::Node& parent, const std::string& name, const std::string& text,
                               vk::Vec2 at, const std::string& picture = "GC_Button.png");
     void buildConfirmation();
     void askReset(bool shown);
+    void buildRingPage();
+    void showRingPage(bool shown);
+    bool ringPageShown() const { return ringPage && ringPage->isVisible(); }
     void leaveToMenu();
 
     bool m_leaving = false;
