@@ -192,12 +192,11 @@ void GrownUpsCorner::buildRingPage() {
     ringPage = addChild(std::make_unique<Layer>(), 11);
     ringPage->setName("ring_page");
     ringPage->setFocusScope(true); // while it shows, the keys reach its buttons only
-    Sprite* shade = addPicture(*ringPage, "BlackBG.png", windowCentre(), fx, fy);
-    shade->setOpacity(150);
+    // A page of its own over the whole corner (the sheet lets what is under it show through).
+    addPicture(*ringPage, "PA1_LS_BG.png", windowCentre(), fx, fy);
     addPicture(*ringPage, "GC_Sheet.png", designPoint(384, 500), fx, fy);
-    addLineTo(*ringPage, "ring_heading", {kLeft, 890}, 30, {kRowWidth, 44})
-        ->setText("The focus ring");
-    addLineTo(*ringPage, "ring_about", {kLeft, 810}, 22, {kRowWidth, 100})
+    addCornerTitle(*ringPage, "The focus ring", 1);
+    addLineTo(*ringPage, "ring_about", {kLeft, 860}, 22, {kRowWidth, 100})
         ->setText("For a child who plays by keys, a gamepad or switches: how wide the ring is, "
                   "and whether the body part in the ring says its name. While scanning it "
                   "always does, unless never is chosen.");
@@ -209,8 +208,8 @@ void GrownUpsCorner::buildRingPage() {
         [this](const std::string& name, float y) {
             return addTextButton(*ringPage, name, "Change", {640, y}, "GC_Small_Btn.png");
         },
-        700, 60, kRows);
-    ringDone = addTextButton(*ringPage, "ring_done", "Done", {384, 160});
+        760, 60, kRows);
+    ringDone = addTextButton(*ringPage, "ring_done", "Done", {384, 600});
     ringPage->setVisible(false);
 }
 
