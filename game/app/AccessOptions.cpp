@@ -76,7 +76,7 @@ const std::array kRows{
                                      : v == 2 ? "Part names: never said"
                                               : "Part names: said while scanning");
               },
-              Effect::Focus, Shown::RingPage, true},
+              Effect::Focus, Shown::VoicePage, true},
 };
 } // namespace
 

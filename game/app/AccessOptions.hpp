@@ -35,8 +35,8 @@ inline constexpr int kLongest = 10000;
 // shows it. A new option is a field above and a row in AccessOptions.cpp.
 struct AccessRow {
     enum class Effect { Focus, Sound }; // applyAccessOptions; SoundLevels
-    // A line of the corner's list, or a line of the page the focus ring's Change opens.
-    enum class Shown { List, RingPage };
+    // A line of the corner's list, or a line of the page the voices' Change opens.
+    enum class Shown { List, VoicePage };
     const char* key;
     const char* name; // the corner's line (its Change button adds "_change")
     const char* what; // in log lines

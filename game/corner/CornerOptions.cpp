@@ -50,11 +50,11 @@ void CornerOptions::refresh() {
     const AccessOptions o = loadAccessOptions();
     for (int r = 0; r < int(labels.size()); ++r)
         if (labels[r]) labels[r]->setText(rowText(Row(r), o));
-    // The list's ring line also tells the names, which its page sets, where they are not the
+    // The list's voices line also tells the names, which its page sets, where they are not the
     // usual (so the usual line reads as it always has).
-    if (labels[Ring] && !labels[Names] && o.speakNames != 0)
-        labels[Ring]->setText(rowText(Ring, o) +
-                              (o.speakNames == 1 ? ", names with the keys too" : ", names never"));
+    if (labels[Voice] && !labels[Names] && o.speakNames != 0)
+        labels[Voice]->setText(rowText(Voice, o) +
+                               (o.speakNames == 1 ? ", names with the keys too" : ", names never"));
 }
 
 bool CornerOptions::press(vk::Vec2 point) {

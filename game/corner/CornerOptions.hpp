@@ -16,8 +16,8 @@ class Sprite;
 
 // Lines of the grown-ups' options, one for each row of the access options it is built with
 // (accessRows(): scanning and its pace, one or two switches, the focus ring's width, the music
-// and voice levels, whether the part in the ring says its name): its value as a label and a
-// button that steps it to the row's next choice; each step is saved (and flushed) and takes
+// and voice levels, whether the part the keys' ring comes to says its name): its value as a label
+// and a button that steps it to the row's next choice; each step is saved (and flushed) and takes
 // effect at once.
 class CornerOptions {
 public:

@@ -187,36 +187,36 @@ void GrownUpsCorner::buildConfirmation() {
     confirmLayer->setVisible(false);
 }
 
-void GrownUpsCorner::buildRingPage() {
+void GrownUpsCorner::buildVoicePage() {
     const float fx = layoutFx(), fy = layoutFy();
-    ringPage = addChild(std::make_unique<Layer>(), 11);
-    ringPage->setName("ring_page");
-    ringPage->setFocusScope(true); // while it shows, the keys reach its buttons only
+    voicePage = addChild(std::make_unique<Layer>(), 11);
+    voicePage->setName("voice_page");
+    voicePage->setFocusScope(true); // while it shows, the keys reach its buttons only
     // A page of its own over the whole corner (the sheet lets what is under it show through).
-    addPicture(*ringPage, "PA1_LS_BG.png", windowCentre(), fx, fy);
-    addPicture(*ringPage, "GC_Sheet.png", designPoint(384, 500), fx, fy);
-    addCornerTitle(*ringPage, "The focus ring", 1);
-    addLineTo(*ringPage, "ring_about", {kLeft, 860}, 22, {kRowWidth, 100})
-        ->setText("For a child who plays by keys, a gamepad or switches: how wide the ring is, "
-                  "and whether the body part in the ring says its name. While scanning it "
-                  "always does, unless never is chosen.");
-    constexpr CornerOptions::Row kRows[] = {CornerOptions::Ring, CornerOptions::Names};
-    ringOptions.build(
+    addPicture(*voicePage, "PA1_LS_BG.png", windowCentre(), fx, fy);
+    addPicture(*voicePage, "GC_Sheet.png", designPoint(384, 500), fx, fy);
+    addCornerTitle(*voicePage, "Voices and sounds", 1);
+    addLineTo(*voicePage, "voice_about", {kLeft, 860}, 22, {kRowWidth, 100})
+        ->setText("How loud the voices and sounds are, and whether a body part says its name "
+                  "when the ring of the keys, a gamepad or switches comes to it. While scanning "
+                  "it always does, unless never is chosen.");
+    constexpr CornerOptions::Row kRows[] = {CornerOptions::Voice, CornerOptions::Names};
+    voiceOptions.build(
         [this](const std::string& name, float y) {
-            return addLineTo(*ringPage, name, {kLeft, y}, 22, {520, 40});
+            return addLineTo(*voicePage, name, {kLeft, y}, 22, {520, 40});
         },
         [this](const std::string& name, float y) {
-            return addTextButton(*ringPage, name, "Change", {640, y}, "GC_Small_Btn.png");
+            return addTextButton(*voicePage, name, "Change", {640, y}, "GC_Small_Btn.png");
         },
         760, 60, kRows);
-    ringDone = addTextButton(*ringPage, "ring_done", "Done", {384, 600});
-    ringPage->setVisible(false);
+    voiceDone = addTextButton(*voicePage, "voice_done", "Done", {384, 600});
+    voicePage->setVisible(false);
 }
 
-void GrownUpsCorner::showRingPage(bool shown) {
-    if (!ringPage) buildRingPage();
-    ringOptions.refresh();
-    ringPage->setVisible(shown);
+void GrownUpsCorner::showVoicePage(bool shown) {
+    if (!voicePage) buildVoicePage();
+    voiceOptions.refresh();
+    voicePage->setVisible(shown);
     if (!shown) options.refresh();
     holdInput(0.3f);
 }
@@ -249,8 +249,8 @@ void GrownUpsCorner::askReset(bool shown) {
 
 void GrownUpsCorner::onKeyReleased(int keyCode) {
     if (keyCode != kKeyBack) return;
-    if (ringPageShown())
-        showRingPage(false); // back closes the page, every step on it already kept
+    if (voicePageShown())
+        showVoicePage(false); // back closes the page, every step on it already kept
     else if (confirmLayer->isVisible())
         askReset(false); // back answers the question with no
     else
@@ -265,11 +265,11 @@ bool GrownUpsCorner::onTouchesBegan(const Touch& touch) {
 void GrownUpsCorner::onTouchesEnded(const Touch& touch) {
     storeTouch(touch);
     if (m_leaving) return;
-    if (ringPageShown()) {
-        if (touched(*ringDone)) {
+    if (voicePageShown()) {
+        if (touched(*voiceDone)) {
             playEffect(SharedSound::Tap20);
-            showRingPage(false);
-        } else if (ringOptions.press(touchPoint)) {
+            showVoicePage(false);
+        } else if (voiceOptions.press(touchPoint)) {
             playEffect(SharedSound::Tap20);
             holdInput(0.3f);
         }
@@ -301,9 +301,9 @@ void GrownUpsCorner::onTouchesEnded(const Touch& touch) {
     } else if (touched(*alphabetReset)) {
         playEffect(SharedSound::Tap20);
         askReset(true);
-    } else if (touched(*options.buttons[CornerOptions::Ring])) {
+    } else if (touched(*options.buttons[CornerOptions::Voice])) {
         playEffect(SharedSound::Tap20);
-        showRingPage(true);
+        showVoicePage(true);
     } else if (options.press(touchPoint)) {
         playEffect(SharedSound::Tap20);
         holdInput(0.3f);

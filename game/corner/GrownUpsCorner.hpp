@@ -52,11 +52,12 @@ public:
     vk::Layer* confirmLayer = nullptr;
     vk::Sprite* confirmYes = nullptr;
     vk::Sprite* confirmNo = nullptr;
-    // The focus ring's page, opened by the ring's Change: its width and whether the part in
-    // the ring says its name. Built when first opened, so the corner opens as it always has.
-    vk::Layer* ringPage = nullptr;
-    CornerOptions ringOptions;
-    vk::Sprite* ringDone = nullptr;
+    // The voices' page, opened by their Change: how loud they are and whether the part the
+    // keys' ring comes to says its name. Built when first opened, so the corner opens as it
+    // always has.
+    vk::Layer* voicePage = nullptr;
+    CornerOptions voiceOptions;
+    vk::Sprite* voiceDone = nullptr;
 
 private:
     vk::Label* addLine(const std::string& name, vk::Vec2 at, float size, vk::Size box) {
@@ -68,9 +69,9 @@ private:
                               vk::Vec2 at, const std::string& picture = "GC_Button.png");
     void buildConfirmation();
     void askReset(bool shown);
-    void buildRingPage();
-    void showRingPage(bool shown);
-    bool ringPageShown() const { return ringPage && ringPage->isVisible(); }
+    void buildVoicePage();
+    void showVoicePage(bool shown);
+    bool voicePageShown() const { return voicePage && voicePage->isVisible(); }
     void leaveToMenu();
 
     bool m_leaving = false;

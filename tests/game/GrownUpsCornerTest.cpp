@@ -342,12 +342,12 @@ TEST(CornerOptions, AStepIsSavedAndTakesEffectAtOnce) {
     };
     auto press = [&](CornerOptions::Row row) { tap(*corner.options.buttons[row]); };
     press(CornerOptions::Music);
-    press(CornerOptions::Voice);
-    press(CornerOptions::Voice);
-    press(CornerOptions::Ring); // the ring's page, where its width steps
-    tap(*corner.ringOptions.buttons[CornerOptions::Ring]);
-    EXPECT_EQ(s.platform.stage().focus().ringPercent(), 150) << "at once, under the page";
-    tap(*corner.ringDone);
+    press(CornerOptions::Voice); // the voices' page, where their loudness steps
+    tap(*corner.voiceOptions.buttons[CornerOptions::Voice]);
+    tap(*corner.voiceOptions.buttons[CornerOptions::Voice]);
+    EXPECT_FLOAT_EQ(s.platform.audio().effectsVolume(), 0.5f) << "at once, under the page";
+    tap(*corner.voiceDone);
+    press(CornerOptions::Ring);
     press(CornerOptions::Scanning); // from here a tap is the switch
     EXPECT_EQ(s.store().getInt(SettingsKey::Access_Music_Percent), 75);
     EXPECT_EQ(s.store().getInt(SettingsKey::Access_Voice_Percent), 50);

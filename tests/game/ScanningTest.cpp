@@ -108,8 +108,8 @@ TEST(Scanning, KeysSayTheFocusedPartsNameWhenAskedTo) {
     }
 }
 
-// The names are set for keys in the grown-ups' corner, on the page the focus ring's Change
-// opens, by touch or by keys; per child, at once, and shown in the driver's dump.
+// The names are set for keys in the grown-ups' corner, on the page the voices' Change opens,
+// by touch or by keys; per child, at once, and shown in the driver's dump.
 TEST(Scanning, TheCornerSetsTheNamesForKeysPerChild) {
     enum class Way { Touch, Keys };
     for (const Way way : {Way::Touch, Way::Keys}) {
@@ -132,12 +132,12 @@ TEST(Scanning, TheCornerSetsTheNamesForKeysPerChild) {
         auto setNames = [&](int times) {
             auto& corner = f.open<GrownUpsCorner>();
             f.platform.wait(1.1);
-            press(*corner.options.buttons[CornerOptions::Ring]);
-            ASSERT_TRUE(corner.ringPage && corner.ringPage->isVisible());
+            press(*corner.options.buttons[CornerOptions::Voice]);
+            ASSERT_TRUE(corner.voicePage && corner.voicePage->isVisible());
             for (int i = 0; i < times; ++i)
-                press(*corner.ringOptions.buttons[CornerOptions::Names]);
-            press(*corner.ringDone);
-            EXPECT_FALSE(corner.ringPage->isVisible());
+                press(*corner.voiceOptions.buttons[CornerOptions::Names]);
+            press(*corner.voiceDone);
+            EXPECT_FALSE(corner.voicePage->isVisible());
         };
         auto keysSayAName = [&] {
             SelectedCharcter = 1;
@@ -156,8 +156,8 @@ TEST(Scanning, TheCornerSetsTheNamesForKeysPerChild) {
         EXPECT_EQ(store.getInt("Child_2.Access_Speak_Names"), 1) << how;
         EXPECT_FALSE(store.has("Access_Speak_Names")) << "the first child's own, untouched";
         auto& corner = *f.screen<GrownUpsCorner>();
-        EXPECT_EQ(corner.options.labels[CornerOptions::Ring]->text(),
-                  "Focus ring: 100 % wide, names with the keys too")
+        EXPECT_EQ(corner.options.labels[CornerOptions::Voice]->text(),
+                  "Voices and sounds: 100 % loud, names with the keys too")
             << how;
         EXPECT_NE(vk::dumpState(f.platform).find("\"speakNames\":true"), std::string::npos);
         EXPECT_TRUE(keysSayAName()) << how;
