@@ -126,14 +126,7 @@ bool GrownUpsCorner::init() {
 
     addLine("heading_options", {kLeft, 496}, 30, {kRowWidth, 44})
         ->setText("Options (kept for the next start)");
-    options.build(
-        [this](const std::string& name, float y) {
-            return addLine(name, {kLeft, y}, 22, {520, 40});
-        },
-        [this](const std::string& name, float y) {
-            return addTextButton(*this, name, "Change", {640, y}, "GC_Small_Btn.png");
-        },
-        456, 42);
+    options.build(optionLabels(*this), optionButtons(*this), 456, 42);
 
     addLine("heading_moving", {kLeft, 236}, 30, {kRowWidth, 44})->setText("Moving progress");
     settingsPlace = addLine("settings_place", {kLeft, 180}, 20, {kRowWidth, 90});
@@ -166,6 +159,18 @@ bool GrownUpsCorner::init() {
     refresh();
     installTouchAndLock();
     return true;
+}
+
+CornerOptions::LabelMaker GrownUpsCorner::optionLabels(Node& parent) {
+    return [this, &parent](const std::string& name, float y) {
+        return addLineTo(parent, name, {kLeft, y}, 22, {520, 40});
+    };
+}
+
+CornerOptions::ButtonMaker GrownUpsCorner::optionButtons(Node& parent) {
+    return [this, &parent](const std::string& name, float y) {
+        return addTextButton(parent, name, "Change", {640, y}, "GC_Small_Btn.png");
+    };
 }
 
 void GrownUpsCorner::buildConfirmation() {
@@ -201,14 +206,7 @@ void GrownUpsCorner::buildVoicePage() {
                   "when the ring of the keys, a gamepad or switches comes to it. While scanning "
                   "it always does, unless never is chosen.");
     constexpr CornerOptions::Row kRows[] = {CornerOptions::Voice, CornerOptions::Names};
-    voiceOptions.build(
-        [this](const std::string& name, float y) {
-            return addLineTo(*voicePage, name, {kLeft, y}, 22, {520, 40});
-        },
-        [this](const std::string& name, float y) {
-            return addTextButton(*voicePage, name, "Change", {640, y}, "GC_Small_Btn.png");
-        },
-        760, 60, kRows);
+    voiceOptions.build(optionLabels(*voicePage), optionButtons(*voicePage), 760, 60, kRows);
     voiceDone = addTextButton(*voicePage, "voice_done", "Done", {384, 600});
     voicePage->setVisible(false);
 }

@@ -67,6 +67,9 @@ private:
                          vk::Size box);
     vk::Sprite* addTextButton(vk::Node& parent, const std::string& name, const std::string& text,
                               vk::Vec2 at, const std::string& picture = "GC_Button.png");
+    // An options line's label (at the left) and its Change (at the right) on `parent`.
+    CornerOptions::LabelMaker optionLabels(vk::Node& parent);
+    CornerOptions::ButtonMaker optionButtons(vk::Node& parent);
     void buildConfirmation();
     void askReset(bool shown);
     void buildVoicePage();
