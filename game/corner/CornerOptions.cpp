@@ -30,7 +30,7 @@ AccessOptions CornerOptions::stepped(Row row, AccessOptions o) {
 }
 
 void CornerOptions::build(const LabelMaker& addLabel, const ButtonMaker& addButton, float top,
-                          float step, std::span<const Row> rows) {
+                          float step, std::span<const Row> rows, const std::string& prefix) {
     std::vector<Row> built(rows.begin(), rows.end());
     if (built.empty())
         for (int r = 0; r < int(accessRows().size()); ++r)
@@ -40,8 +40,8 @@ void CornerOptions::build(const LabelMaker& addLabel, const ButtonMaker& addButt
     for (std::size_t i = 0; i < built.size(); ++i) {
         const float y = top - step * float(i);
         const Row r = built[i];
-        labels[r] = addLabel(rowOf(r).name, y);
-        buttons[r] = addButton(std::string(rowOf(r).name) + "_change", y);
+        labels[r] = addLabel(prefix + rowOf(r).name, y);
+        buttons[r] = addButton(prefix + rowOf(r).name + "_change", y);
     }
     refresh();
 }

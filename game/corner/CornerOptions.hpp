@@ -25,11 +25,13 @@ public:
     enum Row { Scanning, Switches, Ring, Music, Voice, Names };
 
     // Builds a line for each of `rows`, the first at `top`, `step` apart (design points), with
-    // the corner's own labels and buttons; with no rows given, those of the corner's list.
+    // the corner's own labels and buttons; with no rows given, those of the corner's list. The
+    // label is named as the row, its button with "_change" after, both after `prefix` (so that
+    // a page's lines are told from the list's).
     using ButtonMaker = std::function<vk::Sprite*(const std::string& name, float y)>;
     using LabelMaker = std::function<vk::Label*(const std::string& name, float y)>;
     void build(const LabelMaker& addLabel, const ButtonMaker& addButton, float top, float step,
-               std::span<const Row> rows = {});
+               std::span<const Row> rows = {}, const std::string& prefix = {});
     // Every line's text from the stored options.
     void refresh();
     // The line whose button lies under the point (the layer's space) steps on; false for none.

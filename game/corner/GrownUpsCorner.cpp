@@ -206,7 +206,8 @@ void GrownUpsCorner::buildVoicePage() {
                   "when the ring of the keys, a gamepad or switches comes to it. While scanning "
                   "it always does, unless never is chosen.");
     constexpr CornerOptions::Row kRows[] = {CornerOptions::Voice, CornerOptions::Names};
-    voiceOptions.build(optionLabels(*voicePage), optionButtons(*voicePage), 760, 60, kRows);
+    voiceOptions.build(optionLabels(*voicePage), optionButtons(*voicePage), 760, 60, kRows,
+                       "page_");
     voiceDone = addTextButton(*voicePage, "voice_done", "Done", {384, 600});
     voicePage->setVisible(false);
 }
