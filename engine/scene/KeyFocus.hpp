@@ -92,6 +92,8 @@ public:
     // Whether a focused item with a voice says its name: by default while scanning only.
     void setSpeakNames(std::optional<bool> speak) { m_speakNames = speak; }
     bool speaksNames() const { return m_speakNames.value_or(scanning()); }
+    // What was chosen over the usual: true with the keys too, false never; none for the usual.
+    std::optional<bool> speakNamesChoice() const { return m_speakNames; }
     // Another voice is speaking for `seconds` from now: no name is said over it.
     void keepNamesQuiet(double seconds) {
         m_quietUntil = std::max(m_quietUntil, m_clock + seconds);
