@@ -255,7 +255,14 @@ class TuxPaint:
             # right) and the colours below.
             window = window_of(self.x, proc, "Tux Paint")
             wait_until_quiet(proc, settle)
-            return circling_share(self.x, proc, window, (0.5, 0.39), measure)
+            got = circling_share(self.x, proc, window, (0.5, 0.39), measure)
+            if got[0] < 0.05:
+                # A quiet moment inside its loading was taken for the end of it, and the press
+                # went nowhere: the stroke once more, now that it is surely up.
+                print("  (Tux Paint was not ready for the stroke: once more)", flush=True)
+                time.sleep(2.0)
+                got = circling_share(self.x, proc, window, (0.5, 0.39), measure)
+            return got
         finally:
             stop(proc)
 
