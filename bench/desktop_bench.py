@@ -62,7 +62,7 @@ startblank=yes
 nolockfile=yes
 noprint=yes
 noautosave=yes
-""" 
+"""
 SCREEN = "1920x1080"
 FRAME = "1080x2340"
 
@@ -152,12 +152,7 @@ def idle_share(cmd, env, settle=5.0, measure=4.0):
         c1, t1 = cpu_seconds(proc.pid), time.perf_counter()
         return (c1 - c0) / (t1 - t0)
     finally:
-        proc.send_signal(signal.SIGTERM)
-        try:
-            proc.wait(5)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
+        stop(proc)
 
 
 def wait_until_quiet(proc, at_least, timeout=30.0):
@@ -186,8 +181,8 @@ def window_of(x, proc, name):
 
 def circling_share(x, proc, window, centre, measure=4.0):
     """The share of a core the process uses while the mouse, held down at `centre` (fractions
-    of the window), goes round in circles of a fifth of the window's width at 60 moves a
-    second; and its peak RSS by the end."""
+    of the window), goes round in circles whose radius is a fifth of the window's width, at 60
+    moves a second; and its peak RSS by the end."""
     import math
     import threading
     left, top, w, h = window
