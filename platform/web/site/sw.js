@@ -9,13 +9,17 @@
 const VERSION = '@VERSION@';
 const FILES = ['@FILES@'];
 const CACHE = 'vantorik-' + VERSION;
-// Of the two packs, the one this browser reads: the smaller one if it can unpack it.
-const UNUSED_PACK = typeof DecompressionStream === 'function' ? 'vantorik-plain.pack' : 'vantorik.pack';
+// Of the two packs and the two forms of the game's code, the ones this browser reads: the
+// smaller ones if it can unpack them.
+const CODE = ['vantorik.wasm', 'vantorik.js', 'vantorik-audio.js'];
+const UNUSED = typeof DecompressionStream === 'function'
+  ? ['vantorik-plain.pack', ...CODE]
+  : ['vantorik.pack', ...CODE.map((name) => `${name}.gz`)];
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    const wanted = FILES.filter((f) => f !== UNUSED_PACK);
+    const wanted = FILES.filter((f) => !UNUSED.includes(f));
     const there = await Promise.all(wanted.map((f) => cache.match(f)));
     await cache.addAll(wanted.filter((f, i) => !there[i])
       .map((f) => new Request(f, { cache: 'no-cache' })));
