@@ -8,7 +8,7 @@ BUILD_PACKAGES := cmake ninja-build g++ pkg-config python3 libstb-dev libgtest-d
                   libgl1-mesa-dri xvfb xauth x11-utils x11-apps xdotool clang-format dpkg-dev \
                   desktop-file-utils appstream appstream-util lintian scdoc reuse openbox
 
-.PHONY: soak fuzz play test deps build-release build-debug build-asan bench assets assets-check \
+.PHONY: soak fuzz play test deps build-release build-debug build-asan bench bench-deps assets assets-check \
         contact-sheet clean format format-check web play-web web-deps web-test bench-web package \
         arm-deps build-aarch64 build-armv7 test-arm docs-figures docs-check docs-renew
 
@@ -95,7 +95,18 @@ test-arm: build-debug build-aarch64 build-armv7
 	done
 	python3 tests/e2e/compare_dumps.py build/debug/e2e-dumps $(patsubst %,build/%/e2e-dumps,$(ARM_PRESETS))
 
-bench: build-release
+# The bench's references: Tux Paint's paint stroke (driven through xdotool).
+BENCH_PACKAGES := tuxpaint xdotool
+
+bench-deps:
+	@missing=$$(for p in $(BENCH_PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "installing:" $$missing; \
+	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	fi
+
+bench: build-release bench-deps
+	@echo "bench: $$(date -u '+%F %T UTC'), load $$(cut -d' ' -f1-3 /proc/loadavg), $$(nproc) cores"
 	build/release/bench/bench_frame
 	if [ -x build/release/bench/bench_render ]; then build/release/bench/bench_render; fi
 	if [ -x build/release/bench/bench_screens ]; then SDL_VIDEODRIVER=offscreen build/release/bench/bench_screens; fi

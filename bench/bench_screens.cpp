@@ -18,8 +18,12 @@
 //   allocs       heap allocations per frame
 //
 // all with the two celebration bursts of the game (the sparkle and the confetti) kept running
-// on the screen. CPU times are the main thread's own (CLOCK_THREAD_CPUTIME_ID): the software
-// GL rasterises on threads of its own, as a phone's GPU would.
+// on the screen. Then each screen again on a first launch, drawn onto a kept picture as the
+// players draw: the share of the picture a frame draws afresh (median and most) while only the
+// screen's own animations run (its hint hand), and with the two bursts on it. Last, the
+// longest frame of any screen change against a 60 Hz frame. CPU times are the main thread's own
+// (CLOCK_THREAD_CPUTIME_ID): the software GL rasterises on threads of its own, as a phone's GPU
+// would.
 //
 //   bench_screens [--frame WxH] [--frames N] [--json FILE]
 #include "engine/fx/ParticleSystem.hpp"
@@ -40,6 +44,8 @@
 #include <fstream>
 #include <new>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -109,7 +115,27 @@ struct Row {
     double pixelsHeldMb = 0;
     int heldFrames = 0;   // instant change: frames the last picture stayed up
     double instantMs = 0; // and the main thread's time for the first frame drawn
+    // Kept picture: the share of it drawn afresh per frame (median, most) while the screen's
+    // own animations run, and with the bursts on it too.
+    double keptShare = 0, keptMost = 0, burstShare = 0, burstMost = 0;
 };
+
+bool title(const Row& row) {
+    return row.screen == "MainScreen"; // moves on to the menu after 4 s
+}
+
+// The share of the picture each kept frame draws, over `frames` frames: median and most.
+template <typename Step>
+std::pair<double, double> keptShares(vk::GlRenderer& renderer, int frames, long picture,
+                                     Step step) {
+    std::vector<double> shares;
+    for (int i = 0; i < frames; ++i) {
+        step();
+        shares.push_back(double(renderer.stats().pixelsDrawn) / double(picture));
+    }
+    glFinish();
+    return {median(shares), *std::max_element(shares.begin(), shares.end())};
+}
 
 // The game's two bursts, restarted whenever they have died out.
 struct Bursts {
@@ -252,6 +278,34 @@ int main(int argc, char** argv) {
             }
             platform.wait(0.5);
         }
+        // Drawn onto the kept picture, as the players draw: what the screen's own animations
+        // (its hint hand) and the bursts cost in pixels. A fresh platform: a first launch.
+        renderer.keepFrames(vk::GlRenderer::FrameKeeping::Preserved);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+        for (Row& row : rows) {
+            vk::HeadlessPlatform fresh(options);
+            fresh.launch();
+            fresh.wait(5.0);
+            vk::Stage& s = fresh.stage();
+            s.replaceScene(vk::ScreenCatalog::find(row.screen)->createScene());
+            fresh.wait(title(row) ? 1.0 : 2.0);
+            const long picture = long(w) * long(h);
+            auto frame = [&] {
+                fresh.stepFrame();
+                renderer.drawStage(s, w, h);
+            };
+            frame(); // the first frame of a kept picture is whole
+            std::tie(row.keptShare, row.keptMost) =
+                keptShares(renderer, title(row) ? 60 : 120, picture, frame);
+            Bursts bursts;
+            bursts.addTo(*s.runningScene());
+            std::tie(row.burstShare, row.burstMost) =
+                keptShares(renderer, title(row) ? 60 : 120, picture, [&] {
+                    bursts.keepGoing();
+                    frame();
+                });
+        }
+        renderer.keepFrames(vk::GlRenderer::FrameKeeping::None);
     }
     std::printf("%-24s %9s %9s %7s %7s %9s %8s %8s %6s %6s %6s %6s %8s %8s\n", "screen",
                 "change ms", "shown ms", "held", "inst ms", "update us", "draw us", "max us",
@@ -261,6 +315,26 @@ int main(int argc, char** argv) {
                     r.screen.c_str(), r.changeMs, r.firstShownMs, r.heldFrames, r.instantMs,
                     r.updateUs, r.drawUs, r.maxUs, r.calls, r.pages, r.clips, r.quads,
                     r.allocations, r.pixelsHeldMb);
+    std::printf("\nthe kept picture: share drawn per frame, by the screen's own animations and "
+                "with the bursts\n%-24s %9s %9s %9s %9s\n",
+                "screen", "median", "most", "bursts", "most");
+    for (const Row& r : rows)
+        std::printf("%-24s %8.1f%% %8.1f%% %8.1f%% %8.1f%%\n", r.screen.c_str(), r.keptShare * 100,
+                    r.keptMost * 100, r.burstShare * 100, r.burstMost * 100);
+    // The goal: no screen change, faded or at once, holds the main thread over a 60 Hz frame.
+    const Row* faded = nullptr;
+    const Row* atOnce = nullptr;
+    for (const Row& r : rows) {
+        if (!faded || r.changeMs > faded->changeMs) faded = &r;
+        if (!atOnce || r.instantMs > atOnce->instantMs) atOnce = &r;
+    }
+    if (faded && atOnce) {
+        const double longest = std::max(faded->changeMs, atOnce->instantMs);
+        std::printf("longest frame of a screen change: %.1f ms through the fade (%s), %.1f ms at "
+                    "once (%s); goal <= 16.7 ms: %s\n",
+                    faded->changeMs, faded->screen.c_str(), atOnce->instantMs,
+                    atOnce->screen.c_str(), longest <= 16.7 ? "met" : "MISSED");
+    }
     if (!json.empty()) {
         std::ofstream out(json);
         out << "[\n";
@@ -273,7 +347,9 @@ int main(int argc, char** argv) {
                 << ", \"draw_calls\": " << r.calls << ", \"pages\": " << r.pages
                 << ", \"clips\": " << r.clips << ", \"quads\": " << r.quads
                 << ", \"allocations_per_frame\": " << r.allocations
-                << ", \"pages_mb\": " << r.pixelsHeldMb << "}" << (i + 1 < rows.size() ? "," : "")
+                << ", \"pages_mb\": " << r.pixelsHeldMb << ", \"kept_share\": " << r.keptShare
+                << ", \"kept_most\": " << r.keptMost << ", \"burst_share\": " << r.burstShare
+                << ", \"burst_most\": " << r.burstMost << "}" << (i + 1 < rows.size() ? "," : "")
                 << "\n";
         }
         out << "]\n";

@@ -15,7 +15,9 @@
 //    seconds on the settled menu, against the bare page once it has drawn (and the bare page
 //    asking for animation frames that draw nothing, which is what the game's loop does); and
 //    with the hint hand sliding on the sorting board, against the bare page redrawing its
-//    texture in every animation frame;
+//    texture in every animation frame: CPU_ROUNDS rounds that alternate the two (and the bare
+//    page redrawing only a small moving box of a kept canvas, `?box`), the ratio taken within
+//    each round;
 //  - the first title frame of a first visit on a slow phone, as Chromium's DevTools protocol
 //    plays one: 1.6 Mbit/s down, 150 ms latency, the CPU slowed 4 times, against the bare page
 //    on the same line (its frame and its first contentful paint: when the child first sees the
@@ -42,6 +44,7 @@ const RUNS = Number(process.argv.slice(2).find((a) => /^\d+$/.test(a)) || 11);
 const START_ONLY = process.argv.includes('--start');
 const STILL_S = 10;
 const SLOW_RUNS = 5;
+const CPU_ROUNDS = 3;
 // The title's own time: the menu comes no sooner than this after the title's first frame.
 const TITLE_S = 4.0;
 const SLOW_PHONE = {
@@ -103,6 +106,61 @@ async function cpuShare(page) {
   const from = browserCpuSeconds();
   await page.waitForTimeout(STILL_S * 1000);
   return (browserCpuSeconds() - from) / STILL_S;
+}
+
+// The date and the machine's load, printed with the figures.
+const stamp = () => `${new Date().toISOString().replace('T', ' ').slice(0, 19)} UTC, load ` +
+  os.loadavg().slice(0, 2).map((l) => l.toFixed(1)).join(' / ');
+
+// Opens the sorting board on a first visit: its hint hand slides until the child drags a part.
+async function openSorting(page) {
+  const box = await page.locator('#canvas').boundingBox();
+  await page.mouse.click(box.x + (373 / 768) * box.width, box.y + (1 - 265 / 1024) * box.height);
+  await waitScreen(page, 'PlayArea_6');
+  await page.waitForTimeout(2000);
+}
+
+// The hint hand against the bare page redrawing every frame, and redrawing a small box, in
+// rounds whose order turns: the machine's other work falls on all three alike.
+async function hintRounds(browser, siteUrl, bareUrl) {
+  const measures = {
+    hintHand: async () => {
+      const context = await browser.newContext(PHONE);
+      const page = await context.newPage();
+      await openGame(page, siteUrl);
+      await waitScreen(page, 'LevelScreen');
+      await page.waitForTimeout(3000);
+      await openSorting(page);
+      const share = await cpuShare(page);
+      await context.close();
+      return share;
+    },
+    bareRedraw: async () => bareShare(browser, `${bareUrl}?redraw`),
+    bareBox: async () => bareShare(browser, `${bareUrl}?box`),
+  };
+  const names = Object.keys(measures);
+  const rounds = [];
+  for (let r = 0; r < CPU_ROUNDS; ++r) {
+    const row = {};
+    for (const name of [...names.slice(r % names.length), ...names.slice(0, r % names.length)]) {
+      row[name] = await measures[name]();
+    }
+    rounds.push(row);
+    console.log(`  CPU round ${r + 1} of ${CPU_ROUNDS}: hint hand ${(row.hintHand * 100).toFixed(1)} %,` +
+                ` bare page redrawing ${(row.bareRedraw * 100).toFixed(1)} %, redrawing a box` +
+                ` ${(row.bareBox * 100).toFixed(1)} % (${stamp()})`);
+  }
+  return rounds;
+}
+
+async function bareShare(browser, url) {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForTimeout(2000);
+  const share = await cpuShare(page);
+  await context.close();
+  return share;
 }
 
 // Each file of a first visit: how often it was asked for and the bytes of its bodies.
@@ -274,11 +332,7 @@ async function main() {
         result.menu = { ...s.frameMs, drawCalls: s.lastDrawnCalls, quads: s.quads,
                         frames: s.frames, drawnFrames: s.drawnFrames };
         result.cpu = { menu: await cpuShare(page) };
-        // Sorting, on a first visit: its hint hand slides until the child drags a part.
-        const box = await page.locator('#canvas').boundingBox();
-        await page.mouse.click(box.x + (373 / 768) * box.width, box.y + (1 - 265 / 1024) * box.height);
-        await waitScreen(page, 'PlayArea_6');
-        await page.waitForTimeout(2000);
+        await openSorting(page);
         result.cpu.hintHand = await cpuShare(page);
       }
       await context.close();
@@ -301,6 +355,7 @@ async function main() {
       }
       await plain.close();
     }
+    if (!START_ONLY) result.cpu.rounds = await hintRounds(browser, site.url, yardstick.url);
     const slowFrom = moment();
     for (let run = 0; run < SLOW_RUNS; ++run) result.slow.push(await slowPhone(browser, site.url, yardstick.url));
     result.slowWhen = [slowFrom, moment()];
@@ -367,9 +422,17 @@ async function main() {
   console.log(`  Chromium's CPU on the still menu: ${pct(c.menu)} of a core against the bare page's` +
               ` ${pct(c.bare)} (${times}; goal 2 x), over ${STILL_S} s;` +
               ` the bare page asking for animation frames without drawing: ${pct(c.bareFrames)}`);
-  console.log(`  Chromium's CPU with the hint hand on the sorting board: ${pct(c.hintHand)} of a core` +
-              ` against the bare page redrawing its texture every frame: ${pct(c.bareRedraw)}` +
-              ` (${(c.hintHand / c.bareRedraw).toFixed(2)} x; goal 0.5 x)`);
+  const ratios = c.rounds.map((r) => r.hintHand / r.bareRedraw);
+  const boxRatios = c.rounds.map((r) => r.bareBox / r.bareRedraw);
+  c.hintHandRatio = median(ratios);
+  c.bareBoxRatio = median(boxRatios);
+  console.log(`  Chromium's CPU with the hint hand on the sorting board: ${pct(median(c.rounds.map((r) => r.hintHand)))}` +
+              ` of a core against the bare page redrawing its texture every frame:` +
+              ` ${pct(median(c.rounds.map((r) => r.bareRedraw)))}: ${c.hintHandRatio.toFixed(2)} x` +
+              ` (median of ${CPU_ROUNDS} alternating rounds, ${Math.min(...ratios).toFixed(2)}-` +
+              `${Math.max(...ratios).toFixed(2)}; goal 0.5 x: ${c.hintHandRatio <= 0.5 ? 'met' : 'MISSED'});` +
+              ` the bare page redrawing a box of a fiftieth of it every frame: ${c.bareBoxRatio.toFixed(2)} x` +
+              ` (${stamp()})`);
   result.summary.slowPhone = startReport(result.slow, result.slowWhen);
   await fs.mkdir(path.join(ROOT, 'build'), { recursive: true });
   await fs.writeFile(path.join(ROOT, 'build/bench-web.json'), JSON.stringify(result, null, 1));

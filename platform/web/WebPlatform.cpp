@@ -126,12 +126,15 @@ bool WebPlatform::pollEvents(std::vector<HostEvent>& events) {
     return !m_stopped;
 }
 
-bool WebPlatform::openContext(const ContextAttributes& attributes) {
+bool WebPlatform::openContext(const ContextAttributes& /*attributes*/) {
     EmscriptenWebGLContextAttributes a;
     emscripten_webgl_init_context_attributes(&a);
     a.alpha = EM_FALSE; // the game covers the whole canvas: nothing of the page shows through
-    a.depth = attributes.depth > 0;
-    a.stencil = attributes.stencil > 0;
+    // The renderer draws in painter's order and clips with the scissor test: the depth and
+    // stencil buffers the game's defaults ask for would never be used, and a preserved canvas
+    // would carry them from frame to frame.
+    a.depth = EM_FALSE;
+    a.stencil = EM_FALSE;
     a.antialias = EM_FALSE;
     a.premultipliedAlpha = EM_TRUE;
     // The canvas keeps its picture between frames: a frame draws again only what changed.

@@ -545,6 +545,31 @@ void GlRenderer::drawVertices(int firstQuad, int quads) {
     m_stats.quads += quads;
 }
 
+namespace {
+
+// Whether a quad of the batch may cover a pixel of `cut` (canvas points times sx and sy),
+// with a pixel's margin for the filtering at a quad's edge, as the changed boxes have.
+bool reaches(const BatchedFrame& frame, const DrawBatch& b, const PixelBox& cut, float sx,
+             float sy) {
+    const std::size_t from = std::size_t(b.firstQuad) * 4;
+    const std::size_t to = std::min(frame.vertices.size(), from + std::size_t(b.quadCount) * 4);
+    if (from >= to) return false;
+    float x0 = frame.vertices[from].x, x1 = x0, y0 = frame.vertices[from].y, y1 = y0;
+    for (std::size_t i = from; i < to; ++i) {
+        const BatchVertex& v = frame.vertices[i];
+        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    }
+    // A corner that is no number fails every comparison: such a batch is drawn.
+    if (!(std::isfinite(x0 * sx) && std::isfinite(x1 * sx) && std::isfinite(y0 * sy) &&
+          std::isfinite(y1 * sy)))
+        return true;
+    return std::floor(x0 * sx) - 1 < float(cut.x1) && std::ceil(x1 * sx) + 1 > float(cut.x0) &&
+           std::floor(y0 * sy) - 1 < float(cut.y1) && std::ceil(y1 * sy) + 1 > float(cut.y0);
+}
+
+} // namespace
+
 void GlRenderer::drawBatches(const BatchedFrame& frame, const std::vector<Rect>& clips, Size canvas,
                              int width, int height) {
     if (frame.batches.empty()) return;
@@ -554,12 +579,13 @@ void GlRenderer::drawBatches(const BatchedFrame& frame, const std::vector<Rect>&
     const float sx = float(width) / canvas.width, sy = float(height) / canvas.height;
     int clip = -1;
     bool first = true;
+    PixelBox cut; // what the scissor lets through
     // Premultiplied colours; additive quads come with alpha 0 and so add their colour.
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const DrawBatch& b : frame.batches) {
         if (first || b.clip != clip) {
             clip = b.clip;
-            PixelBox cut{0, 0, width, height};
+            cut = {0, 0, width, height};
             const bool clipped = clip >= 0 && std::size_t(clip) < clips.size();
             if (clipped) {
                 const Rect& r = clips[std::size_t(clip)];
@@ -581,6 +607,8 @@ void GlRenderer::drawBatches(const BatchedFrame& frame, const std::vector<Rect>&
             }
         }
         first = false;
+        // A batch that cannot touch the pixels the scissor lets through changes none of them.
+        if (cut.empty() || (m_area && !reaches(frame, b, cut, sx, sy))) continue;
         const GLuint texture = pageTexture(b.page);
         if (texture != m_boundTexture) {
             glBindTexture(GL_TEXTURE_2D, texture);

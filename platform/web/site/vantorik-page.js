@@ -606,7 +606,7 @@
 
   // WebGL takes a while to make its context: it is made now, while the files arrive, with
   // the attributes WebPlatform::openContext asks for, which then finds it made.
-  canvas.getContext('webgl', { alpha: false, depth: true, stencil: true, antialias: false,
+  canvas.getContext('webgl', { alpha: false, depth: false, stencil: false, antialias: false,
                                premultipliedAlpha: true, preserveDrawingBuffer: true });
 
   // Marks for the benchmark: when each of the three was in.
