@@ -84,7 +84,14 @@ export async function serve(root, { port = 0, cacheHeaders = true, gzipEncoded =
     stats.bytes += last - start + 1;
     createReadStream(file, { start, end: last }).pipe(response);
   });
-  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
+  // A port already taken rejects, so a caller sharing out a range of ports can try the next.
+  await new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', () => {
+      server.off('error', reject);
+      resolve();
+    });
+  });
   const sockets = new Set();
   server.on('connection', (socket) => {
     sockets.add(socket);

@@ -41,8 +41,22 @@ export function launchProfile(dir, options = {}) {
 
 // A copy of the staged site in a folder of its own (a test may change it), served on
 // 127.0.0.1 on a free port (on a machine whose ports are shared out, VANTORIK_TEST_PORT is the
-// first of those the servers of a test file take, one after another); `options` as serve's.
+// first of a hundred the servers take: the test files run side by side, each in its own process,
+// so a server takes the next of them that is free); `options` as serve's.
+const SHARED_PORTS = 100;
 let serversMade = 0;
+
+async function serveOnSharedPort(dir, options, first) {
+  for (let tries = 0; tries < SHARED_PORTS; tries++) {
+    const port = first + ((process.pid + serversMade++) % SHARED_PORTS);
+    try {
+      return await serve(dir, { ...options, port });
+    } catch (error) {
+      if (error.code !== 'EADDRINUSE') throw error;
+    }
+  }
+  throw new Error(`no free port in ${first}..${first + SHARED_PORTS - 1} (VANTORIK_TEST_PORT)`);
+}
 export async function siteServer(options = {}) {
   if (!existsSync(path.join(SITE, 'index.html'))) {
     throw new Error(`no site in ${SITE}: \`make web\` builds it`);
@@ -50,7 +64,7 @@ export async function siteServer(options = {}) {
   const dir = await fs.mkdtemp(path.join(os.tmpdir(), 'vantorik-site-'));
   await fs.cp(SITE, dir, { recursive: true });
   const first = Number(process.env.VANTORIK_TEST_PORT || 0);
-  const server = await serve(dir, { ...options, port: first ? first + serversMade++ : 0 });
+  const server = first ? await serveOnSharedPort(dir, options, first) : await serve(dir, options);
   return {
     dir,
     url: server.url,
