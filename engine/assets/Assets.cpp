@@ -22,8 +22,10 @@ struct Cache {
     std::set<std::string> reported;
     std::map<std::string, bool> existing;
     std::uint64_t generation = 1;
-    bool stillArriving = false;
-    bool nextScreenArriving = false;
+    int packs = 0;   // how many packs the platform fetches, none for files at hand
+    int packsIn = 0; // how many of them are in
+    std::map<std::string, int, std::less<>> screenPacks;
+    bool askedEarly = false; // a file was asked for before its pack came
     Assets::WaitingSign waitingSign;
 };
 Cache& cache() {
@@ -105,7 +107,9 @@ bool Assets::exists(const std::string& name) {
     // Asked for every sound played: the package does not change while the game runs.
     auto& known = cache().existing;
     if (auto it = known.find(name); it != known.end()) return it->second;
-    return known[name] = readHead(name, 0).has_value();
+    const bool there = readHead(name, 0).has_value();
+    if (!there && stillArriving()) return false; // asked again once the packs are in
+    return known[name] = there;
 }
 
 std::optional<std::vector<std::uint8_t>> Assets::readFile(const std::string& name) {
@@ -126,6 +130,14 @@ std::optional<std::uintmax_t> Assets::fileSize(const std::string& name) {
 }
 
 void Assets::reportMissing(const std::string& what, const std::string& name) {
+    if (stillArriving()) {
+        // Its pack may still be on its way: it is read again when the next one comes.
+        cache().askedEarly = true;
+        if (cache().reported.insert("early\n" + name).second)
+            Log::warn(kTag,
+                      name + " was asked for before its pack arrived: it shows once it is in");
+        return;
+    }
     if (cache().reported.insert(what + "\n" + name).second)
         Log::warn(kTag, what + ": " + name + " (shown empty; check the assets folder)");
 }
@@ -141,6 +153,7 @@ std::optional<Size> Assets::pictureSize(const std::string& name) {
         size = pngSize(head->data(), head->size());
         if (!size) reportMissing("damaged picture", name);
     }
+    if (!size && stillArriving()) return size; // asked again once its pack is in
     pictures[name] = size;
     return size;
 }
@@ -159,6 +172,7 @@ const FontFace* Assets::font(const std::string& name) {
         if (!face) reportMissing("damaged font (" + why + ")", name);
     } else {
         reportMissing("missing font", name);
+        if (stillArriving()) return nullptr; // asked again once its pack is in
     }
     return (fonts[name] = std::move(face)).get();
 }
@@ -175,20 +189,29 @@ std::uint64_t Assets::generation() {
     return cache().generation;
 }
 
-void Assets::setStillArriving(bool arriving) {
-    cache().stillArriving = arriving;
+void Assets::setPacks(int count, int in, std::map<std::string, int, std::less<>> screenPacks) {
+    cache().packs = count;
+    cache().screenPacks = std::move(screenPacks);
+    packsArrived(in);
+}
+
+void Assets::packsArrived(int in) {
+    cache().packsIn = in;
+    if (!cache().askedEarly) return;
+    // What was asked for early is asked for again: every cache starts afresh, and whatever
+    // keeps pictures or fonts of its own does so too (it watches generation()).
+    cache().askedEarly = false;
+    clearCaches();
 }
 
 bool Assets::stillArriving() {
-    return cache().stillArriving || cache().nextScreenArriving;
+    return cache().packsIn < cache().packs;
 }
 
-void Assets::setNextScreenArriving(bool arriving) {
-    cache().nextScreenArriving = arriving;
-}
-
-bool Assets::nextScreenArriving() {
-    return cache().nextScreenArriving;
+bool Assets::screenArriving(std::string_view screen) {
+    if (!stillArriving()) return false;
+    const auto it = cache().screenPacks.find(screen);
+    return it == cache().screenPacks.end() || it->second >= cache().packsIn;
 }
 
 void Assets::setWaitingSign(WaitingSign sign) {

@@ -10,6 +10,8 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,32 @@ namespace {
 // The one game of the page: it lives as long as the page.
 vk::WebPlatform* g_platform = nullptr;
 std::string g_state;
+
+// The page's own numbers: 0 for none or anything else.
+int number(const std::optional<std::string>& text) {
+    if (!text || text->empty() || text->size() > 4) return 0;
+    int n = 0;
+    for (char c : *text) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+// "Class:P,Class:P": the last pack each screen needs, as stage.py writes it into the page.
+std::map<std::string, int, std::less<>> screenPacks(const std::string& text) {
+    std::map<std::string, int, std::less<>> packs;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(',', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string item = text.substr(at, end - at);
+        if (const std::size_t colon = item.find(':'); colon != std::string::npos)
+            packs[item.substr(0, colon)] = number(item.substr(colon + 1));
+        at = end + 1;
+    }
+    return packs;
+}
 } // namespace
 
 extern "C" {
@@ -24,17 +52,17 @@ extern "C" {
 // Starts the game on the page's canvas; 1 when it runs. The settings text is `settingsLength`
 // bytes at `settingsText`, on the module's heap (the page frees it after the call). `options`
 // is one object, written as an address query: the page's own facts (keep=0: no IndexedDB, the
-// settings live in memory; arriving=1: some packaged files are still on their way, and
-// vk_web_files_arrived says when they are in; arriving=2: the menu's among them, and
-// vk_web_menu_arrived says when those are in), its seed, and the launch options its address
-// asked for (?scan=SECONDS, ?switches=2), read with the host's table of options.
+// settings live in memory; packs=N: the packaged files come in N packs, of which in=K are in,
+// and vk_web_packs_arrived says when more are; waits=Class:P,...: the last pack each screen
+// needs), its seed, and the launch options its address asked for (?scan=SECONDS,
+// ?switches=2), read with the host's table of options.
 EMSCRIPTEN_KEEPALIVE int vk_web_start(const char* settingsText, int settingsLength,
                                       const char* options) {
     if (g_platform) return 0;
     const std::string query = options ? options : "";
-    const std::string arriving = vk::addressValue(query, "arriving").value_or("");
-    vk::Assets::setStillArriving(arriving == "1" || arriving == "2");
-    vk::Assets::setNextScreenArriving(arriving == "2");
+    vk::Assets::setPacks(number(vk::addressValue(query, "packs")),
+                         number(vk::addressValue(query, "in")),
+                         screenPacks(vk::addressValue(query, "waits").value_or("")));
     vk::Assets::setWaitingSign([](std::optional<vk::Vec2> at) {
         vk_web_waiting(at ? at->x : 0.0, at ? at->y : 0.0, at ? 1 : 0);
     });
@@ -55,13 +83,9 @@ EMSCRIPTEN_KEEPALIVE int vk_web_start(const char* settingsText, int settingsLeng
     return started ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void vk_web_files_arrived() {
-    vk::Assets::setNextScreenArriving(false);
-    vk::Assets::setStillArriving(false);
-}
-
-EMSCRIPTEN_KEEPALIVE void vk_web_menu_arrived() {
-    vk::Assets::setNextScreenArriving(false);
+// Packs 0 to in - 1 are in.
+EMSCRIPTEN_KEEPALIVE void vk_web_packs_arrived(int in) {
+    vk::Assets::packsArrived(in);
 }
 
 EMSCRIPTEN_KEEPALIVE void vk_web_back() {

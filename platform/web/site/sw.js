@@ -9,13 +9,15 @@
 const VERSION = '@VERSION@';
 const FILES = ['@FILES@'];
 const CACHE = 'vantorik-' + VERSION;
-// Of the two packs, the one this browser reads: the smaller one if it can unpack it.
-const UNUSED_PACK = typeof DecompressionStream === 'function' ? 'vantorik-plain.pack' : 'vantorik.pack';
+// Of a pack and its plain twin, the one this browser reads: the smaller one if it can unpack it.
+const UNPACKS = typeof DecompressionStream === 'function';
+const unused = (f) => (UNPACKS ? f.endsWith('-plain.pack')
+                               : FILES.includes(f.replace(/\.pack$/, '-plain.pack')));
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    const wanted = FILES.filter((f) => f !== UNUSED_PACK);
+    const wanted = FILES.filter((f) => !unused(f));
     const there = await Promise.all(wanted.map((f) => cache.match(f)));
     await cache.addAll(wanted.filter((f, i) => !there[i])
       .map((f) => new Request(f, { cache: 'no-cache' })));

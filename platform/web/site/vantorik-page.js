@@ -2,9 +2,9 @@
 
 // The page around the game: it lays out the canvas, makes the WebGL context, fetches the
 // title's pack (its pictures) and reads the stored settings while the module compiles, then
-// starts the game (platform/web/main.cpp). The pack of every other picture, font and particle
-// file follows behind the title, then the sounds; the title hands over to the menu once that
-// pack is in. The game calls back through library_vantorik.js into `page` below: packaged
+// starts the game (platform/web/main.cpp). The menu's pack follows behind the title, then one
+// pack per activity in the menu's order, then the sounds; each screen opens once the packs it
+// needs are in (the title hands over to the menu once the menu's is). The game calls back through library_vantorik.js into `page` below: packaged
 // files, logs, the settings to store, the page shown once the child has chosen to leave.
 //
 // Also here: sound is unlocked on every tap (vantorik-audio.js), the browser's back gesture
@@ -47,12 +47,16 @@
   // --- the packs of pictures, fonts and particle files ----------------------------------
 
   const unpack = typeof DecompressionStream === 'function';
-  // The title's pack holds nothing compressed. In the other one the fonts and particle files
-  // come gzip-compressed; a browser that cannot unpack them gets the plain one.
+  // The title's and the menu's packs hold nothing compressed. In the later ones the fonts and
+  // particle files come gzip-compressed; a browser that cannot unpack them gets plain twins.
   const TITLE_PACK = 'vantorik-title.pack';
   // The menu's pictures, asked for as soon as the title's are in: the title waits only for them.
   const MENU_PACK = 'vantorik-menu.pack';
-  const REST_PACK = unpack ? 'vantorik.pack' : 'vantorik-plain.pack';
+  // The packs after the menu's, in the order they are fetched (stage.py writes them in from
+  // the game's sources), each as [compressed, plain].
+  const LATER_PACKS = '@PACKS@'.map(([packed, plain]) => (unpack ? packed : plain));
+  // The last pack each screen needs (0 the title's, 1 the menu's, 2 the first later one).
+  const SCREEN_PACKS = '@WAITS@';
 
   async function loadPack(name) {
     const response = await fetch(build(name));
@@ -184,6 +188,7 @@
   let pack = null; // { files: name -> bytes, sounds: [name] }: the title's, then everything
   let menuArrived = false;
   let restArrived = false;
+  let packsIn = 1; // the title's counts
   let ended = false;
   let backEntry = false;
   let firstFrameAt = null;
@@ -191,10 +196,9 @@
   const page = {
     canvas,
     audio: null,
+    // A file whose pack is still to come is missing for now: the game says so and asks again.
     asset(name) {
-      const file = pack.files.get(name);
-      if (!file && !restArrived) console.error(`${name} was asked for before it arrived`);
-      return file;
+      return pack.files.get(name);
     },
     log(level, tag, message) {
       (levels[level] || console.log).call(console, `${tag}: ${message}`);
@@ -280,18 +284,21 @@
     // spinner says the menu is still coming.
     const waiting = setTimeout(() => { $('waiting').hidden = menuArrived; }, 4200);
     await moduleIn.catch(() => {});
-    const menu = await loadPackAgain(MENU_PACK);
-    for (const [name, file] of menu.files) title.files.set(name, file);
-    menuArrived = true;
-    clearTimeout(waiting);
-    $('waiting').hidden = true;
-    if (module) module._vk_web_menu_arrived();
-    const rest = await loadPackAgain(REST_PACK);
-    for (const [name, file] of rest.files) title.files.set(name, file);
+    for (const name of [MENU_PACK, ...LATER_PACKS]) {
+      const later = await loadPackAgain(name);
+      for (const [file, bytes] of later.files) title.files.set(file, bytes);
+      packsIn += 1;
+      performance.mark(`vantorik-pack-${packsIn - 1}`);
+      if (name === MENU_PACK) {
+        menuArrived = true;
+        clearTimeout(waiting);
+        $('waiting').hidden = true;
+      }
+      if (module) module._vk_web_packs_arrived(packsIn);
+    }
     restArrived = true;
     await started.catch(() => {});
     if (!module || ended) return;
-    module._vk_web_files_arrived();
     useGameFont();
     await page.audio.fetchAll(['tap button.mp3', 'tap button (20).mp3']);
     await keepForOffline();
@@ -311,7 +318,7 @@
     }
     const files = [['./', location.href], ['icons/icon-192.png', 'icons/icon-192.png'],
                    ...['vantorik-audio.js', 'vantorik.js', 'vantorik.wasm', TITLE_PACK, MENU_PACK,
-                       REST_PACK]
+                       ...LATER_PACKS]
                      .map((name) => [name, build(name)]),
                    ...sounds.map((name) => [soundUrl(name), soundUrl(name)])];
     try {
@@ -479,11 +486,13 @@
     try {
       // One object for the game: the page's own facts, its seed, and the address's launch
       // options (?scan=SECONDS, ?switches=2 and the rest), which the game reads itself.
-      // arriving: 2 while the menu's pack is still to come, 1 the rest only, 0 nothing.
+      // packs: how many there are, in: how many are in, waits: the last each screen needs.
       const options = new URLSearchParams(params);
       options.set('seed', String(seed));
       options.set('keep', stored.keep ? '1' : '0');
-      options.set('arriving', restArrived ? '0' : (menuArrived ? '1' : '2'));
+      options.set('packs', String(2 + LATER_PACKS.length));
+      options.set('in', String(packsIn));
+      options.set('waits', SCREEN_PACKS);
       ok = module.ccall('vk_web_start', 'number', ['number', 'number', 'string'],
                         [text, size, options.toString()]);
     } finally {
@@ -504,6 +513,8 @@
     firstFrameAt: () => firstFrameAt,
     filesArrived: () => restArrived,
     menuArrived: () => menuArrived,
+    packsIn: () => packsIn,
+    packs: () => [TITLE_PACK, MENU_PACK, ...LATER_PACKS],
     ended: () => ended,
   };
 })();
