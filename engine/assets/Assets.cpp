@@ -26,6 +26,7 @@ struct Cache {
     int packsIn = 0; // how many of them are in
     std::map<std::string, int, std::less<>> screenPacks;
     bool askedEarly = false; // a file was asked for before its pack came
+    std::uint64_t arrivals = 0;
     Assets::WaitingSign waitingSign;
 };
 Cache& cache() {
@@ -201,7 +202,12 @@ void Assets::packsArrived(int in) {
     // What was asked for early is asked for again: every cache starts afresh, and whatever
     // keeps pictures or fonts of its own does so too (it watches generation()).
     cache().askedEarly = false;
+    ++cache().arrivals;
     clearCaches();
+}
+
+std::uint64_t Assets::arrivals() {
+    return cache().arrivals;
 }
 
 bool Assets::stillArriving() {

@@ -61,6 +61,9 @@ public:
     static void setPacks(int count, int in, std::map<std::string, int, std::less<>> screenPacks);
     // Packs 0 to in - 1 are in. A file asked for before its pack came is asked for again.
     static void packsArrived(int in);
+    // Counts the arrivals after which files asked for early are read again: a node sized by a
+    // picture it did not find looks again when this changes (Node::picturesArrived).
+    static std::uint64_t arrivals();
     // Whether some pack is still to come.
     static bool stillArriving();
     // Whether a pack the screen needs is still to come.

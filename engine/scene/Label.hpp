@@ -47,6 +47,8 @@ public:
 
     const char* typeName() const override { return "label"; }
     void emit(DrawList& list, const Affine& world, float opacity) const override;
+    // A font asked for before its pack came: measured again.
+    void picturesArrived() override { relayout(); }
 
 private:
     void relayout();
