@@ -5,7 +5,8 @@ The browser opens a screen once the last pack it needs is in (stage.py reads whi
 pack holds from the game's sources). Here every screen of the table is opened through the
 driver with only the packs it waits for at hand, and each activity is played from the menu
 the same way: the keys player's whole games (to their popups, and the body games with both
-characters), every category of the flash cards card by card, and the alphabet at every level.
+characters), every category of the flash cards card by card, and the alphabet at every level
+(and through its reset to the grown-ups' gate).
 A file asked for outside them is logged as missing by the game, and named here with the pack
 that holds it.
 
@@ -73,6 +74,15 @@ def every_category(k):
         back_to_menu(k, "LS_Backbtn.png")
         category += 1
     k.check(category > 2, "no category found on the categories screen")
+
+
+def through_the_reset(k):
+    """The alphabet's reset by keys: its question, then the grown-ups' gate."""
+    k.press(texture("PA8_Reset_Button.png"), "the reset button")
+    k.wait(0.5)
+    k.press(lambda n: n.get("name") == "reset_yes", "Yes")
+    d = k.wait(1.5)
+    k.check(d["screen"] == "GrownUpsGate", "the reset did not lead to the gate", d)
 
 
 def walk(tree):
@@ -152,6 +162,8 @@ def main():
                         with LiveDriver(game_driver, seed=7, extra=["--settings", settings]) as live:
                             k = Keys(live, mistakes=False)
                             open_activity(k, 3, "PlayArea8_ABCD")
+                            if level == 1:
+                                through_the_reset(k)
             except AssertionError as error:
                 problems.append(f"{game}: the walk stopped: {error}")
             finally:
