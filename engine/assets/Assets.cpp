@@ -22,9 +22,9 @@ struct Cache {
     std::set<std::string> reported;
     std::map<std::string, bool> existing;
     std::uint64_t generation = 1;
-    int packs = 0;   // how many packs the platform fetches, none for files at hand
-    int packsIn = 0; // how many of them are in
-    std::map<std::string, int, std::less<>> screenPacks;
+    int packs = 0;           // how many packs the platform fetches, none for files at hand
+    int packsIn = 0;         // how many of them are in
+    std::string screenPacks; // "Class:P,Class:P"
     bool askedEarly = false; // a file was asked for before its pack came
     std::uint64_t arrivals = 0;
     Assets::WaitingSign waitingSign;
@@ -190,7 +190,7 @@ std::uint64_t Assets::generation() {
     return cache().generation;
 }
 
-void Assets::setPacks(int count, int in, std::map<std::string, int, std::less<>> screenPacks) {
+void Assets::setPacks(int count, int in, std::string screenPacks) {
     cache().packs = count;
     cache().screenPacks = std::move(screenPacks);
     packsArrived(in);
@@ -216,8 +216,23 @@ bool Assets::stillArriving() {
 
 bool Assets::screenArriving(std::string_view screen) {
     if (!stillArriving()) return false;
-    const auto it = cache().screenPacks.find(screen);
-    return it == cache().screenPacks.end() || it->second >= cache().packsIn;
+    const std::string& packs = cache().screenPacks;
+    for (std::size_t at = 0; at < packs.size();) {
+        std::size_t end = packs.find(',', at);
+        if (end == std::string::npos) end = packs.size();
+        const std::string_view item = std::string_view(packs).substr(at, end - at);
+        at = end + 1;
+        if (item.size() <= screen.size() || item.substr(0, screen.size()) != screen ||
+            item[screen.size()] != ':')
+            continue;
+        int pack = 0;
+        for (char c : item.substr(screen.size() + 1)) {
+            if (c < '0' || c > '9' || pack > 1000) return true; // unreadable: wait for them all
+            pack = pack * 10 + (c - '0');
+        }
+        return pack >= cache().packsIn;
+    }
+    return true;
 }
 
 void Assets::setWaitingSign(WaitingSign sign) {

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,10 +54,10 @@ public:
 
     // Packs: a browser fetches the packaged files in packs, one after another, the first (the
     // title's) before the game starts. The platform says how many there are, how many are
-    // in, and for each screen (by its class name) the number of the last pack it needs; a
-    // screen about to open another waits while that one is still to come. A screen it names
-    // no pack for waits for them all. Without packs nothing is ever arriving.
-    static void setPacks(int count, int in, std::map<std::string, int, std::less<>> screenPacks);
+    // in, and for each screen (by its class name) the number of the last pack it needs, as
+    // "Class:P,Class:P"; a screen about to open another waits while that one is still to come.
+    // A screen it names no pack for waits for them all. Without packs nothing is ever arriving.
+    static void setPacks(int count, int in, std::string screenPacks);
     // Packs 0 to in - 1 are in. A file asked for before its pack came is asked for again.
     static void packsArrived(int in);
     // Counts the arrivals after which files asked for early are read again: a node sized by a

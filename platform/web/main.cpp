@@ -10,8 +10,6 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,31 +18,6 @@ namespace {
 vk::WebPlatform* g_platform = nullptr;
 std::string g_state;
 
-// The page's own numbers: 0 for none or anything else.
-int number(const std::optional<std::string>& text) {
-    if (!text || text->empty() || text->size() > 4) return 0;
-    int n = 0;
-    for (char c : *text) {
-        if (c < '0' || c > '9') return 0;
-        n = n * 10 + (c - '0');
-    }
-    return n;
-}
-
-// "Class:P,Class:P": the last pack each screen needs, as stage.py writes it into the page.
-std::map<std::string, int, std::less<>> screenPacks(const std::string& text) {
-    std::map<std::string, int, std::less<>> packs;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find(',', at);
-        if (end == std::string::npos) end = text.size();
-        const std::string item = text.substr(at, end - at);
-        if (const std::size_t colon = item.find(':'); colon != std::string::npos)
-            packs[item.substr(0, colon)] = number(item.substr(colon + 1));
-        at = end + 1;
-    }
-    return packs;
-}
 } // namespace
 
 extern "C" {
@@ -60,9 +33,17 @@ EMSCRIPTEN_KEEPALIVE int vk_web_start(const char* settingsText, int settingsLeng
                                       const char* options) {
     if (g_platform) return 0;
     const std::string query = options ? options : "";
-    vk::Assets::setPacks(number(vk::addressValue(query, "packs")),
-                         number(vk::addressValue(query, "in")),
-                         screenPacks(vk::addressValue(query, "waits").value_or("")));
+    const auto number = [&query](const char* name) {
+        const std::string text = vk::addressValue(query, name).value_or("");
+        int n = 0;
+        for (char c : text) {
+            if (c < '0' || c > '9' || n > 1000) return 0;
+            n = n * 10 + (c - '0');
+        }
+        return n;
+    };
+    vk::Assets::setPacks(number("packs"), number("in"),
+                         vk::addressValue(query, "waits").value_or(""));
     vk::Assets::setWaitingSign([](std::optional<vk::Vec2> at) {
         vk_web_waiting(at ? at->x : 0.0, at ? at->y : 0.0, at ? 1 : 0);
     });

@@ -91,8 +91,8 @@ TEST_F(ReaderFixture, EveryPackagedFileComesThroughTheReader) {
 // its size. Missing once every pack is in, it is missing as anywhere.
 TEST_F(ReaderFixture, APictureAskedForBeforeItsPackShowsOnceItIsIn) {
     struct Packs {
-        Packs() { Assets::setPacks(3, 1, {}); }
-        ~Packs() { Assets::setPacks(0, 0, {}); }
+        Packs() { Assets::setPacks(3, 1, ""); }
+        ~Packs() { Assets::setPacks(0, 0, ""); }
     } packs;
     auto scene = std::make_unique<Scene>();
     Sprite* sprite = scene->addChild(Sprite::create("late.png"));

@@ -184,12 +184,11 @@ TEST(LevelScreen, AnActivityTappedBeforeItsFilesOpensOnceTheyAreIn) {
     struct Arriving {
         std::vector<std::optional<vk::Vec2>> signs;
         Arriving() {
-            vk::Assets::setPacks(
-                5, 3, {{"LevelScreen", 1}, {"PlayArea_1_LevelScreen", 2}, {"PlayArea_2", 3}});
+            vk::Assets::setPacks(5, 3, "LevelScreen:1,PlayArea_1_LevelScreen:2,PlayArea_2:3");
             vk::Assets::setWaitingSign([this](std::optional<vk::Vec2> at) { signs.push_back(at); });
         }
         ~Arriving() {
-            vk::Assets::setPacks(0, 0, {});
+            vk::Assets::setPacks(0, 0, "");
             vk::Assets::setWaitingSign({});
         }
     } arriving;

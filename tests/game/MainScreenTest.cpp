@@ -47,8 +47,8 @@ TEST(MainScreen, TapsAndTheBackKeyDoNotSkipTheWait) {
 // a second.
 TEST(MainScreen, TheMenuWaitsForItsOwnFilesOnly) {
     struct Arriving {
-        Arriving() { vk::Assets::setPacks(4, 1, {{"LevelScreen", 1}, {"PlayArea_1", 2}}); }
-        ~Arriving() { vk::Assets::setPacks(0, 0, {}); }
+        Arriving() { vk::Assets::setPacks(4, 1, "LevelScreen:1,PlayArea_1:2"); }
+        ~Arriving() { vk::Assets::setPacks(0, 0, ""); }
     } arriving;
     GameFixture game;
     game.platform.wait(4.5);
