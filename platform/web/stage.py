@@ -201,14 +201,10 @@ def plan_packs(game, assets):
         packs.append((f"vantorik-{number}", names, classes))
         placed |= names
     packs.append(("vantorik", every - placed, []))
-    missing = sorted(n for _, names, _ in packs for n in names if n not in every)
-    if not title or missing:
-        sys.exit(f"stage.py: the title names no packaged file, or the game names missing ones: "
-                 f"{missing}")
     # An activity whose files all came with earlier packs has none of its own.
-    packs = [pack for pack in packs[:2]] + [pack for pack in packs[2:] if pack[1]]
+    packs = packs[:2] + [pack for pack in packs[2:] if pack[1]]
     where = {name: i for i, (_, names, _) in enumerate(packs) for name in names}
-    waits = {}
+    waits, missing = {}, set()
     for name, _, _, through in sources.rows:
         if name == "MainScreen":
             needed = title
@@ -217,7 +213,11 @@ def plan_packs(game, assets):
         else:
             needed = sources.named(sources.reach([name] + ["Cheracter_Selection"] * through),
                                    assets)
-        waits[name] = max([where[n] for n in needed] + [0])
+        missing |= needed - every
+        waits[name] = max([where[n] for n in needed if n in where] + [0])
+    if not title or missing:
+        sys.exit(f"stage.py: the title names no packaged file, or the game names missing ones: "
+                 f"{sorted(missing)}")
     return packs, waits
 
 
