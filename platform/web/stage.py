@@ -101,6 +101,11 @@ MENU_SOURCES = ("menus/LevelScreen.cpp", "ScreenRows.cpp", "menus/WhoIsPlaying.c
 QUOTED_NAME = r'"([^"/\\]+\.(?:png|ttf|plist))"'
 
 
+def read_text(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
 def named_files(text, assets):
     """The packaged files a source's text names: by name, or as a numbered pattern
     ("PA4_%d_BodyParts_%d.png": every file of that shape)."""
@@ -115,7 +120,7 @@ def named_files(text, assets):
     # A particle file names the picture of its particles.
     for name in [n for n in names if n.endswith(".plist")]:
         names |= set(re.findall(r"<string>([^<>/]+\.png)</string>",
-                                open(os.path.join(assets, name), encoding="utf-8").read()))
+                                read_text(os.path.join(assets, name))))
     return names
 
 
@@ -131,8 +136,8 @@ class Sources:
             for name in names:
                 if name.endswith((".cpp", ".hpp")):
                     path = os.path.join(root, name)
-                    self.files[os.path.relpath(path, game).replace(os.sep, "/")] = \
-                        open(path, encoding="utf-8").read()
+                    name = os.path.relpath(path, game).replace(os.sep, "/")
+                    self.files[name] = read_text(path)
         table = self.files["app/ScreenTable.hpp"]
         self.screen_names = dict(re.findall(
             r'inline constexpr const char\* (\w+) = "(\w+)";', table))
