@@ -100,12 +100,14 @@ def missing_in(record_prefix):
 
 def open_every_screen(driver, packs, waits, scratch, where, problems):
     """Each screen `open` takes, on the packs it waits for."""
-    listed = json.loads(subprocess.run([driver, "--script", "-"], input="screens\n",
-                                       capture_output=True, text=True, check=True).stdout)["screens"]
+    answer = subprocess.run([driver, "--script", "-"], input="screens\n", capture_output=True,
+                            text=True, check=True)
+    listed = json.loads(answer.stdout)["screens"]
     for screen in listed:
         folder = os.path.join(scratch, "open", screen)
         assets_up_to(waits[screen], packs, os.path.join(folder, "assets"))
-        result = subprocess.run([driver, "--script", "-", "--assets", os.path.join(folder, "assets")],
+        assets = os.path.join(folder, "assets")
+        result = subprocess.run([driver, "--script", "-", "--assets", assets],
                                 input=f"open {screen}\nwait 2\ndump\n", capture_output=True,
                                 text=True)
         logs = [e for line in result.stdout.splitlines() for e in json.loads(line)["log"]]
@@ -159,7 +161,8 @@ def main():
                             f.write("vantorik-settings 1\nbool PG_FirstTimeLaunch true\n"
                                     "bool PG_FirstTimeLaunch2 true\n"
                                     f"int PA8_Open_Level {level}\nbool PA15Indication true\nend\n")
-                        with LiveDriver(game_driver, seed=7, extra=["--settings", settings]) as live:
+                        extra = ["--settings", settings]
+                        with LiveDriver(game_driver, seed=7, extra=extra) as live:
                             k = Keys(live, mistakes=False)
                             open_activity(k, 3, "PlayArea8_ABCD")
                             if level == 1:
