@@ -131,16 +131,16 @@ std::optional<std::uintmax_t> Assets::fileSize(const std::string& name) {
 }
 
 void Assets::reportMissing(const std::string& what, const std::string& name) {
-    if (stillArriving()) {
-        // Its pack may still be on its way: it is read again when the next one comes.
-        cache().askedEarly = true;
-        if (cache().reported.insert("early\n" + name).second)
-            Log::warn(kTag,
-                      name + " was asked for before its pack arrived: it shows once it is in");
-        return;
-    }
     if (cache().reported.insert(what + "\n" + name).second)
         Log::warn(kTag, what + ": " + name + " (shown empty; check the assets folder)");
+}
+
+void Assets::reportAbsent(const std::string& what, const std::string& name) {
+    if (!stillArriving()) return reportMissing(what, name);
+    // Its pack may still be on its way: it is read again when the next one comes.
+    cache().askedEarly = true;
+    if (cache().reported.insert("early\n" + name).second)
+        Log::warn(kTag, name + " was asked for before its pack arrived: it shows once it is in");
 }
 
 std::optional<Size> Assets::pictureSize(const std::string& name) {
@@ -149,12 +149,11 @@ std::optional<Size> Assets::pictureSize(const std::string& name) {
     if (auto it = pictures.find(name); it != pictures.end()) return it->second;
     std::optional<Size> size;
     if (const auto head = readHead(name, 24); !head) {
-        reportMissing("missing picture", name);
+        reportAbsent("missing picture", name);
     } else {
         size = pngSize(head->data(), head->size());
         if (!size) reportMissing("damaged picture", name);
     }
-    if (!size && stillArriving()) return size; // asked again once its pack is in
     pictures[name] = size;
     return size;
 }
@@ -172,8 +171,7 @@ const FontFace* Assets::font(const std::string& name) {
         face = FontFace::fromBytes(std::move(*bytes), &why);
         if (!face) reportMissing("damaged font (" + why + ")", name);
     } else {
-        reportMissing("missing font", name);
-        if (stillArriving()) return nullptr; // asked again once its pack is in
+        reportAbsent("missing font", name);
     }
     return (fonts[name] = std::move(face)).get();
 }

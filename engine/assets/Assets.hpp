@@ -19,8 +19,8 @@ class FontFace;
 // elsewhere (inside an app package, in a browser's preloaded files) puts in its own.
 // Picture sizes are read from the PNG header (no decoding), fonts are parsed once; both are
 // cached. A file that is missing or damaged is logged once, naming the file, and then reads
-// as absent; one missing while packs are still arriving is said once as early, not cached,
-// and read again when the next pack comes.
+// as absent; one missing while packs are still arriving is said once as early and read again
+// when the next pack comes.
 class Assets {
 public:
     // A font file over this is refused unread, named once in the log: the game's three are
@@ -48,6 +48,9 @@ public:
 
     // Logs "what: name" once per name and kind, for every backend that fails to load a file.
     static void reportMissing(const std::string& what, const std::string& name);
+    // A packaged file not found: while packs are still arriving it may be on its way, said
+    // once as asked for early and read again when the next pack comes; else as reportMissing.
+    static void reportAbsent(const std::string& what, const std::string& name);
     static void clearCaches();
     // Counts clearCaches(): a cache kept elsewhere starts again when this changes.
     static std::uint64_t generation();
