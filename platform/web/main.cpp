@@ -17,7 +17,6 @@ namespace {
 // The one game of the page: it lives as long as the page.
 vk::WebPlatform* g_platform = nullptr;
 std::string g_state;
-
 } // namespace
 
 extern "C" {

@@ -4,8 +4,9 @@
 // title's pack (its pictures) and reads the stored settings while the module compiles, then
 // starts the game (platform/web/main.cpp). The menu's pack follows behind the title, then one
 // pack per activity in the menu's order, then the sounds; each screen opens once the packs it
-// needs are in (the title hands over to the menu once the menu's is). The game calls back through library_vantorik.js into `page` below: packaged
-// files, logs, the settings to store, the page shown once the child has chosen to leave.
+// needs are in (the title hands over to the menu once the menu's is). The game calls back
+// through library_vantorik.js into `page` below: packaged files, logs, the settings to store,
+// the page shown once the child has chosen to leave.
 //
 // Also here: sound is unlocked on every tap (vantorik-audio.js), the browser's back gesture
 // is the game's back key (a history entry of our own), and once every file has arrived the
@@ -188,7 +189,7 @@
   let pack = null; // { files: name -> bytes, sounds: [name] }: the title's, then everything
   let menuArrived = false;
   let restArrived = false;
-  let packsIn = 1; // the title's counts
+  let packsIn = 1; // how many packs are in, the title's first
   let ended = false;
   let backEntry = false;
   let firstFrameAt = null;
@@ -277,7 +278,7 @@
 
   // Behind the title, in the order a child needs them: the menu's pictures, as soon as the
   // title's bytes are in (its pack and the module: on a slow line the menu's would hold the
-  // first picture up), then every other picture, font and particle file, then the sounds, then
+  // first picture up), then each activity's pack in the menu's order, then the sounds, then
   // the worker that keeps everything offline.
   async function fetchBehind(title, moduleIn) {
     // The title would hand over to the menu after its four seconds: past those, a small
@@ -285,8 +286,8 @@
     const waiting = setTimeout(() => { $('waiting').hidden = menuArrived; }, 4200);
     await moduleIn.catch(() => {});
     for (const name of [MENU_PACK, ...LATER_PACKS]) {
-      const later = await loadPackAgain(name);
-      for (const [file, bytes] of later.files) title.files.set(file, bytes);
+      const arrived = await loadPackAgain(name);
+      for (const [file, bytes] of arrived.files) title.files.set(file, bytes);
       packsIn += 1;
       performance.mark(`vantorik-pack-${packsIn - 1}`);
       if (name === MENU_PACK) {
