@@ -93,11 +93,12 @@ def without_comment_lines(script, name):
 
 # Screens a later pack never follows into: the title's and the menu's own packs hold them.
 EARLIER_SCREENS = ("MainScreen", "LevelScreen", "WhoIsPlaying")
-# The menu's sources: its screen, the screen table that names its buttons' pictures, the
-# screen it may hand over to first, and the exit question's look, which the back key may
-# ask for on the menu. Only their pictures: their words' font comes with the first activity.
-MENU_SOURCES = ("menus/LevelScreen.cpp", "ScreenRows.cpp", "menus/WhoIsPlaying.cpp",
-                "app/GameApplication.cpp")
+# The menu's sources: its screen, the screen it may hand over to first, and the exit
+# question's look, which the back key may ask for on the menu (with what they include, short
+# of other screens: what they open waits for its own pack), and the screen table that names
+# its buttons' pictures. Their pictures make the menu's pack; their fonts a small one after it.
+MENU_SCREENS = ("LevelScreen", "WhoIsPlaying", "GameApplication")
+MENU_SOURCES = ("ScreenRows.cpp",)
 QUOTED_NAME = r'"([^"/\\]+\.(?:png|ttf|plist))"'
 
 
@@ -160,13 +161,14 @@ class Sources:
         return [path for path in self.files
                 if os.path.splitext(os.path.basename(path))[0] == name]
 
-    def reach(self, classes):
+    def reach(self, classes, screens=True):
         """Every source file the screens of `classes` lead to, short of the title's and the
-        menu's own screens (unless asked for)."""
+        menu's own screens (unless asked for); with `screens` false, short of every other
+        screen of the table too, and not to the screens they open."""
         todo = [path for name in classes for path in self.of_class(name)]
         seen = set()
-        stop = {path for name in EARLIER_SCREENS if name not in classes
-                for path in self.of_class(name)}
+        stops = EARLIER_SCREENS if screens else [row[0] for row in self.rows]
+        stop = {path for name in stops if name not in classes for path in self.of_class(name)}
         while todo:
             path = todo.pop()
             if path in seen or path not in self.files or path in stop:
@@ -176,7 +178,7 @@ class Sources:
             for header in re.findall(r'#include "game/([^"]+)"', text):
                 todo.append(header)
                 todo.append(header[:-4] + ".cpp" if header.endswith(".hpp") else header)
-            for constant in re.findall(r"\bScreen::(\w+)", text):
+            for constant in re.findall(r"\bScreen::(\w+)", text) if screens else ():
                 todo += self.of_class(self.screen_names.get(constant, ""))
         return seen
 
@@ -186,17 +188,21 @@ class Sources:
 
 def plan_packs(game, assets):
     """The packs in the order the page fetches them, each as (file stem, names, screens):
-    the title's, the menu's, one per activity in the menu's order (the character selection's
-    pictures with the first body game that asks for one), then every other packaged
-    picture, font and particle file. A file goes into the first pack whose screens can ask
+    the title's, the menu's pictures, the fonts the menu's screens write with ("Who is
+    playing?", the exit question), one per activity in the menu's order (the character
+    selection's pictures with the first body game that asks for one), then every other
+    packaged picture, font and particle file. A file goes into the first pack whose screens can ask
     for it; `waits` gives each screen of the table the number of the last pack it needs (0
     the title's)."""
     sources = Sources(game)
     every = {n for n in os.listdir(assets) if n.endswith(PACKED)}
     title = named_files(sources.files["menus/MainScreen.cpp"], assets)
-    menu = {n for n in sources.named(MENU_SOURCES, assets) if n.endswith(".png")} - title
-    packs = [("vantorik-title", title, ["MainScreen"]), ("vantorik-menu", menu, ["LevelScreen"])]
-    placed = title | menu
+    menu_files = sources.named(set(MENU_SOURCES) | sources.reach(MENU_SCREENS, screens=False),
+                               assets) - title
+    menu = {n for n in menu_files if n.endswith(".png")}
+    packs = [("vantorik-title", title, ["MainScreen"]), ("vantorik-menu", menu, ["LevelScreen"]),
+             ("vantorik-words", menu_files - menu, ["WhoIsPlaying"])]
+    placed = title | menu_files
     activities = sorted({a for _, a, _, _ in sources.rows if a})
     for number in activities:
         classes = [c for c, a, part, _ in sources.rows if number in (a, part)]

@@ -77,7 +77,8 @@ test('on a slow line the title waits only for the menu\'s pack, and an activity 
     // The menu comes with its own pack, every activity's still on its way.
     held.menu();
     await waitScreen(page, 'LevelScreen', 30000);
-    assert.equal(await page.evaluate(() => window.vantorik.packsIn()), 2);
+    assert.ok(await page.evaluate(() => window.vantorik.packsIn()
+                                  <= window.vantorik.packs().indexOf('vantorik-1.pack')));
     assert.equal(await page.locator('#waiting').isVisible(), false);
     await settle(page);
     // The first activity, tapped before its pack: the spinner turns on its button, the menu
@@ -94,7 +95,8 @@ test('on a slow line the title waits only for the menu\'s pack, and an activity 
     await waitScreen(page, 'PlayArea_1_LevelScreen', 30000);
     assert.equal(await page.locator('#waiting').isVisible(), false);
     // Its own pack is enough: the alphabet's and every later one are still on their way.
-    assert.ok(await page.evaluate(() => window.vantorik.packsIn() <= 4));
+    assert.ok(await page.evaluate(() => window.vantorik.packsIn()
+                                  <= window.vantorik.packs().indexOf('vantorik-3.pack')));
     await settle(page);
     const s = await state(page);
     assert.ok(s.quads > 3, `the categories draw (${s.quads} quads)`);
@@ -114,7 +116,8 @@ test('on a slow line the title waits only for the menu\'s pack, and an activity 
     assert.equal(await page.locator('#waiting').isVisible(), false);
     await waitFor(page, () => window.vantorik.filesArrived(), undefined, 30000);
     const packs = await page.evaluate(() => window.vantorik.packs());
-    assert.deepEqual(asked, packs.slice(2), 'each activity\'s pack once, in the menu\'s order');
+    assert.deepEqual(asked, packs.filter((p) => /^vantorik-\d+\.pack$/.test(p)),
+                     'each activity\'s pack once, in the menu\'s order');
     // A cut-off download is the one thing the console may say about it.
     assertQuiet({ ...seen, errors: seen.errors.filter((e) => !/ERR_CONNECTION_RESET/.test(e)) });
   } finally {

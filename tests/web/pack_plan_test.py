@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """How stage.py plans the browser's packs from the game's sources, on a small game of its own:
 numbered patterns, a header's source followed, a screen opened by the table's name, a particle
-file's picture, a file shared by two activities in the first one's pack, an activity with
-nothing new and no pack, the screens' waits, and a name with no file refused.
+file's picture, the menu's pictures apart from its fonts and from the screens it opens, a file
+shared by two activities in the first one's pack, an activity with nothing new and no pack, the
+screens' waits, and a name with no file refused.
 
     python3 pack_plan_test.py
 """
@@ -27,9 +28,12 @@ GAME = {
     """,
     "app/ScreenTable.hpp": 'inline constexpr const char* Praise = "Praise";\n',
     "menus/MainScreen.cpp": '"MS_BG.png"\n',
-    "menus/LevelScreen.cpp": '"LS_Level_%d.png" "Font.ttf"\n',
+    "menus/LevelScreen.cpp": ('#include "game/menus/Cheracter_Selection.hpp"\n'
+                              '"LS_Level_%d.png" "Font.ttf"\n'),
     "menus/WhoIsPlaying.cpp": '"BG.png"\n',
-    "app/GameApplication.cpp": '"Sheet.png"\n',
+    "app/GameApplication.cpp": '#include "game/app/Globals.hpp"\n"Sheet.png"\n',
+    "app/Globals.hpp": '"White.png"\n',
+    "menus/Cheracter_Selection.hpp": "",
     "menus/Cheracter_Selection.cpp": '"CS_%d.png"\n',
     "learning/Cards.cpp": '#include "game/learning/CardPage.hpp"\n"BG.png"\n',
     "learning/CardPage.hpp": "",
@@ -45,7 +49,7 @@ GAME = {
 ASSETS = ["MS_BG.png", "LS_Level_1.png", "LS_Level_2.png", "LS_Level_3.png", "Font.ttf",
           "BG.png", "Sheet.png", "CS_1.png", "CS_2.png", "Card_1_1.png", "Card_2_10.png",
           "Body_1.png", "Body_2.png", "WD_Popup.png", "Burst.plist", "spark.png", "Unused.png",
-          "Voice.mp3"]
+          "White.png", "Voice.mp3"]
 
 
 class PackPlan(unittest.TestCase):
@@ -69,20 +73,23 @@ class PackPlan(unittest.TestCase):
         packs, waits = STAGE["plan_packs"](self.game, self.assets)
         self.assertEqual([(stem, sorted(names)) for stem, names, _ in packs], [
             ("vantorik-title", ["MS_BG.png"]),
-            # The menu's own pictures and those of the screens it may show first; no font.
+            # The menu's own pictures and those of the screens it may show first, with what
+            # they include short of other screens (the selection it opens waits for its own);
+            # their font in a small pack right after.
             ("vantorik-menu", ["BG.png", "LS_Level_1.png", "LS_Level_2.png", "LS_Level_3.png",
-                               "Sheet.png"]),
+                               "Sheet.png", "White.png"]),
+            ("vantorik-words", ["Font.ttf"]),
             # Through the header it includes to that header's source and the table it reads.
-            ("vantorik-1", ["Card_1_1.png", "Card_2_10.png", "Font.ttf"]),
+            ("vantorik-1", ["Card_1_1.png", "Card_2_10.png"]),
             # The selection with the first body game; the popup it opens and its burst's picture.
             ("vantorik-2", ["Body_1.png", "Body_2.png", "Burst.plist", "CS_1.png", "CS_2.png",
                             "WD_Popup.png", "spark.png"]),
             # The second body game brings nothing new: no pack. What no screen names comes last.
             ("vantorik", ["Unused.png"]),
         ])
-        self.assertEqual(waits, {"MainScreen": 0, "LevelScreen": 1, "Cheracter_Selection": 3,
-                                 "Cards": 2, "CardPage": 2, "Puzzle": 3, "Missing": 3,
-                                 "Praise": 3})
+        self.assertEqual(waits, {"MainScreen": 0, "LevelScreen": 1, "Cheracter_Selection": 4,
+                                 "Cards": 3, "CardPage": 3, "Puzzle": 4, "Missing": 4,
+                                 "Praise": 4})
 
     def test_a_name_without_its_file_stops_the_staging(self):
         with open(os.path.join(self.game, "body/Board.cpp"), "a", encoding="utf-8") as f:
