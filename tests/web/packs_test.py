@@ -4,7 +4,7 @@
 The browser opens a screen once the last pack it needs is in (stage.py reads which files each
 pack holds from the game's sources). Here every screen of the table is opened through the
 driver with only the packs it waits for at hand, and each activity is played from the menu
-the same way: the keys player's whole games (to their popups, and the body games with both
+the same way: the keys player's whole games (to their popups, the body games with both
 characters), every category of the flash cards card by card, and the alphabet at every level
 (and through its reset to the grown-ups' gate).
 A file asked for outside them is logged as missing by the game, and named here with the pack
@@ -24,7 +24,8 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-from keys_player import Keys, back_to_menu, counter, open_activity, texture  # noqa: E402
+from keys_player import (Keys, back_to_menu, counter, open_activity, play_missing,  # noqa: E402
+                         texture)
 from live_driver import LiveDriver  # noqa: E402
 
 STAGE = runpy.run_path(os.path.join(ROOT, "platform", "web", "stage.py"))
@@ -154,6 +155,9 @@ def main():
                 if game == "cards":
                     with LiveDriver(game_driver, seed=7) as live:
                         every_category(Keys(live, mistakes=False))
+                if game == "missing":
+                    with LiveDriver(game_driver, seed=7) as live:
+                        play_missing(Keys(live, mistakes=False), 2)
                 if game == "alphabet":
                     for level in range(1, 27):
                         settings = os.path.join(folder, f"level-{level}.txt")
