@@ -185,7 +185,7 @@ soak: build-asan
 # Built with Debian's emscripten (its tools find their node modules through NODE_PATH and reach
 # no network) into build/web, a folder any static web host can serve. The browser tests drive
 # Debian's chromium through playwright-core, pinned in package.json and package-lock.json.
-WEB_PACKAGES := emscripten chromium
+WEB_PACKAGES := emscripten chromium node-terser
 WEB_BUILD := build/wasm
 WEB_OUT := build/web
 WEB_PORT ?= 8765
@@ -203,9 +203,10 @@ web-deps: deps
 
 # The page, the game as wasm, the packed assets, the manifest and the service worker; the
 # script driver for node beside it. Incremental: only what changed is built and staged again.
-# -Os for the module as a whole; the packaged files' readers (engine/assets) and the atlas
-# packing (engine/render/gl) are built -O2 in their own CMakeLists, since the title's pictures
-# go through them before its first frame.
+# -Os for the module as a whole, optimised as one program at its link (-flto); the packaged
+# files' readers (engine/assets) and the atlas packing (engine/render/gl) are built -O2 in their
+# own CMakeLists, since the title's pictures go through them before its first frame. The
+# module's JavaScript is shortened by terser after the link (platform/web/minify.cjs).
 web: web-deps
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_CXX_FLAGS_RELEASE="-Os -DNDEBUG" -DVANTORIK_TESTS=OFF -DVANTORIK_BENCH=OFF -DSTB_INCLUDE_DIR=$(STB_DIR) \

@@ -1,7 +1,8 @@
 #include "engine/host/LaunchOptions.hpp"
 
 #include <array>
-#include <cstdio>
+#include <cctype>
+#include <charconv>
 #include <cstdlib>
 
 namespace vk {
@@ -164,10 +165,31 @@ std::optional<std::string> addressValue(std::string_view query, std::string_view
     return found;
 }
 
+namespace {
+
+// One side of a frame size, read as scanf's %u reads it (spaces and a plus sign may come
+// first); a minus sign never makes a size.
+bool readSide(const char*& at, const char* end, unsigned& out) {
+    while (at != end && std::isspace(static_cast<unsigned char>(*at)))
+        ++at;
+    if (at != end && (*at == '+' || *at == '-')) {
+        if (*at == '-') return false;
+        ++at;
+    }
+    const auto [next, error] = std::from_chars(at, end, out);
+    if (error != std::errc{}) return false;
+    at = next;
+    return true;
+}
+
+} // namespace
+
 bool parseFrameSize(const std::string& text, Size& out) {
     unsigned w = 0, h = 0;
-    char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%u%c%u%c", &w, &x, &h, &extra) != 3 || x != 'x') return false;
+    const char* at = text.data();
+    const char* end = at + text.size();
+    if (!readSide(at, end, w) || at == end || *at++ != 'x' || !readSide(at, end, h) || at != end)
+        return false;
     if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
     out = {float(w), float(h)};
     return true;

@@ -30,7 +30,7 @@ bool hasTouchListener(const Node& n) {
     return n.touchListener() != nullptr;
 }
 bool hasKeysOn(const Node& n) {
-    const auto* layer = dynamic_cast<const Layer*>(&n);
+    const auto* layer = kindCast<const Layer>(&n);
     return layer && layer->isKeyboardEnabled();
 }
 } // namespace

@@ -35,6 +35,9 @@ public:
     static constexpr float kLinePart = 0.3f;
 
     const char* typeName() const override { return "focusRing"; }
+    bool isKind(KindTag tag) const override {
+        return tag == kindTag<FocusRing>() || Node::isKind(tag);
+    }
     const std::string* picture() const override { return &m_picture; }
     void emit(DrawList& list, const Affine& world, float opacity) const override;
     void emitAll(DrawList& list, const Affine& world) const override;

@@ -88,7 +88,7 @@ struct Walker {
             if (places) consider(n, clip, scope, list);
             return;
         }
-        if (const auto* layer = dynamic_cast<const Layer*>(&n); layer && layer->isFocusScope()) {
+        if (const auto* layer = kindCast<const Layer>(&n); layer && layer->isFocusScope()) {
             scope = layer;
             scopeOrder.push_back(layer);
         }
@@ -562,8 +562,7 @@ void KeyFocus::setRingPercent(int percent) {
 
 FocusRing* KeyFocus::ringIn(Node& root) const {
     for (const auto& c : root.children())
-        if (auto* ring = dynamic_cast<FocusRing*>(c.get()); ring && !ring->isDetached())
-            return ring;
+        if (auto* ring = kindCast<FocusRing>(c.get()); ring && !ring->isDetached()) return ring;
     return nullptr;
 }
 
@@ -591,7 +590,7 @@ bool KeyFocus::refreshRing(Node& root, const EventDispatcher& events) {
     const Size canvas = stage ? stage->winSize() : root.contentSize();
     const Vec2 band = ringBand(canvas, stage ? stage->frameSize() : Size{}, m_ringPercent);
     const Rect bounds{0, 0, canvas.width, canvas.height};
-    const auto* scope = dynamic_cast<const Layer*>(m_scope);
+    const auto* scope = kindCast<const Layer>(m_scope);
     const bool dark = scope && scope->focusOnDark();
     if (ring && ring->around() == *box && ring->band() == band && ring->bounds() == bounds &&
         ring->onDark() == dark)

@@ -46,6 +46,7 @@ public:
     const std::string& imageKey() const { return m_key; }
 
     const char* typeName() const override { return "label"; }
+    bool isKind(KindTag tag) const override { return tag == kindTag<Label>() || Node::isKind(tag); }
     void emit(DrawList& list, const Affine& world, float opacity) const override;
     // A font asked for before its pack came: measured again.
     void picturesArrived() override { relayout(); }

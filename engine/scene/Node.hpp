@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Geometry.hpp"
+#include "engine/core/Kind.hpp"
 #include "engine/scene/NodeAction.hpp"
 
 #include <cstdint>
@@ -113,6 +114,8 @@ public:
     std::uint64_t arrival() const { return m_arrival; }
     // A short word for dumps and logs: "node", "layer", "sprite", "label"…
     virtual const char* typeName() const { return "node"; }
+    // Whether the node is of the class the tag names (kindCast asks; engine/core/Kind.hpp).
+    virtual bool isKind(KindTag tag) const { return tag == kindTag<Node>(); }
     // Screen layers name their class; every other node returns empty.
     virtual std::string className() const { return {}; }
     // The packaged picture the node shows now, or null when it shows none.
@@ -249,6 +252,7 @@ class Layer : public Node {
 public:
     Layer();
     const char* typeName() const override { return "layer"; }
+    bool isKind(KindTag tag) const override { return tag == kindTag<Layer>() || Node::isKind(tag); }
 
     bool isKeyboardEnabled() const { return m_keyboardEnabled; }
     void setKeyboardEnabled(bool on) { m_keyboardEnabled = on; }

@@ -39,6 +39,9 @@ namespace vk {
 // line, settings in memory.
 class FileStore final : public SettingsStore {
 public:
+    bool isKind(KindTag tag) const override {
+        return tag == kindTag<FileStore>() || SettingsStore::isKind(tag);
+    }
     explicit FileStore(std::string path);
     void flush() override;
     const std::string& path() const { return m_path; }

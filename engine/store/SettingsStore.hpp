@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Kind.hpp"
+
 #include <map>
 #include <string>
 
@@ -19,6 +21,8 @@ public:
     };
 
     virtual ~SettingsStore() = default;
+    // Whether the store is of the class the tag names (kindCast asks; engine/core/Kind.hpp).
+    virtual bool isKind(KindTag tag) const { return tag == kindTag<SettingsStore>(); }
 
     bool getBool(const std::string& key, bool fallback = false) const;
     int getInt(const std::string& key, int fallback = 0) const;

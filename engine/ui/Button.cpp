@@ -78,7 +78,7 @@ void Button::report(TouchEventType type) {
 
 ScrollView* Button::enclosingScrollView() const {
     for (Node* p = parent(); p; p = p->parent())
-        if (auto* list = dynamic_cast<ScrollView*>(p)) return list;
+        if (auto* list = kindCast<ScrollView>(p)) return list;
     return nullptr;
 }
 

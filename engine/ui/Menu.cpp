@@ -98,7 +98,7 @@ MenuItemImage* Menu::itemAt(Vec2 world) const {
     const auto& kids = children();
     // Front-most first.
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-        auto* item = dynamic_cast<MenuItemImage*>(it->get());
+        auto* item = kindCast<MenuItemImage>(it->get());
         if (item && item->isVisible() && item->isEnabled() && !item->isDetached() &&
             item->boundingBox().contains(local))
             return item;

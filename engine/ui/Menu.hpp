@@ -35,6 +35,9 @@ public:
         return m_action && m_enabled ? FocusRole::Press : Node::focusRole();
     }
     const char* typeName() const override { return "menuItem"; }
+    bool isKind(KindTag tag) const override {
+        return tag == kindTag<MenuItemImage>() || Node::isKind(tag);
+    }
     const std::string* picture() const override { return &texture(); }
     void emit(DrawList& list, const Affine& world, float opacity) const override;
     void emitAll(DrawList& list, const Affine& world) const override;

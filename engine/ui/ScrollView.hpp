@@ -45,6 +45,9 @@ public:
     void interceptTouch(TouchPhase phase, const Touch& touch, class Button& sender);
 
     const char* typeName() const override { return "scrollView"; }
+    bool isKind(KindTag tag) const override {
+        return tag == kindTag<ScrollView>() || Node::isKind(tag);
+    }
     bool clipsChildren() const override { return true; }
     // A vertical list jumps so that an item the keys focus is wholly in view.
     bool canBringIntoView() const override;

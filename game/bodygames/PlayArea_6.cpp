@@ -18,9 +18,10 @@
 #include "game/feedback/Hand_Indication.hpp"
 #include "game/tables/CardSets.hpp"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <span>
+#include <string_view>
 
 using namespace vk;
 
@@ -36,6 +37,16 @@ constexpr float kListScrollPercent = 60;
 constexpr float kListScrollSeconds = 0.5f;
 constexpr int kPlatesPerRow = 3;
 constexpr int kListRows = 5; // the inner container is five plates high
+
+// The category and card of a flash card's picture ("PA1_Parts_<category>_<card>...").
+bool flashCardOf(std::string_view picture, int& category, int& card) {
+    constexpr std::string_view kPrefix = "PA1_Parts_";
+    if (!picture.starts_with(kPrefix)) return false;
+    const char* end = picture.data() + picture.size();
+    const auto [between, first] = std::from_chars(picture.data() + kPrefix.size(), end, category);
+    if (first != std::errc{} || between == end || *between != '_') return false;
+    return std::from_chars(between + 1, end, card).ec == std::errc{};
+}
 
 } // namespace
 
@@ -161,7 +172,7 @@ void PlayArea_6::CheckName(int item) {
     partPicture->setTexture(kItemTable[item].picture);
     // The pictures are the flash cards', and so are the voices that name them when scanning.
     int category = 0, card = 0;
-    if (std::sscanf(kItemTable[item].picture, "PA1_Parts_%d_%d", &category, &card) == 2)
+    if (flashCardOf(kItemTable[item].picture, category, card))
         partPicture->setFocusVoice(CardSets::partVoice(category, card));
 }
 

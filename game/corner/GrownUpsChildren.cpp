@@ -249,7 +249,7 @@ void GrownUpsChildren::show(Step step) {
     if (step == Step::TypeName) {
         nameShown->setText(m_typed + "_");
         // A new child may go without a name; a rename may be left as it was.
-        if (auto* words = dynamic_cast<Label*>(nameCancel->children().front().get()))
+        if (auto* words = vk::kindCast<Label>(nameCancel->children().front().get()))
             words->setText(m_place == 0 ? "No name" : "Cancel");
     }
     holdInput(0.3f);
@@ -265,7 +265,7 @@ void GrownUpsChildren::reopen(const std::string& text) {
     Touch_Disable();
     auto scene = createScene();
     for (const auto& child : scene->children())
-        if (auto* screen = dynamic_cast<GrownUpsChildren*>(child.get())) screen->showMessage(text);
+        if (auto* screen = vk::kindCast<GrownUpsChildren>(child.get())) screen->showMessage(text);
     Stage::current()->replaceScene(std::move(scene));
 }
 

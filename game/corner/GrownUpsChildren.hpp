@@ -21,6 +21,9 @@ class Sprite;
 // one the corner shows and the one who plays.
 class GrownUpsChildren : public ScreenLayer {
 public:
+    bool isKind(vk::KindTag tag) const override {
+        return tag == vk::kindTag<GrownUpsChildren>() || ScreenLayer::isKind(tag);
+    }
     static constexpr int kLetters = 26;
 
     GrownUpsChildren() : ScreenLayer("GrownUpsChildren") {}

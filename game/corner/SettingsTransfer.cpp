@@ -13,7 +13,7 @@ std::optional<vk::PlatformBridge::MethodRef> method(const char* name) {
 
 SettingsTransfer SettingsTransfer::offered() {
     SettingsTransfer t;
-    if (const auto* file = dynamic_cast<const vk::FileStore*>(&vk::Stage::current()->settings()))
+    if (const auto* file = vk::kindCast<const vk::FileStore>(&vk::Stage::current()->settings()))
         if (file->usable()) t.filePath = file->path();
     t.canSave = method(kSaveMethod).has_value();
     t.canLoad = method(kLoadMethod).has_value();

@@ -108,7 +108,7 @@ std::unique_ptr<Scene> Cheracter_Selection::createSceneOverMenu() {
     }
     auto scene = LevelScreen::createScene();
     for (const auto& child : scene->children())
-        if (auto* menu = dynamic_cast<LevelScreen*>(child.get())) menu->openCharacterSelection();
+        if (auto* menu = vk::kindCast<LevelScreen>(child.get())) menu->openCharacterSelection();
     return scene;
 }
 

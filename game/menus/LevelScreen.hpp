@@ -18,6 +18,9 @@ class ScrollView;
 // key asks for the exit confirmation, on every press.
 class LevelScreen : public ScreenLayer {
 public:
+    bool isKind(vk::KindTag tag) const override {
+        return tag == vk::kindTag<LevelScreen>() || ScreenLayer::isKind(tag);
+    }
     LevelScreen() : ScreenLayer("LevelScreen") {}
     ~LevelScreen() override;
     static std::unique_ptr<vk::Scene> createScene();

@@ -71,14 +71,14 @@ void writeNodeTree(JsonWriter& j, const Node& n, const Node* focused) {
         n.nodeToWorld().applyToRect({0, 0, n.contentSize().width, n.contentSize().height});
     j.key("box").beginArray().value(box.x).value(box.y).value(box.w).value(box.h).endArray();
     if (const std::string* tex = n.picture()) j.key("texture").value(*tex);
-    if (auto* label = dynamic_cast<const Label*>(&n)) {
+    if (auto* label = kindCast<const Label>(&n)) {
         j.key("text").value(label->text());
         j.key("font").value(label->style().font);
         j.key("fontSize").value(label->style().size);
         j.key("color").value(hex(label->style().color));
     }
     if (const char* role = focusRoleName(n.focusRole())) j.key("focusRole").value(role);
-    if (auto* ring = dynamic_cast<const FocusRing*>(&n)) {
+    if (auto* ring = kindCast<const FocusRing>(&n)) {
         // The keys' ring: its broad band across x and y, and its outer edge on the canvas.
         pair(j, "band", ring->band().x, ring->band().y);
         const Rect o = ring->outerBox();

@@ -572,7 +572,7 @@ std::string WebPlatform::state() const {
                 j.key(key).beginObject();
                 j.key("x").value(mid.x);
                 j.key("y").value(mid.y);
-                if (const auto* label = dynamic_cast<const Label*>(&node))
+                if (const auto* label = kindCast<const Label>(&node))
                     j.key("text").value(label->text());
                 j.endObject();
             }

@@ -94,3 +94,34 @@ TEST(CommandLine, APageAddressIsReadThroughTheSameRows) {
     EXPECT_EQ(vk::addressValue("seed=1&keep=0", "keep"), "0");
     EXPECT_EQ(vk::addressValue("seed=1", "keep"), std::nullopt);
 }
+
+// A frame size is WxH as scanf's "%u%c%u" read it, each side 16 to 16384 pixels, and nothing
+// after it.
+TEST(CommandLine, AFrameSizeIsTwoSidesAndAnXAndNothingElse) {
+    struct Case {
+        const char* text;
+        std::optional<vk::Size> size;
+    };
+    const Case cases[] = {
+        {"1080x2340", vk::Size{1080, 2340}},
+        {"16x16384", vk::Size{16, 16384}},
+        {" 720x +1280", vk::Size{720, 1280}}, // spaces and a plus sign before a side
+        {"15x20", std::nullopt},
+        {"20x16385", std::nullopt},
+        {"-20x20", std::nullopt},
+        {"20x-0", std::nullopt},
+        {"4294967312x20", std::nullopt}, // past an unsigned, not wrapped round to 16
+        {"1080X2340", std::nullopt},
+        {"1080x2340 ", std::nullopt},
+        {"1080 x2340", std::nullopt},
+        {"x2340", std::nullopt},
+        {"1080x", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        vk::Size size{1, 2};
+        EXPECT_EQ(vk::parseFrameSize(c.text, size), c.size.has_value());
+        EXPECT_EQ(size, c.size.value_or(vk::Size{1, 2}));
+    }
+}

@@ -845,7 +845,7 @@ ImageLoader::Job GlRenderer::jobFor(const Quad& q, float labelScale, int padding
     ImageLoader::Job job;
     job.padding = padding;
     if (q.kind == Quad::Kind::Label) {
-        const auto* label = dynamic_cast<const Label*>(q.source);
+        const auto* label = kindCast<const Label>(q.source);
         if (!label || label->text().empty()) return job;
         const Size box = label->contentSize();
         if (textImageExtent(box.width, labelScale) <= 0 ||
