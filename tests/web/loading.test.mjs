@@ -118,8 +118,10 @@ test('on a slow line the title waits only for the menu\'s pack, and an activity 
     const packs = await page.evaluate(() => window.vantorik.packs());
     assert.deepEqual(asked, packs.filter((p) => /^vantorik-\d+\.pack$/.test(p)),
                      'each activity\'s pack once, in the menu\'s order');
-    // A cut-off download is the one thing the console may say about it.
+    // A cut-off download is the one thing the console may say about it: no screen asked for a
+    // file before its pack.
     assertQuiet({ ...seen, errors: seen.errors.filter((e) => !/ERR_CONNECTION_RESET/.test(e)) });
+    assert.deepEqual(seen.all.filter((line) => /before its pack arrived/.test(line)), []);
   } finally {
     await context.close();
     await browser.close();
