@@ -17,12 +17,18 @@
 //    with the hint hand sliding on the sorting board, against the bare page redrawing its
 //    texture in every animation frame;
 //  - the first title frame of a first visit on a slow phone, as Chromium's DevTools protocol
-//    plays one: 1.6 Mbit/s down, 150 ms latency, the CPU slowed 4 times; and when the menu
-//    follows there.
+//    plays one: 1.6 Mbit/s down, 150 ms latency, the CPU slowed 4 times, against the bare page
+//    on the same line (its frame and its first contentful paint: when the child first sees the
+//    title, the page's pictures of it; and their largest contentful paint); the bytes that came before
+//    it there, and when each file of the first frame was in; and when the menu follows, beside
+//    the first title frame + 4.0 s (the title shows four seconds from when it is built).
 //
+// Every figure is printed beside the same run's reference, with the date and the machine's
+// load average at the start and the end.
 // Medians of RUNS runs (11) after one visit of each page that is not counted, and the
-// quickest runs. Writes build/bench-web.json as well.
-//   usage: node bench/web/bench.mjs [RUNS]
+// quickest runs. Writes build/bench-web.json as well. --start measures only the slow phone's
+// start.
+//   usage: node bench/web/bench.mjs [RUNS] [--start]
 import { readFileSync, readdirSync, promises as fs } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -32,9 +38,12 @@ import {
   PHONE, ROOT, SITE, launch, openGame, waitFor, waitScreen,
 } from '../../tests/web/support.mjs';
 
-const RUNS = Number(process.argv[2] || 11);
+const RUNS = Number(process.argv.slice(2).find((a) => /^\d+$/.test(a)) || 11);
+const START_ONLY = process.argv.includes('--start');
 const STILL_S = 10;
-const SLOW_RUNS = 3;
+const SLOW_RUNS = 5;
+// The title's own time: the menu comes no sooner than this after the title's first frame.
+const TITLE_S = 4.0;
 const SLOW_PHONE = {
   network: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
              uploadThroughput: 0.75e6 / 8 },
@@ -123,28 +132,102 @@ async function slowPage(browser) {
   return { context, page };
 }
 
-async function slowBare(browser, url) {
-  const { context, page } = await slowPage(browser);
-  await page.goto(url);
-  await page.waitForFunction(() => performance.getEntriesByName('bare-first-frame').length > 0,
-                             undefined, { timeout: 60000 });
-  const first = await page.evaluate(() =>
-    performance.getEntriesByName('bare-first-frame')[0].startTime);
-  await context.close();
-  return first;
+// In the page, once `mark` is set: its time, the page's first contentful paint (the first
+// frame on its canvas that the browser showed), and where the start's time went: when each
+// file was asked for and when its last byte was in, and the page's own marks (the title's pack
+// read, the settings read, the module compiled, the game started, its first frame).
+function pageFigures(mark) {
+  const paint = performance.getEntriesByName('first-contentful-paint')[0];
+  const files = [...performance.getEntriesByType('navigation'),
+                 ...performance.getEntriesByType('resource')].map((e) => ({
+    name: decodeURIComponent(new URL(e.name).pathname).replace(/^\//, '') || 'index.html',
+    asked: e.startTime, in: e.responseEnd, bytes: e.transferSize,
+  }));
+  const marks = Object.fromEntries(performance.getEntriesByType('mark')
+    .filter((m) => m.name.startsWith('vantorik-'))
+    .map((m) => [m.name.slice('vantorik-'.length), m.startTime]));
+  return { first: performance.getEntriesByName(mark)[0].startTime,
+           paint: paint ? paint.startTime : null, files, marks };
+}
+
+// The page's largest contentful paint so far (a picture's, not a canvas's), or null.
+function largestPaint() {
+  return new Promise((resolve) => {
+    new PerformanceObserver((list) => resolve(list.getEntries().at(-1).startTime))
+      .observe({ type: 'largest-contentful-paint', buffered: true });
+    setTimeout(() => resolve(null), 500);
+  });
+}
+
+async function slowFigures(page, mark) {
+  await page.waitForFunction((name) => performance.getEntriesByName(name).length > 0
+    && performance.getEntriesByName('first-contentful-paint').length > 0, mark, { timeout: 60000 });
+  return { ...await page.evaluate(pageFigures, mark), largest: await page.evaluate(largestPaint) };
 }
 
 async function slowPhone(browser, url, bareUrl) {
-  const bare = await slowBare(browser, bareUrl);
+  const plain = await slowPage(browser);
+  await plain.page.goto(bareUrl);
+  const bare = await slowFigures(plain.page, 'bare-first-frame');
+  await plain.context.close();
+
   const { context, page } = await slowPage(browser);
-  await openGame(page, url);
-  const first = await page.evaluate(() =>
-    performance.getEntriesByName('vantorik-first-frame')[0].startTime);
+  await page.goto(`${url}?seed=1`);
+  const { first, paint, largest } = await slowFigures(page, 'vantorik-first-frame');
+  // The menu shown (asked every 50 ms, as the browser tests ask), and then what had come in.
   await waitScreen(page, 'LevelScreen', 60000);
   const menu = await page.evaluate(() => performance.now());
+  const { files, marks } = await page.evaluate(pageFigures, 'vantorik-first-frame');
   await context.close();
-  return { first, menu, bare };
+  const before = files.filter((f) => f.in > 0 && f.in <= first);
+  return { first, paint, largest, menu, bare: bare.first, barePaint: bare.paint, files, marks,
+           fetchedBytes: before.reduce((sum, f) => sum + f.bytes, 0) };
 }
+
+const seconds = (ms) => `${(ms / 1000).toFixed(2)} s`;
+
+// The slow phone's start, medians of its runs, each figure beside the bare page on the same
+// line; and the run with the median first frame, file by file.
+function startReport(runs, when) {
+  const m = (key) => median(runs.map((r) => r[key]));
+  const summary = {
+    firstMs: m('first'), bareMs: m('bare'), paintMs: m('paint'), barePaintMs: m('barePaint'),
+    largestMs: runs.every((r) => r.largest !== null) ? m('largest') : null,
+    menuMs: m('menu'), titleEndMs: median(runs.map((r) => r.first + TITLE_S * 1000)),
+    fetchedBytes: m('fetchedBytes'),
+  };
+  const [from, to] = when;
+  console.log(`  slow phone (1.6 Mbit/s, 150 ms, CPU / 4), first visits, medians of ${runs.length},` +
+              ` ${from.date.toISOString().slice(0, 16)}-${to.date.toISOString().slice(11, 16)} UTC,` +
+              ` load average ${from.load.toFixed(1)}-${to.load.toFixed(1)}:`);
+  const pair = (name, ms, bare, goal) => console.log(`    ${name.padEnd(32)} ${seconds(ms).padStart(7)}` +
+    `  the bare page ${seconds(bare)} (${(ms / bare).toFixed(2)} x)${goal ? `; goal ${goal}` : ''}`);
+  // The child first sees the title at the page's first contentful paint: the title's
+  // pictures, or the game's first frame where the page shows none.
+  pair('title first seen (first paint)', summary.paintMs, summary.barePaintMs);
+  pair('first title frame of the game', summary.firstMs, summary.bareMs, '3.0 s');
+  if (summary.largestMs !== null) {
+    console.log(`    ${'largest contentful paint'.padEnd(32)} ${seconds(summary.largestMs).padStart(7)}` +
+                '  (the title\'s background picture; the bare page draws only on a canvas, which has none)');
+  }
+  console.log(`    ${'menu usable'.padEnd(32)} ${seconds(summary.menuMs).padStart(7)}` +
+              `  first title frame + ${TITLE_S.toFixed(1)} s: ${seconds(summary.titleEndMs)}; goal 5.0 s`);
+  console.log(`    ${'bytes before the first frame'.padEnd(32)} ${kb(summary.fetchedBytes).padStart(9)}` +
+              '  (over the line, headers included; goal 560 KB)');
+  const middle = runs.find((r) => r.first === summary.firstMs);
+  console.log('    where the time went (the median run): file, asked, last byte in, bytes');
+  for (const f of middle.files.filter((e) => e.in > 0)) {
+    console.log(`      ${f.name.padEnd(24)} ${seconds(f.asked).padStart(7)} ${seconds(f.in).padStart(7)}` +
+                ` ${kb(f.bytes).padStart(10)}`);
+  }
+  const lastByte = Math.max(...middle.files.filter((e) => e.in <= middle.first).map((e) => e.in));
+  console.log(`      marks: ${Object.entries(middle.marks).sort((a, b) => a[1] - b[1])
+    .map(([name, at]) => `${name} ${seconds(at)}`).join(', ')}`);
+  console.log(`      from the first frame's last byte to the frame: ${(middle.first - lastByte).toFixed(0)} ms`);
+  return summary;
+}
+
+const moment = () => ({ date: new Date(), load: os.loadavg()[0] });
 
 async function main() {
   const bare = await fs.mkdtemp(path.join(os.tmpdir(), 'vantorik-bare-'));
@@ -155,6 +238,7 @@ async function main() {
   const site = await serve(SITE, { port: firstPort });
   const yardstick = await serve(bare, { port: firstPort ? firstPort + 1 : 0 });
   const browser = await launch();
+  const from = moment();
   const result = { runs: RUNS, sizes: await sizes(), first: [], second: [], bare: [], slow: [] };
   try {
     // The first page of a new browser pays for the browser's own start (its GPU process, its
@@ -166,7 +250,7 @@ async function main() {
       await page.waitForFunction((name) => performance.getEntriesByName(name).length > 0, mark);
       await context.close();
     }
-    for (let run = 0; run < RUNS; ++run) {
+    for (let run = 0; run < (START_ONLY ? 0 : RUNS); ++run) {
       // A first visit: a new context has no cache and no worker.
       const context = await browser.newContext(PHONE);
       const page = await context.newPage();
@@ -217,7 +301,9 @@ async function main() {
       }
       await plain.close();
     }
+    const slowFrom = moment();
     for (let run = 0; run < SLOW_RUNS; ++run) result.slow.push(await slowPhone(browser, site.url, yardstick.url));
+    result.slowWhen = [slowFrom, moment()];
   } finally {
     await browser.close();
     await site.close();
@@ -225,6 +311,10 @@ async function main() {
     await fs.rm(bare, { recursive: true, force: true });
   }
 
+  if (START_ONLY) {
+    startReport(result.slow, result.slowWhen);
+    return;
+  }
   // The page's own script is written into index.html: the page counts whole.
   const code = ['vantorik.wasm', 'vantorik.js', 'vantorik-audio.js', 'index.html'];
   const codeBytes = code.reduce((sum, n) => sum + result.sizes[n].bytes, 0);
@@ -239,12 +329,12 @@ async function main() {
   result.summary = { codeBytes, codeGzip, fetchedBeforeFirstFrame: fetched, firstVisitMs: first,
                      secondVisitMs: second, bareMs, firstRatio: first / bareMs,
                      secondRatio: second / bareMs, best, menuFrameMs: result.menu,
-                     firstVisit: result.visit, cpu: result.cpu,
-                     slowPhoneFirstMs: median(result.slow.map((r) => r.first)),
-                     slowPhoneMenuMs: median(result.slow.map((r) => r.menu)),
-                     slowPhoneBareMs: median(result.slow.map((r) => r.bare)) };
+                     firstVisit: result.visit, cpu: result.cpu };
 
-  console.log(`web player, ${RUNS} runs in headless Chromium (medians)`);
+  const to = moment();
+  console.log(`web player, ${RUNS} runs in headless Chromium (medians),` +
+              ` ${from.date.toISOString().slice(0, 16)}-${to.date.toISOString().slice(11, 16)} UTC,` +
+              ` load average ${from.load.toFixed(1)}-${to.load.toFixed(1)}`);
   for (const [name, s] of Object.entries(result.sizes)) {
     console.log(`  ${name.padEnd(18)} ${kb(s.bytes).padStart(10)}  gzip ${kb(s.gzip).padStart(9)}`);
   }
@@ -252,7 +342,8 @@ async function main() {
               '  (goal: 200 KB gzipped)');
   console.log(`  fetched before the first frame: ${kb(fetched)} in ${result.fetched.length} files`);
   for (const e of result.fetched) console.log(`    ${e.name.padEnd(24)} ${kb(e.bytes).padStart(10)}`);
-  console.log('    (goal: 600 KB)');
+  console.log('    (the menu\'s pack is asked for once the module is in, and on this line may come' +
+              ' before the frame: the first frame\'s own bytes are the slow phone\'s, below)');
   const v = result.visit;
   console.log(`  a whole first visit: ${kb(v.bytes)} in ${v.files} files, ` +
               (v.twice.length ? `${v.twice.length} asked for more than once (${v.twice.slice(0, 4).join(', ')}` +
@@ -279,11 +370,7 @@ async function main() {
   console.log(`  Chromium's CPU with the hint hand on the sorting board: ${pct(c.hintHand)} of a core` +
               ` against the bare page redrawing its texture every frame: ${pct(c.bareRedraw)}` +
               ` (${(c.hintHand / c.bareRedraw).toFixed(2)} x; goal 0.5 x)`);
-  const slow = result.summary;
-  console.log(`  slow phone (1.6 Mbit/s, 150 ms, CPU / 4), first visit: first title frame` +
-              ` ${(slow.slowPhoneFirstMs / 1000).toFixed(2)} s (goal 3.0 s; the bare page` +
-              ` ${(slow.slowPhoneBareMs / 1000).toFixed(2)} s), the menu at` +
-              ` ${(slow.slowPhoneMenuMs / 1000).toFixed(2)} s (goal 5.0 s; medians of ${SLOW_RUNS})`);
+  result.summary.slowPhone = startReport(result.slow, result.slowWhen);
   await fs.mkdir(path.join(ROOT, 'build'), { recursive: true });
   await fs.writeFile(path.join(ROOT, 'build/bench-web.json'), JSON.stringify(result, null, 1));
 }

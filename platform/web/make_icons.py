@@ -3,6 +3,8 @@
 MS_BG.png behind the "Vantorik" word of MS_Title_1.png.
 
   icons/icon-192.png, icons/icon-512.png   rounded squares ("any")
+  icons/icon-32.png                        the same, small, for the browser's tab (the page's
+                                           icon, fetched while the game is still arriving)
   icons/icon-maskable-512.png              full bleed, the word inside the middle circle
                                            that every launcher's mask keeps ("maskable")
 
@@ -51,7 +53,8 @@ def main():
     assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "assets")
     out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(HERE, "site", "icons")
     os.makedirs(out, exist_ok=True)
-    for name, size, maskable in (("icon-192.png", 192, False), ("icon-512.png", 512, False),
+    for name, size, maskable in (("icon-32.png", 32, False), ("icon-192.png", 192, False),
+                                 ("icon-512.png", 512, False),
                                  ("icon-maskable-512.png", 512, True)):
         target = os.path.join(out, name)
         with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False) as f:

@@ -1,7 +1,9 @@
 // A small static web server for the staged site, on 127.0.0.1 only: `make play-web`, the
 // browser tests and the benchmark use it. It answers GET and HEAD with the file's type,
 // byte ranges (the music streams with them) and revalidation (ETag, 304), and counts what
-// it sent. `{ cacheHeaders: false }` plays a host that sends no Cache-Control and no ETag.
+// it sent. `{ cacheHeaders: false }` plays a host that sends no Cache-Control and no ETag;
+// `{ gzipEncoded: true }` one that sends a NAME.gz file as NAME gzip-encoded (which the browser
+// unpacks before the page sees it).
 //
 //   node platform/web/serve.mjs [DIR] [--port N]     prints the address, serves until killed
 import { createServer } from 'node:http';
@@ -23,7 +25,7 @@ const TYPES = {
   '.pack': 'application/octet-stream',
 };
 
-export async function serve(root, { port = 0, cacheHeaders = true } = {}) {
+export async function serve(root, { port = 0, cacheHeaders = true, gzipEncoded = false } = {}) {
   const base = path.resolve(root);
   const stats = { requests: 0, bytes: 0, log: [] };
   const server = createServer(async (request, response) => {
@@ -43,10 +45,13 @@ export async function serve(root, { port = 0, cacheHeaders = true } = {}) {
       return end(response, 404);
     }
     const etag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
+    const encoded = gzipEncoded && file.endsWith('.gz');
+    const type = path.extname(encoded ? file.slice(0, -'.gz'.length) : file);
     const headers = {
-      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Content-Type': TYPES[type] || 'application/octet-stream',
       'Accept-Ranges': 'bytes',
     };
+    if (encoded) headers['Content-Encoding'] = 'gzip';
     if (cacheHeaders) {
       headers['Cache-Control'] = 'no-cache';
       headers.ETag = etag;

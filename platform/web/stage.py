@@ -4,6 +4,11 @@
   index.html, vantorik-audio.js                     the page (platform/web/site), with
                                                     vantorik-page.js written into it
   vantorik.js, vantorik.wasm                        the game, built by emscripten
+  vantorik.js.gz, vantorik.wasm.gz,                 the game and the sound layer gzip-compressed
+  vantorik-audio.js.gz                              (a third of their size), which the page
+                                                    unpacks itself, so that a host that does
+                                                    not compress sends them small; the plain
+                                                    ones for browsers that cannot unpack
   vantorik-title.pack                               what the first screen needs (the files its
                                                     source names: its pictures), fetched first
   vantorik-menu.pack                                what the screen after it needs (the menu's
@@ -63,9 +68,12 @@ SOUNDS = (".mp3",)
 PAGE_FILES = ("vantorik-audio.js", "manifest.webmanifest")
 # The page's own script runs as soon as the page is parsed up to it: no request to wait for.
 INLINED = '<script src="vantorik-page.js"></script>'
+# The game's code, also staged gzip-compressed ("NAME.gz"): a browser that can unpack fetches
+# those.
+CODE = ("vantorik.wasm", "vantorik.js", "vantorik-audio.js")
 # What a first visit fetches before the title's first frame: the page, the module, the sound
 # layer and the title's pack (the rest comes behind the title).
-FIRST_FRAME = ("index.html", "vantorik.js", "vantorik.wasm", "vantorik-audio.js",
+FIRST_FRAME = ("index.html", "vantorik.js.gz", "vantorik.wasm.gz", "vantorik-audio.js.gz",
                "vantorik-title.pack")
 
 
@@ -291,6 +299,9 @@ def main():
     for ext in (".js", ".wasm"):
         shutil.copyfile(args.module + ext, os.path.join(out, "vantorik" + ext))
     shutil.copyfile(os.path.join(args.assets, "CREDITS"), os.path.join(out, "CREDITS"))
+    for name in CODE:
+        data = open(os.path.join(out, name), "rb").read()
+        open(os.path.join(out, name + ".gz"), "wb").write(gzip.compress(data, 9, mtime=0))
 
     packs, waits = plan_packs(args.game, args.assets)
     # The title's and the menu's packs plain; each later one compressed, with a plain twin

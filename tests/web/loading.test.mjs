@@ -60,7 +60,8 @@ test('on a slow line the title waits only for the menu\'s pack, and an activity 
     // (Chromium may fetch the page's icon early: that is the browser's own doing. The menu's
     // pack is asked for as soon as the title's is in, which may be before the first frame.)
     assert.deepEqual(before.filter((f) => !f.startsWith('icons/') && f !== 'vantorik-menu.pack'),
-                     ['vantorik-audio.js', 'vantorik-title.pack', 'vantorik.js', 'vantorik.wasm'],
+                     ['vantorik-audio.js.gz', 'vantorik-title.pack', 'vantorik.js.gz',
+                      'vantorik.wasm.gz'],
                      'only the title\'s pack before the first frame');
     // Past the title's four seconds: the title stays, its sun on screen, and taps do nothing.
     await frames(page, 300);
@@ -129,6 +130,10 @@ test('on a slow line the title waits only for the menu\'s pack, and an activity 
   }
 });
 
+// What a browser that can unpack does not read: the game's code as it is (and every pack's
+// plain twin).
+const UNREAD = ['vantorik.wasm', 'vantorik.js', 'vantorik-audio.js'];
+
 // A host that sends no cache headers is where a second download used to cost most.
 for (const [host, options] of [['with revalidation', {}],
                                ['that sends no cache headers', { cacheHeaders: false }]]) {
@@ -145,7 +150,7 @@ for (const [host, options] of [['with revalidation', {}],
       const fileOf = (p) => decodeURIComponent(p).replace(/^\.?\//, '') || 'index.html';
       const worker = await readFile(path.join(server.dir, 'sw.js'), 'utf8');
       const files = [...new Set(JSON.parse(/const FILES = (\[[^\]]*\])/.exec(worker)[1])
-        .map(fileOf))].filter((f) => !f.endsWith('-plain.pack')).sort();
+        .map(fileOf))].filter((f) => !UNREAD.includes(f) && !f.endsWith('-plain.pack')).sort();
       const cached = await page.evaluate(async () => {
         const [name] = await caches.keys();
         const cache = await caches.open(name);
@@ -159,7 +164,7 @@ for (const [host, options] of [['with revalidation', {}],
       }
       const twice = [...counts].filter(([, n]) => n > 1);
       assert.deepEqual(twice, [], 'asked for more than once');
-      // Everything the worker keeps was fetched, and the worker, but not the pack this
+      // Everything the worker keeps was fetched, and the worker, but not the files this
       // browser does not read.
       assert.deepEqual([...counts.keys()].sort(), [...files, 'sw.js'].sort());
       assert.deepEqual([...new Set(cached.map(fileOf))].sort(), files, 'the worker keeps all');

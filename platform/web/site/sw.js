@@ -9,10 +9,13 @@
 const VERSION = '@VERSION@';
 const FILES = ['@FILES@'];
 const CACHE = 'vantorik-' + VERSION;
-// Of a pack and its plain twin, the one this browser reads: the smaller one if it can unpack it.
+// Of a pack and its plain twin, and of the two forms of the game's code, the ones this browser
+// reads: the smaller ones if it can unpack them.
 const UNPACKS = typeof DecompressionStream === 'function';
-const unused = (f) => (UNPACKS ? f.endsWith('-plain.pack')
-                               : FILES.includes(f.replace(/\.pack$/, '-plain.pack')));
+const CODE = ['vantorik.wasm', 'vantorik.js', 'vantorik-audio.js'];
+const unused = (f) => (UNPACKS
+  ? f.endsWith('-plain.pack') || CODE.includes(f)
+  : FILES.includes(f.replace(/\.pack$/, '-plain.pack')) || CODE.map((n) => `${n}.gz`).includes(f));
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {

@@ -43,6 +43,101 @@
       canvas.width = Math.max(1, Math.round(width * ratio));
       canvas.height = Math.max(1, Math.round(h * ratio));
     }
+    placeTitlePicture();
+  }
+
+  // --- the title as plain pictures, until the game's first frame -------------------------
+
+  // Once the title's pack is in (long before the module on a slow line), the page shows
+  // the title as the game's first frame will draw it: the background over the canvas and the
+  // three words where MainScreen starts them, in design points of the 768 by 1024 canvas
+  // (centres, y upwards), each word 0.65 high and the three 1.15 larger about the middle on a
+  // canvas at least twice as tall as wide, else 0.8 high. Drawn with unsnapped transforms, the
+  // browser's pictures match the game's first frame to a few levels of a colour at the words'
+  // edges (tests/web/start.test.mjs), so nothing moves when the game takes over. Only where
+  // every picture is drawn at least at its own size (phones, tablets): a browser shrinks a
+  // picture with a filter of its own, which the GPU's sampling does not match, so a small
+  // window at one device pixel a CSS pixel keeps the loading cover.
+  const TITLE_BACKGROUND = 'MS_BG.png';
+  const TITLE_WORDS = [['MS_Title_1.png', 379, 1100], ['MS_Title_2.png', 376, 484],
+                       ['MS_Title_3.png', 383, -10]];
+  let titlePicture = null; // { holder, images, forget } while it shows
+
+  // The words' height and the group's growth on this canvas, as the game chooses them.
+  function titleScales() {
+    const tall = canvas.height / canvas.width >= 2;
+    return { high: tall ? 0.65 : 0.8, grown: tall ? 1.15 : 1 };
+  }
+
+  // Whether the module's last byte has come (the browser's timing of the fetch says so).
+  const moduleIn = () => performance.getEntriesByType('resource')
+    .some((e) => /\/vantorik\.wasm(\.gz)?\?/.test(e.name) && e.responseEnd > 0);
+
+  // Whether the title's pictures are drawn at least at their own size on this canvas.
+  function titleGrows() {
+    const { high, grown } = titleScales();
+    return canvas.width >= 768 && canvas.height * high * grown >= 1024;
+  }
+
+  // On a fast line the module is in soon after the title's pack and the game's frame follows
+  // within a few frames: the pictures would only hold it up. They wait that long to know.
+  const FAST_LINE_MS = 50;
+
+  function showTitlePicture(files) {
+    if (!titleGrows() || moduleIn()) return;
+    const images = [TITLE_BACKGROUND, ...TITLE_WORDS.map(([name]) => name)].map((name) => {
+      const image = new Image();
+      image.alt = '';
+      image.src = URL.createObjectURL(new Blob([files.get(name)], { type: 'image/png' }));
+      return image;
+    });
+    const forget = () => images.forEach((image) => URL.revokeObjectURL(image.src));
+    // A picture that does not decode leaves the loading cover until the game's frame.
+    Promise.all(images.map((image) => image.decode())).then(() => {
+      if (firstFrameAt !== null || ended || !titleGrows() || moduleIn()) return forget();
+      const holder = document.createElement('div');
+      holder.id = 'title-picture';
+      holder.setAttribute('aria-hidden', 'true');
+      holder.append(...images);
+      canvas.after(holder);
+      titlePicture = { holder, images, forget };
+      placeTitlePicture();
+      $('loading').hidden = true;
+    }, forget);
+  }
+
+  function placeTitlePicture() {
+    if (!titlePicture) return;
+    if (!titleGrows()) {
+      $('loading').hidden = false;
+      hideTitlePicture();
+      return;
+    }
+    const { holder, images: [background, ...words] } = titlePicture;
+    const width = parseFloat(canvas.style.width);
+    const height = parseFloat(canvas.style.height);
+    Object.assign(holder.style, { left: canvas.style.left, top: canvas.style.top,
+                                  width: `${width}px`, height: `${height}px` });
+    Object.assign(background.style, { width: `${width}px`, height: `${height}px` });
+    const { high, grown } = titleScales();
+    words.forEach((image, i) => {
+      const [, x, y] = TITLE_WORDS[i];
+      const w = image.naturalWidth * grown;
+      const h = image.naturalHeight * high * grown;
+      const left = (384 + (x - 384) * grown - w / 2) / 768 * width;
+      const top = (1024 - (512 + (y - 512) * grown + h / 2)) / 1024 * height;
+      image.style.width = `${image.naturalWidth}px`;
+      image.style.height = `${image.naturalHeight}px`;
+      image.style.transform = `translate(${left}px, ${top}px) scale(${(w / 768 * width)
+        / image.naturalWidth}, ${(h / 1024 * height) / image.naturalHeight})`;
+    });
+  }
+
+  function hideTitlePicture() {
+    if (!titlePicture) return;
+    titlePicture.holder.remove();
+    titlePicture.forget();
+    titlePicture = null;
   }
 
   // --- the packs of pictures, fonts and particle files ----------------------------------
@@ -59,8 +154,68 @@
   // The last pack each screen needs (0 the title's, 1 the menu's, 2 the first later one).
   const SCREEN_PACKS = '@WAITS@';
 
+  // --- the files of the first frame ------------------------------------------------------
+
+  // What the page's head asked for already (index.html) is taken from there, once; anything
+  // else, or asked again, is fetched now.
+  const early = window.vantorikEarly || {};
+  function fetchFile(name) {
+    const asked = early[name];
+    delete early[name];
+    return asked || fetch(build(name));
+  }
+
+  // The game's code comes gzip-compressed where this browser can unpack it (stage.py stages
+  // both forms): a third of the bytes from a host that does not compress. A host that unpacks
+  // .gz files itself hands over the plain bytes, which go through as they are.
+  const codeFile = (name) => (unpack ? `${name}.gz` : name);
+  const GZIP = [0x1f, 0x8b];
+
+  async function fetchCode(name, type) {
+    const response = await fetchFile(codeFile(name));
+    if (!response.ok) throw new Error(`${name}: ${response.status}`);
+    if (!unpack) return response;
+    // The first bytes tell; the rest streams on, so the module compiles while it arrives.
+    const reader = response.body.getReader();
+    let head = new Uint8Array(0);
+    let done = false;
+    while (head.length < GZIP.length && !done) {
+      const chunk = await reader.read();
+      done = chunk.done;
+      if (chunk.value) {
+        const joined = new Uint8Array(head.length + chunk.value.length);
+        joined.set(head);
+        joined.set(chunk.value, head.length);
+        head = joined;
+      }
+    }
+    const body = new ReadableStream({
+      start(controller) {
+        if (head.length) controller.enqueue(head);
+        if (done) controller.close();
+      },
+      async pull(controller) {
+        const chunk = await reader.read();
+        if (chunk.done) controller.close();
+        else controller.enqueue(chunk.value);
+      },
+      cancel: (why) => reader.cancel(why),
+    });
+    const zipped = GZIP.every((byte, i) => head[i] === byte);
+    return new Response(zipped ? body.pipeThrough(new DecompressionStream('gzip')) : body,
+                        { headers: { 'Content-Type': type } });
+  }
+
+  // The sound layer and the game's script, each run as soon as it is in.
+  async function runScript(name) {
+    const text = await (await fetchCode(name, 'text/javascript')).text();
+    const script = document.createElement('script');
+    script.textContent = text;
+    document.head.appendChild(script);
+  }
+
   async function loadPack(name) {
-    const response = await fetch(build(name));
+    const response = await fetchFile(name);
     if (!response.ok) throw new Error(`the game's pictures: ${response.status}`);
     const bytes = new Uint8Array(await response.arrayBuffer());
     const magic = 'VKPACK1\n';
@@ -208,6 +363,7 @@
       firstFrameAt = performance.now();
       performance.mark('vantorik-first-frame');
       $('loading').hidden = true;
+      hideTitlePicture();
     },
     // The spinner over a button of the game that waits for files still arriving, or hidden.
     waitingAt(at) {
@@ -261,6 +417,7 @@
   function fail(why) {
     console.error(`the game could not start: ${why}`);
     $('loading').hidden = true;
+    hideTitlePicture();
     $('failed').hidden = false;
   }
 
@@ -317,9 +474,9 @@
     for (const [name, bytes] of page.audio.bytes) {
       if (await bytes.then(() => true, () => false)) sounds.push(name);
     }
-    const files = [['./', location.href], ['icons/icon-192.png', 'icons/icon-192.png'],
-                   ...['vantorik-audio.js', 'vantorik.js', 'vantorik.wasm', TITLE_PACK, MENU_PACK,
-                       ...LATER_PACKS]
+    const files = [['./', location.href], ['icons/icon-32.png', 'icons/icon-32.png'],
+                   ...['vantorik-audio.js', 'vantorik.js', 'vantorik.wasm'].map(codeFile)
+                     .concat([TITLE_PACK, MENU_PACK, ...LATER_PACKS])
                      .map((name) => [name, build(name)]),
                    ...sounds.map((name) => [soundUrl(name), soundUrl(name)])];
     try {
@@ -430,16 +587,9 @@
     ? { text: '', keep: true }
     : opening.then(() => store.readSettings())
       .then((text) => ({ text, keep: true }), () => ({ text: '', keep: false }))));
-  // The game's module and the sound come with the deferred scripts, which have run once the
-  // document is parsed.
-  const parsed = new Promise((resolve) => {
-    if (document.readyState !== 'loading') resolve();
-    else document.addEventListener('DOMContentLoaded', resolve, { once: true });
-  });
-  // The module compiles while its bytes arrive, before the game's script has run; a host that
-  // does not send it as application/wasm has it compiled once it is in.
-  const wasm = fetch(build('vantorik.wasm')).then((response) => {
-    if (!response.ok) throw new Error(`the game's module: ${response.status}`);
+  // The module compiles while its bytes arrive, before the game's script has run; where
+  // streaming fails it is compiled once it is in.
+  const wasm = fetchCode('vantorik.wasm', 'application/wasm').then((response) => {
     const whole = response.clone();
     return WebAssembly.compileStreaming
       ? WebAssembly.compileStreaming(response)
@@ -447,7 +597,8 @@
       : whole.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
   });
   wasm.catch(() => {}); // told by instantiateWasm below, or by the script that did not load
-  const compiled = parsed.then(() => (typeof createVantorik === 'function'
+  const scripts = Promise.all([runScript('vantorik-audio.js'), runScript('vantorik.js')]);
+  const compiled = scripts.then(() => (typeof createVantorik === 'function'
     ? createVantorik({
       page,
       locateFile: build,
@@ -502,7 +653,10 @@
     if (!ok) throw new Error('no WebGL');
   });
   started.catch((error) => fail(error && error.message ? error.message : error));
-  packed.then((title) => fetchBehind(title, wasm), () => {});
+  packed.then((title) => {
+    setTimeout(() => showTitlePicture(title.files), FAST_LINE_MS);
+    fetchBehind(title, wasm);
+  }, () => {});
 
   // For the page's tests and the benchmark.
   window.vantorik = {
