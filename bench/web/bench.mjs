@@ -271,7 +271,7 @@ async function main() {
         await waitScreen(page, 'LevelScreen');
         await page.waitForTimeout(5000);
         const s = await page.evaluate(() => window.vantorik.state());
-        result.menu = { ...s.frameMs, drawCalls: s.drawCalls, quads: s.quads,
+        result.menu = { ...s.frameMs, drawCalls: s.lastDrawnCalls, quads: s.quads,
                         frames: s.frames, drawnFrames: s.drawnFrames };
         result.cpu = { menu: await cpuShare(page) };
         // Sorting, on a first visit: its hint hand slides until the child drags a part.

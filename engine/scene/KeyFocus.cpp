@@ -238,6 +238,12 @@ std::vector<KeyFocus::Item> KeyFocus::candidates(Node& root, bool places) {
                           [](const Found& f) { return f.node->focusRole() == FocusRole::Place; });
     }
     sortKeysOrder(w.found, w.lists);
+    // Places filled in turn: only the first still open is on offer.
+    bool inTurnSeen = false;
+    std::erase_if(w.found, [&inTurnSeen](const Found& f) {
+        if (f.node->focusRole() != FocusRole::Place || !f.node->placeInTurn()) return false;
+        return std::exchange(inTurnSeen, true);
+    });
     if (scope != m_scope && !places) {
         // A question opened over the screen, or closed: the focus starts at its first task, or
         // goes back to where it was in a screen it left for a moment.
@@ -251,11 +257,21 @@ std::vector<KeyFocus::Item> KeyFocus::candidates(Node& root, bool places) {
         for (auto it = m_left.begin(); it != m_left.end(); ++it)
             if (it->scope == scope) {
                 m_focused = it->focused;
+                m_focusedAsTask = false;
                 m_lastCentre = it->centre;
                 m_left.erase(it);
                 break;
             }
+        // A question that put the focus on its default as it opened keeps it there, however
+        // soon the keys come.
+        for (const Found& f : w.found)
+            if (f.node == m_asked) {
+                m_focused = m_asked;
+                m_focusedAsTask = isTask(*m_asked);
+                m_lastCentre = centreOf(f.box);
+            }
     }
+    if (!places) m_asked = nullptr;
     std::vector<Item> items;
     items.reserve(w.found.size());
     for (const Found& f : w.found)
@@ -272,6 +288,9 @@ int KeyFocus::indexOfFocus(const std::vector<Item>& items) const {
 int KeyFocus::refocusIndex(const std::vector<Item>& items) const {
     int best = -1;
     float bestDistance = std::numeric_limits<float>::max();
+    if (!m_lastCentre)
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (isTask(*items[i].node) && items[i].node->focusFirst()) return int(i);
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!isTask(*items[i].node)) continue;
         if (!m_lastCentre) return int(i);
@@ -293,12 +312,27 @@ void KeyFocus::focusOn(Item& item) {
         item.list = nullptr;
     }
     m_focused = item.node;
+    m_focusedAsTask = isTask(*item.node);
     m_lastCentre = item.centre;
+}
+
+int KeyFocus::focusStillUsable(std::vector<Item>& items) {
+    const int at = indexOfFocus(items);
+    if (at < 0 || !m_focusedAsTask || isTask(*items[std::size_t(at)].node)) return at;
+    // The item stopped being a task under the focus (the last card's dimmed next arrow): the
+    // nearest task takes over, as after any used item.
+    m_lastCentre = items[std::size_t(at)].centre;
+    const int next = refocusIndex(items);
+    if (next < 0) return at;
+    focusOn(items[std::size_t(next)]);
+    return next;
 }
 
 void KeyFocus::moveFocusTo(const Node& node) {
     const Size s = node.contentSize();
+    m_asked = &node;
     m_focused = &node;
+    m_focusedAsTask = isTask(node);
     m_lastCentre = centreOf(node.nodeToWorld().applyToRect({0, 0, s.width, s.height}));
     m_sinceStep = 0;
     m_dirty = true;
@@ -311,6 +345,7 @@ void KeyFocus::sceneCheck(const Node& root) {
     m_lastCentre.reset();
     m_pickedAt.reset();
     m_scope = nullptr;
+    m_asked = nullptr;
     m_left.clear();
     m_lastTaskAt = m_clock;
 }
@@ -380,7 +415,7 @@ bool KeyFocus::move(Node& root, EventDispatcher& events, int code, bool scan) {
     std::vector<Item> items = candidates(root, carried);
     if (items.empty()) return false;
     anyTask(items);
-    const int at = indexOfFocus(items);
+    const int at = focusStillUsable(items);
     const int n = int(items.size());
     int next = -1;
     if (at < 0) {
@@ -407,10 +442,14 @@ bool KeyFocus::move(Node& root, EventDispatcher& events, int code, bool scan) {
         // as straight below it.
         const Vec2 dir = directionOf(code);
         const Item& here = items[std::size_t(at)];
+        // From a place that a press fills with the one piece on offer, the arrows go between
+        // the places and pass over the piece: every place brings it, so it needs no visit.
+        const bool betweenPlaces = !carried && here.node->focusRole() == FocusRole::Place;
         enum class Reach { Straight, Cone, Side };
         for (const Reach reach : {Reach::Straight, Reach::Cone, Reach::Side}) {
             float best = std::numeric_limits<float>::max();
             for (std::size_t i = 0; i < items.size(); ++i) {
+                if (betweenPlaces && items[i].node->focusRole() == FocusRole::Piece) continue;
                 const Vec2 d = items[i].centre - here.centre;
                 const float along = d.x * dir.x + d.y * dir.y;
                 const float across = sidewaysGap(here.box, items[i].box, dir);
@@ -441,7 +480,7 @@ bool KeyFocus::move(Node& root, EventDispatcher& events, int code, bool scan) {
 bool KeyFocus::act(Node& root, EventDispatcher& events) {
     const bool carried = carrying(events);
     std::vector<Item> items = candidates(root, carried);
-    const int at = indexOfFocus(items);
+    const int at = focusStillUsable(items);
     if (at < 0) {
         // Nothing focused yet: the first press only shows where the focus is, on a task.
         const int next = refocusIndex(items);
@@ -461,6 +500,7 @@ bool KeyFocus::act(Node& root, EventDispatcher& events) {
     }
     // Read before the touch: what it begins may change the node's role.
     const FocusRole role = item.node->focusRole();
+    const bool straightToOnlyPlace = item.node->dropsOnOnlyPlace();
     if (role == FocusRole::Place) return bringOnlyPiece(root, events, items, item);
     const bool piece = role == FocusRole::Piece;
     m_pickedAt = item.centre;
@@ -478,6 +518,15 @@ bool KeyFocus::act(Node& root, EventDispatcher& events) {
     }
     // The piece travels with the focus, which goes to the first place.
     std::vector<Item> places = candidates(root, true);
+    if (places.size() == 1 && straightToOnlyPlace) {
+        // One place left: nothing to choose, the piece goes there in the same press.
+        touchAt(root, events, TouchPhase::Moved, places.front().centre);
+        touchAt(root, events, TouchPhase::Ended, places.front().centre);
+        m_focused = nullptr;
+        m_lastCentre = m_pickedAt;
+        m_pickedAt.reset();
+        return true;
+    }
     if (!places.empty()) {
         focusOn(places.front());
         touchAt(root, events, TouchPhase::Moved, places.front().centre);
@@ -573,9 +622,11 @@ bool KeyFocus::refreshRing(Node& root, const EventDispatcher& events) {
     std::optional<Rect> box;
     if (ringShown() && !m_ringPicture.empty()) {
         std::vector<Item> items = candidates(root, carrying(events));
-        int at = indexOfFocus(items);
-        if (at < 0 && (m_lastCentre || scanning())) {
-            // The focused item went (a drop, a new turn): the nearest one takes over.
+        int at = focusStillUsable(items);
+        if (at < 0) {
+            // The focused item went (a drop, a new turn): the nearest one takes over. On a new
+            // screen the ring the keys showed on the last one comes back at once, on the
+            // screen's first task, so no press is spent only to show it again.
             at = refocusIndex(items);
             if (at >= 0) focusOn(items[std::size_t(at)]);
         }

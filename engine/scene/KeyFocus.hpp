@@ -35,6 +35,11 @@ class Node;
 // focus that takes over from a used item, land only on a task; with no task left (a
 // celebration) the focus hides and the scan waits, so a press then does nothing. Scanning
 // never steps while input is off, and passes over what asks to be skipped (scanSkips).
+//
+// Presses are spared where nothing is to be chosen: once the keys have shown the ring, each
+// new screen shows it at once on its first task (Node::focusFirst, else the first in order);
+// a piece picked up with one place left goes there in the same press (dropsOnOnlyPlace); and
+// from a place that a press fills with the one piece on offer, the arrows go between places.
 class KeyFocus {
 public:
     // The id of the keys' finger in every touch they make.
@@ -87,6 +92,8 @@ public:
     // Whether a focused item with a voice says its name: by default while scanning only.
     void setSpeakNames(std::optional<bool> speak) { m_speakNames = speak; }
     bool speaksNames() const { return m_speakNames.value_or(scanning()); }
+    // What was chosen over the usual: true with the keys too, false never; none for the usual.
+    std::optional<bool> speakNamesChoice() const { return m_speakNames; }
     // Another voice is speaking for `seconds` from now: no name is said over it.
     void keepNamesQuiet(double seconds) {
         m_quietUntil = std::max(m_quietUntil, m_clock + seconds);
@@ -118,6 +125,8 @@ private:
     std::vector<Item> candidates(Node& root, bool places);
     // The focused item among `items`, or -1.
     int indexOfFocus(const std::vector<Item>& items) const;
+    // indexOfFocus, after handing the focus on from an item that stopped being a task under it.
+    int focusStillUsable(std::vector<Item>& items);
     // The task to focus when none is focused: the nearest to where focus last was, else the
     // first; -1 when no task is left.
     int refocusIndex(const std::vector<Item>& items) const;
@@ -137,6 +146,8 @@ private:
     FocusRing* ringIn(Node& root) const;
 
     const Node* m_focused = nullptr;
+    const Node* m_asked = nullptr; // moveFocusTo's node, until the focus is next looked for
+    bool m_focusedAsTask = false;  // the focus came to it while it was a task
     const Node* m_scene = nullptr; // the root the focus was found in
     std::optional<Vec2> m_lastCentre;
     std::optional<Vec2> m_pickedAt; // where the carried piece was picked up

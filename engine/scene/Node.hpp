@@ -155,6 +155,18 @@ public:
     // Scanning passes the node over: only Tab and the arrows reach it.
     bool scanSkips() const { return m_scanSkips; }
     void setScanSkips(bool skips) { m_scanSkips = skips; }
+    // The first focus on a screen lands on this task rather than on the first in the order
+    // (the way on, or the item the child came back from).
+    bool focusFirst() const { return m_focusFirst; }
+    void setFocusFirst(bool first) { m_focusFirst = first; }
+    // A piece the keys pick up while a single place is on offer goes straight there: with one
+    // place left there is nothing to choose, so no press is spent carrying it.
+    bool dropsOnOnlyPlace() const { return m_dropsOnOnlyPlace; }
+    void setDropsOnOnlyPlace(bool drops) { m_dropsOnOnlyPlace = drops; }
+    // Places filled in turn (a word spelt from its left): of those still open, the keys offer
+    // only the first in reading order, so a piece pressed goes there (dropsOnOnlyPlace).
+    bool placeInTurn() const { return m_placeInTurn; }
+    void setPlaceInTurn(bool inTurn) { m_placeInTurn = inTurn; }
 
     // --- drawing --------------------------------------------------------------------------
     // Adds what this node itself shows (not its children) to the draw list.
@@ -237,6 +249,9 @@ private:
     FocusRole m_focusRole = FocusRole::None;
     FocusOrder m_focusOrder = FocusOrder::Task;
     bool m_scanSkips = false;
+    bool m_focusFirst = false;
+    bool m_dropsOnOnlyPlace = false;
+    bool m_placeInTurn = false;
     std::string m_focusVoice;
 };
 

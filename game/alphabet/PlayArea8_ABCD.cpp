@@ -123,7 +123,10 @@ bool PlayArea8_ABCD::init() {
     resetButton->setScanSkips(true);
     for (int k = 1; k <= wordLength; ++k) {
         dragLetters[k]->setFocusRole(FocusRole::Piece);
+        dragLetters[k]->setDropsOnOnlyPlace(true);
         if (k != level.givenPosition) boxLetters[k]->setFocusRole(FocusRole::Place);
+        // The keys spell the word from its first open box: a pressed letter goes there.
+        boxLetters[k]->setPlaceInTurn(true);
     }
     dragLetters[level.givenPosition]->setPosition(Alphabet::kGiven);
 
@@ -180,10 +183,14 @@ void PlayArea8_ABCD::onTouchesEnded(const Touch& touch) {
 
     const Label& dragged = *dragLetters[selectedLetter];
     const Rect held = dragged.boundingBox();
+    // The keys put a letter on one box exactly: only that box judges it, not a neighbour a wide
+    // letter overlaps. A finger's letter counts wherever it touches its box, as always.
+    const bool byKeys = touch.id == KeyFocus::kKeyFinger;
     for (int k = 1; k <= wordLength; ++k) {
         const Label& box = *boxLetters[k];
-        if (box.tag() != kFilledTag && box.name() == dragged.name() &&
-            held.intersects(box.boundingBox())) {
+        const bool onIt =
+            byKeys ? box.boundingBox().contains(touchPoint) : held.intersects(box.boundingBox());
+        if (box.tag() != kFilledTag && box.name() == dragged.name() && onIt) {
             rightDrop(k);
             return;
         }
@@ -290,7 +297,7 @@ bool PlayArea8_ABCD::answerReset(const Touch& touch) {
         resetQuestion->setVisible(false);
         holdInput(0.3f);
     } else if (touched(*resetYes)) {
-        ActivityProgress(store()).activityEnded(3, false);
+        ActivityProgress::current().activityEnded(3, false); // under the child who plays
         Tap_Sound();
         Touch_Disable();
         ++m_stepsGeneration;

@@ -30,8 +30,10 @@ constexpr std::array kPaces = {0, ScanPace::kFaster, ScanPace::kUsual, ScanPace:
 constexpr std::array kSwitches = {0, 1};
 constexpr std::array kRings = {100, 150, 200, 300, 50};
 constexpr std::array kLevels = {100, 75, 50, 25, 0};
+constexpr std::array kNames = {0, 1, 2};
 
 using Effect = AccessRow::Effect;
+using Shown = AccessRow::Shown;
 const std::array kRows{
     AccessRow{SettingsKey::Access_Scan_Millis, "option_scanning", "scan pace",
               [](const AccessOptions& o) { return o.scanMillis; },
@@ -41,7 +43,7 @@ const std::array kRows{
                   return v > 0 ? "Scanning: on, a step every " + seconds(v)
                                : std::string("Scanning: off");
               },
-              Effect::Focus},
+              Effect::Focus, Shown::List, false},
     AccessRow{SettingsKey::Access_Two_Switches, "option_switches", "switches",
               [](const AccessOptions& o) { return int(o.twoSwitches); },
               [](AccessOptions& o, int v) { o.twoSwitches = v != 0; }, 0, 1, false, true, kSwitches,
@@ -49,21 +51,32 @@ const std::array kRows{
                   return std::string(v ? "Switches: two (Space moves, Enter chooses)"
                                        : "Switches: one (the scan moves, any switch chooses)");
               },
-              Effect::Focus},
+              Effect::Focus, Shown::List, false},
     AccessRow{SettingsKey::Access_Ring_Percent, "option_ring", "ring width",
               [](const AccessOptions& o) { return o.ringPercent; },
               [](AccessOptions& o, int v) { o.ringPercent = v; }, vk::KeyFocus::kRingLeast,
               vk::KeyFocus::kRingMost, false, false, kRings,
-              [](int v) { return "Focus ring: " + std::to_string(v) + " % wide"; }, Effect::Focus},
+              [](int v) { return "Focus ring: " + std::to_string(v) + " % wide"; }, Effect::Focus,
+              Shown::List, false},
     AccessRow{SettingsKey::Access_Music_Percent, "option_music", "music level",
               [](const AccessOptions& o) { return o.musicPercent; },
               [](AccessOptions& o, int v) { o.musicPercent = v; }, 0, 100, false, false, kLevels,
-              [](int v) { return "Music: " + std::to_string(v) + " % loud"; }, Effect::Sound},
+              [](int v) { return "Music: " + std::to_string(v) + " % loud"; }, Effect::Sound,
+              Shown::List, false},
     AccessRow{SettingsKey::Access_Voice_Percent, "option_voice", "voice level",
               [](const AccessOptions& o) { return o.voicePercent; },
               [](AccessOptions& o, int v) { o.voicePercent = v; }, 0, 100, false, false, kLevels,
               [](int v) { return "Voices and sounds: " + std::to_string(v) + " % loud"; },
-              Effect::Sound},
+              Effect::Sound, Shown::List, false},
+    AccessRow{SettingsKey::Access_Speak_Names, "option_names", "spoken names",
+              [](const AccessOptions& o) { return o.speakNames; },
+              [](AccessOptions& o, int v) { o.speakNames = v; }, 0, 2, false, false, kNames,
+              [](int v) {
+                  return std::string(v == 1   ? "Part names: said with the keys too"
+                                     : v == 2 ? "Part names: never said"
+                                              : "Part names: said while scanning");
+              },
+              Effect::Focus, Shown::VoicePage, true},
 };
 } // namespace
 
@@ -79,8 +92,6 @@ AccessOptions clampedAccessOptions(AccessOptions o) {
         else
             row.set(o, clampNoted(row.what, v, row.least, row.most));
     }
-    // Not a row of the corner (yet): kept in the settings file only.
-    o.speakNames = clampNoted("spoken names", o.speakNames, 0, 2);
     return o;
 }
 
@@ -92,8 +103,6 @@ AccessOptions loadAccessOptionsOf(int place) {
         row.set(o, row.yesNo
                        ? int(store.getBool(Children::keyOf(place, row.key), row.get(usual) != 0))
                        : store.getInt(Children::keyOf(place, row.key), row.get(usual)));
-    o.speakNames =
-        store.getInt(Children::keyOf(place, SettingsKey::Access_Speak_Names), usual.speakNames);
     return clampedAccessOptions(o);
 }
 
@@ -104,15 +113,15 @@ AccessOptions loadAccessOptions() {
 void saveAccessOptions(const AccessOptions& options) {
     const AccessOptions o = clampedAccessOptions(options);
     vk::SettingsStore& store = vk::Stage::current()->settings();
+    const AccessOptions usual;
     for (const AccessRow& row : accessRows()) {
+        const std::string key = Children::key(row.key);
+        if (row.onlyOnceChanged && row.get(o) == row.get(usual) && !store.has(key)) continue;
         if (row.yesNo)
-            store.setBool(Children::key(row.key), row.get(o) != 0);
+            store.setBool(key, row.get(o) != 0);
         else
-            store.setInt(Children::key(row.key), row.get(o));
+            store.setInt(key, row.get(o));
     }
-    // Kept only once it differs from the usual, so a file without it stays as it was.
-    const std::string speakKey = Children::key(SettingsKey::Access_Speak_Names);
-    if (o.speakNames != 0 || store.has(speakKey)) store.setInt(speakKey, o.speakNames);
     store.flush();
 }
 

@@ -31,10 +31,12 @@ inline constexpr int kLongest = 10000;
 // The options one row each, read by loading, saving and clamping here and by the grown-ups'
 // corner: the settings key, the value in AccessOptions (its default is the struct's), the
 // range a stored value is kept in, the choices the corner's Change steps through (a value none
-// of them goes to the first), the corner's line, and how it takes effect. A new option is a
-// field above and a row in AccessOptions.cpp.
+// of them goes to the first), the corner's line, how it takes effect, and where the corner
+// shows it. A new option is a field above and a row in AccessOptions.cpp.
 struct AccessRow {
     enum class Effect { Focus, Sound }; // applyAccessOptions; SoundLevels
+    // A line of the corner's list, or a line of the page the voices' Change opens.
+    enum class Shown { List, VoicePage };
     const char* key;
     const char* name; // the corner's line (its Change button adds "_change")
     const char* what; // in log lines
@@ -46,6 +48,10 @@ struct AccessRow {
     std::span<const int> choices;
     std::string (*text)(int value);
     Effect effect;
+    Shown shown;
+    // Written to the file only once it differs from the usual, so a file that never had it
+    // stays as it was.
+    bool onlyOnceChanged;
 };
 std::span<const AccessRow> accessRows();
 

@@ -51,6 +51,7 @@ bool PlayArea_4::init() {
     backButton->setFocusOrder(FocusOrder::Back); // reached on purpose only
     for (int n = 1; n <= kParts; ++n) {
         panelBox[n]->setFocusRole(FocusRole::Piece);
+        panelBox[n]->setDropsOnOnlyPlace(true);
         panelBox[n]->setFocusVoice(numbered("PA4_Sound_%d.mp3", n));
         targetPart[n]->setFocusRole(FocusRole::Place);
     }

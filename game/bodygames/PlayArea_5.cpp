@@ -90,8 +90,13 @@ void PlayArea_5::PartHide(int r) {
     fullPart[partOrder[r]]->setVisible(false);
 
     CheckDUPVal2();
-    for (int i = 1; i <= BodyBoard::kPanelSlots; ++i)
-        panelBox[partOrder[kCandidates[r][i]]]->setPosition(slotPosition[slotOrder[i]]);
+    for (int i = 1; i <= BodyBoard::kPanelSlots; ++i) {
+        Sprite* box = panelBox[partOrder[kCandidates[r][i]]];
+        box->setPosition(slotPosition[slotOrder[i]]);
+        // The keys start each turn on the second of the four boxes: every answer is then at
+        // most two arrows away, one on average.
+        box->setFocusFirst(slotOrder[i] == 2);
+    }
 }
 
 void PlayArea_5::SpeakSounds() {

@@ -30,14 +30,18 @@ AccessOptions CornerOptions::stepped(Row row, AccessOptions o) {
 }
 
 void CornerOptions::build(const LabelMaker& addLabel, const ButtonMaker& addButton, float top,
-                          float step) {
-    const int rows = int(accessRows().size());
-    labels.assign(rows, nullptr);
-    buttons.assign(rows, nullptr);
-    for (int r = 0; r < rows; ++r) {
-        const float y = top - step * float(r);
-        labels[r] = addLabel(rowOf(Row(r)).name, y);
-        buttons[r] = addButton(std::string(rowOf(Row(r)).name) + "_change", y);
+                          float step, std::span<const Row> rows, const std::string& prefix) {
+    std::vector<Row> built(rows.begin(), rows.end());
+    if (built.empty())
+        for (int r = 0; r < int(accessRows().size()); ++r)
+            if (rowOf(Row(r)).shown == AccessRow::Shown::List) built.push_back(Row(r));
+    labels.assign(accessRows().size(), nullptr);
+    buttons.assign(accessRows().size(), nullptr);
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        const float y = top - step * float(i);
+        const Row r = built[i];
+        labels[r] = addLabel(prefix + rowOf(r).name, y);
+        buttons[r] = addButton(prefix + rowOf(r).name + "_change", y);
     }
     refresh();
 }
@@ -45,12 +49,17 @@ void CornerOptions::build(const LabelMaker& addLabel, const ButtonMaker& addButt
 void CornerOptions::refresh() {
     const AccessOptions o = loadAccessOptions();
     for (int r = 0; r < int(labels.size()); ++r)
-        labels[r]->setText(rowText(Row(r), o));
+        if (labels[r]) labels[r]->setText(rowText(Row(r), o));
+    // The list's voices line also tells the names, which its page sets, where they are not the
+    // usual (so the usual line reads as it always has).
+    if (labels[Voice] && !labels[Names] && o.speakNames != 0)
+        labels[Voice]->setText(rowText(Voice, o) +
+                               (o.speakNames == 1 ? ", names with the keys too" : ", names never"));
 }
 
 bool CornerOptions::press(vk::Vec2 point) {
     for (int r = 0; r < int(buttons.size()); ++r) {
-        if (!buttons[r]->boundingBox().contains(point)) continue;
+        if (!buttons[r] || !buttons[r]->boundingBox().contains(point)) continue;
         const AccessOptions o = stepped(Row(r), loadAccessOptions());
         saveAccessOptions(o);
         applyAccessOptions(o);

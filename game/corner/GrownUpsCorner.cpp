@@ -81,7 +81,8 @@ std::string GrownUpsCorner::alphabetLevelLine(int stored) {
            std::to_string(Alphabet::kLevels) + ", \"" + std::string(_partsName[level - 1]) + "\"";
 }
 
-Label* GrownUpsCorner::addLine(const std::string& name, Vec2 at, float size, Size box) {
+Label* GrownUpsCorner::addLineTo(Node& parent, const std::string& name, Vec2 at, float size,
+                                 Size box) {
     Label::Style style;
     style.font = "arial.ttf";
     style.size = size;
@@ -89,7 +90,7 @@ Label* GrownUpsCorner::addLine(const std::string& name, Vec2 at, float size, Siz
     style.dimensions = box;
     style.hAlign = HAlign::Left;
     style.vAlign = VAlign::Center;
-    Label* label = addChild(std::make_unique<Label>("", style), 1);
+    Label* label = parent.addChild(std::make_unique<Label>("", style), 1);
     label->setName(name);
     label->setAnchor({0, 0.5f});
     label->setPosition(designPoint(at.x, at.y));
@@ -125,14 +126,7 @@ bool GrownUpsCorner::init() {
 
     addLine("heading_options", {kLeft, 496}, 30, {kRowWidth, 44})
         ->setText("Options (kept for the next start)");
-    options.build(
-        [this](const std::string& name, float y) {
-            return addLine(name, {kLeft, y}, 22, {520, 40});
-        },
-        [this](const std::string& name, float y) {
-            return addTextButton(*this, name, "Change", {640, y}, "GC_Small_Btn.png");
-        },
-        456, 42);
+    options.build(optionLabels(*this), optionButtons(*this), 456, 42);
 
     addLine("heading_moving", {kLeft, 236}, 30, {kRowWidth, 44})->setText("Moving progress");
     settingsPlace = addLine("settings_place", {kLeft, 180}, 20, {kRowWidth, 90});
@@ -167,6 +161,18 @@ bool GrownUpsCorner::init() {
     return true;
 }
 
+CornerOptions::LabelMaker GrownUpsCorner::optionLabels(Node& parent) {
+    return [this, &parent](const std::string& name, float y) {
+        return addLineTo(parent, name, {kLeft, y}, 22, {520, 40});
+    };
+}
+
+CornerOptions::ButtonMaker GrownUpsCorner::optionButtons(Node& parent) {
+    return [this, &parent](const std::string& name, float y) {
+        return addTextButton(parent, name, "Change", {640, y}, "GC_Small_Btn.png");
+    };
+}
+
 void GrownUpsCorner::buildConfirmation() {
     const float fx = layoutFx(), fy = layoutFy();
     auto layer = std::make_unique<Layer>();
@@ -184,6 +190,34 @@ void GrownUpsCorner::buildConfirmation() {
     // No is where the keys start; Yes is reached on purpose.
     confirmYes->setFocusOrder(FocusOrder::Last);
     confirmLayer->setVisible(false);
+}
+
+void GrownUpsCorner::buildVoicePage() {
+    const float fx = layoutFx(), fy = layoutFy();
+    voicePage = addChild(std::make_unique<Layer>(), 11);
+    voicePage->setName("voice_page");
+    voicePage->setFocusScope(true); // while it shows, the keys reach its buttons only
+    // A page of its own over the whole corner (the sheet lets what is under it show through).
+    addPicture(*voicePage, "PA1_LS_BG.png", windowCentre(), fx, fy);
+    addPicture(*voicePage, "GC_Sheet.png", designPoint(384, 500), fx, fy);
+    addCornerTitle(*voicePage, "Voices and sounds", 1);
+    addLineTo(*voicePage, "voice_about", {kLeft, 860}, 22, {kRowWidth, 100})
+        ->setText("How loud the voices and sounds are, and whether a body part says its name "
+                  "when the ring of the keys, a gamepad or switches comes to it. While scanning "
+                  "it always does, unless never is chosen.");
+    constexpr CornerOptions::Row kRows[] = {CornerOptions::Voice, CornerOptions::Names};
+    voiceOptions.build(optionLabels(*voicePage), optionButtons(*voicePage), 760, 60, kRows,
+                       "page_");
+    voiceDone = addTextButton(*voicePage, "voice_done", "Done", {384, 600});
+    voicePage->setVisible(false);
+}
+
+void GrownUpsCorner::showVoicePage(bool shown) {
+    if (!voicePage) buildVoicePage();
+    voiceOptions.refresh();
+    voicePage->setVisible(shown);
+    if (!shown) options.refresh();
+    holdInput(0.3f);
 }
 
 void GrownUpsCorner::refresh() {
@@ -214,7 +248,9 @@ void GrownUpsCorner::askReset(bool shown) {
 
 void GrownUpsCorner::onKeyReleased(int keyCode) {
     if (keyCode != kKeyBack) return;
-    if (confirmLayer->isVisible())
+    if (voicePageShown())
+        showVoicePage(false); // back closes the page, every step on it already kept
+    else if (confirmLayer->isVisible())
         askReset(false); // back answers the question with no
     else
         leaveToMenu();
@@ -228,6 +264,16 @@ bool GrownUpsCorner::onTouchesBegan(const Touch& touch) {
 void GrownUpsCorner::onTouchesEnded(const Touch& touch) {
     storeTouch(touch);
     if (m_leaving) return;
+    if (voicePageShown()) {
+        if (touched(*voiceDone)) {
+            playEffect(SharedSound::Tap20);
+            showVoicePage(false);
+        } else if (voiceOptions.press(touchPoint)) {
+            playEffect(SharedSound::Tap20);
+            holdInput(0.3f);
+        }
+        return; // the page covers everything else
+    }
     if (confirmLayer->isVisible()) {
         if (touched(*confirmYes)) {
             playEffect(SharedSound::Tap20);
@@ -254,6 +300,9 @@ void GrownUpsCorner::onTouchesEnded(const Touch& touch) {
     } else if (touched(*alphabetReset)) {
         playEffect(SharedSound::Tap20);
         askReset(true);
+    } else if (touched(*options.buttons[CornerOptions::Voice])) {
+        playEffect(SharedSound::Tap20);
+        showVoicePage(true);
     } else if (options.press(touchPoint)) {
         playEffect(SharedSound::Tap20);
         holdInput(0.3f);

@@ -52,13 +52,29 @@ public:
     vk::Layer* confirmLayer = nullptr;
     vk::Sprite* confirmYes = nullptr;
     vk::Sprite* confirmNo = nullptr;
+    // The voices' page, opened by their Change: how loud they are and whether the part the
+    // keys' ring comes to says its name. Built when first opened, so the corner opens as it
+    // always has.
+    vk::Layer* voicePage = nullptr;
+    CornerOptions voiceOptions;
+    vk::Sprite* voiceDone = nullptr;
 
 private:
-    vk::Label* addLine(const std::string& name, vk::Vec2 at, float size, vk::Size box);
+    vk::Label* addLine(const std::string& name, vk::Vec2 at, float size, vk::Size box) {
+        return addLineTo(*this, name, at, size, box);
+    }
+    vk::Label* addLineTo(vk::Node& parent, const std::string& name, vk::Vec2 at, float size,
+                         vk::Size box);
     vk::Sprite* addTextButton(vk::Node& parent, const std::string& name, const std::string& text,
                               vk::Vec2 at, const std::string& picture = "GC_Button.png");
+    // An options line's label (at the left) and its Change (at the right) on `parent`.
+    CornerOptions::LabelMaker optionLabels(vk::Node& parent);
+    CornerOptions::ButtonMaker optionButtons(vk::Node& parent);
     void buildConfirmation();
     void askReset(bool shown);
+    void buildVoicePage();
+    void showVoicePage(bool shown);
+    bool voicePageShown() const { return voicePage && voicePage->isVisible(); }
     void leaveToMenu();
 
     bool m_leaving = false;

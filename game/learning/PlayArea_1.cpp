@@ -65,6 +65,7 @@ bool PlayArea_1::init() {
     nextButton = addPicture(*contentLayer, "PA1_Nextbtn.png", designPoint(520, 240), fx, fy);
     nextButton->setOpacity(kEnabled);
     nextButton->setFocusOrder(FocusOrder::Task);
+    nextButton->setFocusFirst(true); // the way on is what the keys start on
 
     previousButton =
         addPicture(*contentLayer, "PA1_Previousbtn.png", designPoint(254, 241), fx, fy);

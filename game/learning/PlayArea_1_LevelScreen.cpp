@@ -38,6 +38,9 @@ bool PlayArea_1_LevelScreen::init() {
     backButton->setFocusOrder(FocusOrder::Back); // reached on purpose only
     for (int k = 1; k <= kCategories; ++k)
         categories[k]->setFocusRole(FocusRole::Press);
+    // Back from a category, the keys start on the one the child just looked at.
+    if (SelectedPlayarea >= 1 && SelectedPlayarea <= kCategories)
+        categories[SelectedPlayarea]->setFocusFirst(true);
     installTouchAndLock();
     return true;
 }

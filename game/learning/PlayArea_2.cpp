@@ -59,6 +59,7 @@ bool PlayArea_2::init() {
     nextButton = addPicture(*contentLayer, "PA2_Nextbtn.png", designPoint(502, 179), fx, fy);
     nextButton->setOpacity(kEnabled);
     nextButton->setFocusOrder(FocusOrder::Task);
+    nextButton->setFocusFirst(true); // the way on is what the keys start on
 
     previousButton =
         addPicture(*contentLayer, "PA2_Preivousbtn.png", designPoint(269, 178), fx, fy);

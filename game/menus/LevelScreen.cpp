@@ -91,6 +91,8 @@ bool LevelScreen::init() {
     }
     for (Sprite* s : {settingsButton, musicSwitch, voiceSwitch, gateButton})
         s->setFocusRole(FocusRole::Press);
+    // The gear comes round after the activities: the keys start on the first activity.
+    settingsButton->setFocusOrder(FocusOrder::Back);
     const std::vector<Children::Child> children = Children::list();
     if (children.size() >= 2) {
         for (const Children::Child& c : children) {
@@ -101,6 +103,7 @@ bool LevelScreen::init() {
             childPicture->setName("playing_child");
             childPicture->setTag(c.place);
             childPicture->setFocusRole(FocusRole::Press);
+            childPicture->setFocusOrder(FocusOrder::Back); // after the activities, as the gear
             childPicture->setFocusVoice(numbered("CH_Voice_%d.mp3", c.picture));
         }
     }

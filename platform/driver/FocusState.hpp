@@ -15,13 +15,18 @@ namespace vk {
 enum class FocusReader { Dump, Page };
 
 // The keys' focus, written once for both readers, each under the names it has always read:
-// whether the ring shows, whether the keys carry a piece, the scanning pace and the switches.
+// whether the ring shows, whether the keys carry a piece, the scanning pace, the spoken names
+// where they are not the usual, and the switches.
 inline void writeFocusState(JsonWriter& j, const Stage& stage, FocusReader reader) {
     const bool dump = reader == FocusReader::Dump;
     const KeyFocus& focus = stage.focus();
     j.key(dump ? "focusRing" : "ring").value(focus.ringShown());
     j.key(dump ? "keyCarrying" : "carrying").value(focus.carrying(stage.events()));
     j.key("scanMillis").value(focus.scanMillis());
+    // Only where names are not the usual (said while scanning only), so other dumps stay as
+    // they were: true, said with the keys too; false, never said.
+    if (const std::optional<bool> names = focus.speakNamesChoice())
+        j.key("speakNames").value(*names);
     if (dump) {
         j.key("twoSwitches").value(focus.twoSwitches());
         return; // the dump marks the focused node in its tree

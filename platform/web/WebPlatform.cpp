@@ -404,6 +404,7 @@ void WebPlatform::present(const Stage& stage) {
     fitCanvas();
     m_renderer->drawStage(stage, m_width, m_height);
     ++m_drawn;
+    if (m_renderer->stats().drawCalls > 0) m_lastDrawnCalls = m_renderer->stats().drawCalls;
     if (!m_shownFirstFrame && stage.runningScene()) {
         m_shownFirstFrame = true;
         vk_web_first_frame();
@@ -593,6 +594,8 @@ std::string WebPlatform::state() const {
     }
     if (m_renderer) {
         j.key("drawCalls").value(m_renderer->stats().drawCalls);
+        // What a frame of the picture on show costs, though the screen stands still now.
+        j.key("lastDrawnCalls").value(m_lastDrawnCalls);
         j.key("quads").value(m_renderer->stats().quads);
     }
     double sum = 0;

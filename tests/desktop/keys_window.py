@@ -19,7 +19,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from keys_player import Keys, letters, texture  # noqa: E402
+from keys_player import Keys, first_open, letters, texture  # noqa: E402
 from live_driver import LiveDriver  # noqa: E402
 
 FRAME = "1080x2340"
@@ -46,14 +46,14 @@ def plan(driver):
         k.press(texture("LS_Level_3.png"), "the alphabet")
         d = k.wait(1.5)
         k.check(d["screen"] == "PlayArea8_ABCD", "the alphabet did not open", d)
-        pieces, _ = letters(d)
+        pieces, boxes = letters(d)
         while pieces:
-            d, piece = k.tab_to(lambda n: n.get("focusRole") == "piece", "a letter")
-            k.key("enter")
-            k.tab_to(lambda n: n.get("focusRole") == "place" and n["name"] == piece["name"],
-                     "its box")
-            d = k.key("space", 0.8)
-            pieces, _ = letters(d)
+            # Spelt from the first open box: the letter pressed goes there.
+            wanted = first_open(boxes)["name"]
+            k.tab_to(lambda n: n.get("focusRole") == "piece" and n["name"] == wanted,
+                     f"the letter {wanted}")
+            d = k.key("space" if len(pieces) % 2 else "enter", 0.8)
+            pieces, boxes = letters(d)
         d = k.wait(1.0)
         k.check(d["settings"].get("PA8_Open_Level") == 2, "the plan did not finish the word", d)
         return k.keys

@@ -6,11 +6,12 @@ node with "focused" and says whether the keys carry a piece), Enter presses or p
 drops, Escape puts a carried piece home. Each game runs from the title to its popup (or to the
 end of its cards) and back to the menu.
 
-    python3 keys_player.py [--way tab|arrows|switch|two] DRIVER cards|senses|alphabet|sorting|memory|missing|puzzle|scan|scan-puzzle [WxH]
+    python3 keys_player.py [--way tab|arrows|switch|two] [--most-per-tap R] DRIVER cards|senses|alphabet|sorting|memory|missing|puzzle|scan|scan-puzzle [WxH]
 
 (WxH: the device frame, a phone's 1080x2340 by default. --way: how the focus moves, Tab by
 default; the arrows, one scanning switch, or two switches, each playing without the wrong
-moves the Tab play tries, and printing its presses.)
+moves the Tab play tries, and printing its presses. --most-per-tap: the play fails when it
+took more than R presses for each tap a finger needs.)
 
 `scan` plays the five senses with scanning on (--scan 0.5) and the switch alone: Space, and a
 tap anywhere, which in scanning mode is the switch too; `scan-puzzle` the body puzzle to its
@@ -99,6 +100,7 @@ class Keys:
             return ((gx - x) ** 2 + (gy - y) ** 2) ** 0.5
 
         stalls = 0  # moves in a row that brought the focus no nearer: try the next arrow
+        visits = defaultdict(int)  # a walk that keeps coming back somewhere goes round in circles
         for _ in range(limit * 2):
             node = focused(d)
             if node is not None and d["focusRing"] and wanted(node):
@@ -116,8 +118,10 @@ class Keys:
             order += [a for a in ("up", "down", "left", "right") if a not in order]
             arrow = order[stalls % len(order)]
             d = self.key(arrow)
+            visits[(describe(node), centre(node))] += 1
             moved = focused(d)
-            nearer = moved is not None and distance(moved, goal) < distance(node, goal) - 0.5
+            nearer = (moved is not None and visits[(describe(moved), centre(moved))] < 2
+                      and distance(moved, goal) < distance(node, goal) - 0.5)
             stalls = 0 if nearer else stalls + 1
         self.check(False, f"the arrows never reached {what}", d)
 
@@ -217,6 +221,14 @@ def letters(d):
     return pieces, boxes
 
 
+def first_open(boxes):
+    """The word's first open box in reading order (its top row, from the left): the keys spell
+    the word from there, a pressed letter going to it."""
+    top = max(b["box"][1] for b in boxes)
+    row = [b for b in boxes if top - b["box"][1] < b["box"][3] / 2]
+    return min(row, key=lambda b: b["box"][0])
+
+
 def play_alphabet(k):
     d = open_activity(k, 3, "PlayArea8_ABCD")
     words = []
@@ -227,27 +239,28 @@ def play_alphabet(k):
         words.append("".join(sorted(p["name"] for p in pieces)))
         wrong_done = word != 1 or not k.mistakes
         while pieces:
-            d, piece = k.tab_to(lambda n: n.get("focusRole") == "piece", "a letter")
-            name, home = piece["name"], centre(piece)
-            d = k.key("enter")
-            k.check(d["keyCarrying"], f"Enter did not pick {name} up", d)
-            if not wrong_done:
-                # Escape puts the letter home, as a finger cut off would.
-                d = k.key("escape", 0.6)
-                k.check(not d["keyCarrying"] and d["screen"] == "PlayArea8_ABCD",
-                        "Escape did not put the letter home", d)
-                back = [p for p in letters(d)[0] if p["name"] == name]
-                k.check(any(abs(centre(p)[0] - home[0]) < 1 for p in back),
-                        "the letter is not home after Escape", d)
+            # The child reads the word from its first open box and looks for its letter.
+            wanted = first_open(boxes)["name"]
+            if not wrong_done and any(p["name"] != wanted for p in pieces):
+                # Another letter pressed goes to that box, is not its letter, and goes home.
+                d, piece = k.tab_to(lambda n: n.get("focusRole") == "piece"
+                                    and n["name"] != wanted, "a wrong letter")
+                home = centre(piece)
+                d = k.key("enter", 0.7)
+                k.check(not d["keyCarrying"] and len(letters(d)[1]) == len(boxes),
+                        "a wrong letter filled a box", d)
+                k.check(any(abs(centre(p)[0] - home[0]) < 1 and abs(centre(p)[1] - home[1]) < 1
+                            for p in letters(d)[0]),
+                        "the wrong letter is not home again", d)
                 wrong_done = True
                 continue
-            d, box = k.tab_to(lambda n: n.get("focusRole") == "place" and n["name"] == name,
-                              f"a box for {name}")
+            d, piece = k.tab_to(lambda n: n.get("focusRole") == "piece" and n["name"] == wanted,
+                                f"a letter {wanted}")
             d = k.key("enter", 0.7)
-            k.check(not d["keyCarrying"], "the letter is still carried after the drop", d)
-            pieces, _ = letters(d)
-            if not pieces:
-                break
+            k.check(not d["keyCarrying"], f"the letter {wanted} is carried, not placed", d)
+            pieces, after = letters(d)
+            k.check(len(after) == len(boxes) - 1, f"the letter {wanted} did not fill its box", d)
+            boxes = after
         for _ in range(60):
             if d["settings"].get("PA8_Open_Level") == word + 1:
                 break
@@ -391,9 +404,17 @@ def play_puzzle(k, character):
             c["visible"] for c in n["children"]), "a box in the panel")
         (icon,) = box["children"]
         part = int(icon["texture"].rsplit("_", 1)[1].split(".")[0])
-        d = k.key("enter")
-        k.check(d["keyCarrying"], "Enter did not pick the piece up", d)
+        last_place = placed == 7
+        d = k.key("enter", 0.4 if last_place else 0.05)
         right = f"PA4_{character}_BodyParts_{part}.png"
+        if last_place:
+            # With one place left there is nothing to choose: the piece goes there at once.
+            k.check(not d["keyCarrying"], "the last piece was only picked up", d)
+            placed += 1
+            k.check(find_one(d, texture=f"PA4_{character}_Full_BodyParts_{part}.png")["visible"],
+                    f"part {part} is not on the body", d)
+            break
+        k.check(d["keyCarrying"], "Enter did not pick the piece up", d)
         places = find(d, focusRole="place")
         own = [n for n in places if n["texture"] == right][0]
 
@@ -470,6 +491,13 @@ def play_scanning_puzzle(k):
     for placed in range(8):
         d = switch_on(k, lambda n: n.get("focusRole") == "piece" and any(
             c["visible"] for c in n["children"]), "a box")
+        if placed == 7:
+            # The last piece has one place left: the press that takes it puts it there.
+            d = k.wait(0.4)
+            k.check(not d["keyCarrying"] and all(
+                find_one(d, texture=f"PA4_1_Full_BodyParts_{p}.png")["visible"]
+                for p in range(1, 9)), "the last piece is not on the body", d)
+            break
         k.check(d["keyCarrying"], "the switch did not pick the piece up", d)
         held = [n for n in find(d, type="sprite") if n.get("texture", "").startswith("PA4_1_Panel")
                 and not n["visible"] and n["box"][0] < 2000]
@@ -503,10 +531,14 @@ WAY_OPTIONS = {"tab": [], "arrows": [], "switch": ["--scan", "0.5"], "two": ["--
 
 def main():
     args = sys.argv[1:]
-    way = "tab"
+    way, most_per_tap = "tab", None
     if "--way" in args:
         i = args.index("--way")
         way = args[i + 1]
+        del args[i:i + 2]
+    if "--most-per-tap" in args:
+        i = args.index("--most-per-tap")
+        most_per_tap = float(args[i + 1])
         del args[i:i + 2]
     driver, game = args[0], args[1]
     extra = ["--frame", args[2]] if len(args) > 2 else []
@@ -525,8 +557,12 @@ def main():
             play_puzzle(k, 2)
         else:
             GAMES[game](k)
-        if way != "tab":
+        if way != "tab" or most_per_tap:
             print(f"{game} by {way}: {k.presses} presses, {k.taps} taps")
+        if most_per_tap:
+            k.check(k.presses <= most_per_tap * k.taps,
+                    f"{game} by {way} took {k.presses} presses, more than {most_per_tap:g} for "
+                    f"each of a finger's {k.taps} taps ({most_per_tap * k.taps:g})")
 
 
 if __name__ == "__main__":

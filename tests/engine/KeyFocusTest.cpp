@@ -75,7 +75,7 @@ struct FocusFixture : test::StageFixture {
     }
     const Node* focused() const { return stage.focus().focused(); }
     const FocusRing* ring() const {
-        for (const auto& c : scene->children())
+        for (const auto& c : stage.runningScene()->children())
             if (auto* r = dynamic_cast<const FocusRing*>(c.get()); r && !r->isDetached()) return r;
         return nullptr;
     }
@@ -178,6 +178,104 @@ TEST(KeyFocus, PressingAPlaceBringsTheOnlyPieceThere) {
     }
 }
 
+// No press is spent where nothing is to be chosen: a piece with a single place on offer (the
+// last one left, or the first open one of places filled in turn) goes there in the press that
+// takes it; a piece that does not ask for it is carried as before (the gate holds its shapes).
+TEST(KeyFocus, APiecePressedWhereOnePlaceIsOfferedGoesStraightThere) {
+    {
+        FocusFixture f;
+        Sprite* first = f.screen->item({100, 300}, FocusRole::Piece);
+        Sprite* second = f.screen->item({300, 300}, FocusRole::Piece);
+        std::vector<Sprite*> boxes;
+        for (float x : {200.0f, 400.0f, 600.0f}) {
+            boxes.push_back(f.screen->item({x, 700}, FocusRole::Place));
+            boxes.back()->setPlaceInTurn(true);
+        }
+        for (Sprite* p : {first, second})
+            p->setDropsOnOnlyPlace(true);
+        f.key(kKeyTab);
+        ASSERT_EQ(f.focused(), first);
+        f.screen->piece = first;
+        f.key(kKeyEnter);
+        EXPECT_EQ(f.screen->log, "b e200,700 ") << "not to the first open box";
+        EXPECT_FALSE(f.stage.focus().carrying(f.stage.events()));
+        boxes[0]->setFocusRole(FocusRole::None); // the screen filled it
+        f.screen->log.clear();
+        while (f.focused() != second)
+            f.key(kKeyTab);
+        f.screen->piece = second;
+        f.key(kKeyEnter);
+        EXPECT_EQ(f.screen->log, "b e400,700 ") << "not to the next open box";
+    }
+    // One place and a piece that does not ask for it: carried, and left on the place.
+    FocusFixture g;
+    Sprite* shape = g.screen->item({100, 300}, FocusRole::Piece);
+    g.screen->item({400, 700}, FocusRole::Place);
+    g.screen->item({600, 300}, FocusRole::Piece);
+    g.screen->piece = shape;
+    g.key(kKeyTab);
+    ASSERT_EQ(g.focused(), shape);
+    g.key(kKeyEnter);
+    EXPECT_TRUE(g.stage.focus().carrying(g.stage.events()));
+    EXPECT_EQ(g.screen->log, "b ");
+}
+
+// With one piece on offer every place brings it, so the arrows go from place to place over it.
+TEST(KeyFocus, FromAPlaceThatBringsTheOnlyPieceTheArrowsPassOverIt) {
+    FocusFixture f;
+    Sprite* top = f.screen->item({384, 800}, FocusRole::Place);
+    Sprite* piece = f.screen->item({384, 500}, FocusRole::Piece);
+    Sprite* bottom = f.screen->item({384, 200}, FocusRole::Place);
+    f.key(kKeyTab);
+    ASSERT_EQ(f.focused(), top);
+    f.key(kKeyDown);
+    EXPECT_EQ(f.focused(), bottom);
+    f.key(kKeyUp);
+    EXPECT_EQ(f.focused(), top);
+    f.key(kKeyTab);
+    EXPECT_EQ(f.focused(), piece) << "Tab still comes round to the piece";
+    f.key(kKeyDown);
+    EXPECT_EQ(f.focused(), bottom);
+}
+
+// Once the keys have shown the ring, a new screen shows it at once on its first task (the one
+// that asks to be first), and an item that stops being a task under the focus hands it on.
+TEST(KeyFocus, TheRingComesToEachNewScreenOnItsFirstTask) {
+    FocusFixture f;
+    f.screen->item({200, 300}, FocusRole::Press);
+    f.key(kKeyTab);
+    auto next = std::make_unique<Scene>();
+    Screen* screen = next->addChild(std::make_unique<Screen>());
+    Sprite* back = screen->item({50, 950}, FocusRole::Press);
+    back->setFocusOrder(FocusOrder::Back);
+    Sprite* previous = screen->item({200, 200}, FocusRole::Press);
+    Sprite* play = screen->item({400, 200}, FocusRole::Press);
+    Sprite* onward = screen->item({600, 200}, FocusRole::Press);
+    onward->setFocusFirst(true);
+    f.stage.replaceScene(std::move(next));
+    f.stage.applyFrameBoundary();
+    f.frames(1);
+    EXPECT_EQ(f.focused(), onward) << "the ring did not come on the way on";
+    ASSERT_NE(f.ring(), nullptr);
+    f.key(kKeyEnter);
+    EXPECT_EQ(screen->log, "b e600,200 ") << "the first Enter on the new screen presses";
+    onward->setFocusOrder(FocusOrder::Last); // the last card: the arrow dims
+    f.frames(1);
+    EXPECT_EQ(f.focused(), play) << "the nearest task did not take over";
+    f.key(kKeyLeft);
+    EXPECT_EQ(f.focused(), previous);
+
+    // A touch hides the ring: the next screen waits for a key again.
+    f.touch(TouchPhase::Began, {700, 900});
+    f.touch(TouchPhase::Ended, {700, 900});
+    auto third = std::make_unique<Scene>();
+    third->addChild(std::make_unique<Screen>())->item({300, 300}, FocusRole::Press);
+    f.stage.replaceScene(std::move(third));
+    f.stage.applyFrameBoundary();
+    f.frames(1);
+    EXPECT_EQ(f.ring(), nullptr);
+}
+
 TEST(KeyFocus, EscapeAndBackspaceAreTheBackKeyWhenNothingIsCarried) {
     struct Keyed : Screen {
         std::string keys;
@@ -210,6 +308,21 @@ TEST(KeyFocus, TheFrontMostScreenWithItemsHoldsTheFocus) {
     EXPECT_EQ(f.focused(), go);
     f.key(kKeyTab);
     EXPECT_EQ(f.focused(), card);
+}
+
+// A question opening with its default focused (the exit question's Stay) keeps it, however
+// soon the next key comes: no frame between is needed for the focus to find it there.
+TEST(KeyFocus, AQuestionsDefaultHoldsTheFocusFromTheFirstKey) {
+    FocusFixture f;
+    f.screen->item({100, 100}, FocusRole::Press);
+    f.key(kKeyTab);
+    auto* question = f.screen->addChild(std::make_unique<Screen>(), 100);
+    question->item({384, 700}, FocusRole::Press);
+    Sprite* stay = question->item({384, 400}, FocusRole::Press);
+    f.stage.focus().moveFocusTo(*stay);
+    f.key(kKeyEnter);
+    EXPECT_EQ(question->log, "b e384,400 ");
+    EXPECT_EQ(f.focused(), stay);
 }
 
 TEST(KeyFocus, AListScrollsAFocusedItemItHidesIntoView) {

@@ -27,6 +27,8 @@ TEST(AccessOptions, SavedValuesComeBackUnderTheirKeysAndTakeEffect) {
     EXPECT_EQ(store.getInt(SettingsKey::Access_Ring_Percent), 150);
     EXPECT_EQ(store.getInt(SettingsKey::Access_Music_Percent), 40);
     EXPECT_EQ(store.getInt(SettingsKey::Access_Voice_Percent), 70);
+    // The names at their usual stay out of a file that never had them.
+    EXPECT_FALSE(store.has(SettingsKey::Access_Speak_Names));
 
     const AccessOptions o = loadAccessOptions();
     EXPECT_EQ(o.scanMillis, ScanPace::kSlower);
@@ -65,6 +67,10 @@ TEST(AccessOptions, OddStoredValuesAreClampedWithALogLine) {
             EXPECT_TRUE(game.logged("scan pace 1 is outside"));
         }
     }
+    GameFixture game;
+    game.platform.stage().settings().setInt(SettingsKey::Access_Speak_Names, 7);
+    EXPECT_EQ(loadAccessOptions().speakNames, 2);
+    EXPECT_TRUE(game.logged("spoken names 7 is outside 0 to 2; using 2"));
 }
 
 } // namespace

@@ -317,6 +317,9 @@ TEST(CornerOptions, EachRowStepsThroughItsChoicesAndRoundAgain) {
         {CornerOptions::Music,
          {"Music: 100 % loud", "Music: 75 % loud", "Music: 50 % loud", "Music: 25 % loud",
           "Music: 0 % loud", "Music: 100 % loud"}},
+        {CornerOptions::Names,
+         {"Part names: said while scanning", "Part names: said with the keys too",
+          "Part names: never said", "Part names: said while scanning"}},
     };
     for (const Case& c : cases) {
         AccessOptions o;
@@ -333,13 +336,17 @@ TEST(CornerOptions, EachRowStepsThroughItsChoicesAndRoundAgain) {
 TEST(CornerOptions, AStepIsSavedAndTakesEffectAtOnce) {
     Corner s;
     GrownUpsCorner& corner = s.open();
-    auto press = [&](CornerOptions::Row row) {
-        s.platform.tap(corner.options.buttons[row]->position());
+    auto tap = [&](const vk::Node& button) {
+        s.platform.tap(button.position());
         s.platform.wait(0.4);
     };
+    auto press = [&](CornerOptions::Row row) { tap(*corner.options.buttons[row]); };
     press(CornerOptions::Music);
-    press(CornerOptions::Voice);
-    press(CornerOptions::Voice);
+    press(CornerOptions::Voice); // the voices' page, where their loudness steps
+    tap(*corner.voiceOptions.buttons[CornerOptions::Voice]);
+    tap(*corner.voiceOptions.buttons[CornerOptions::Voice]);
+    EXPECT_FLOAT_EQ(s.platform.audio().effectsVolume(), 0.5f) << "at once, under the page";
+    tap(*corner.voiceDone);
     press(CornerOptions::Ring);
     press(CornerOptions::Scanning); // from here a tap is the switch
     EXPECT_EQ(s.store().getInt(SettingsKey::Access_Music_Percent), 75);

@@ -75,9 +75,9 @@ TEST(KeyLocks, TheOpeningSecondOfEachGameTakesNoKey) {
         {"alphabet",
          [](KeysFixture& f) -> vk::Node& {
              auto& s = f.open<PlayArea8_ABCD>();
-             return *s.dragLetters[2];
+             return *s.dragLetters[2]; // the first open box's letter: pressed, it goes there
          },
-         [](KeysFixture& f) { return f.carrying(); }},
+         [](KeysFixture& f) { return f.screen<PlayArea8_ABCD>()->filledCount > 1; }},
     };
     for (const Case& c : cases) {
         KeysFixture f;
@@ -148,10 +148,8 @@ TEST(KeyLocks, AnAlphabetLetterDroppedByTheKeysHoldsThemAndFillsItsBoxOnce) {
     for (int k = 1; k <= s.wordLength && !letter; ++k)
         if (s.dragLetters[k]->position().x < kOff.x) letter = k;
     ASSERT_NE(letter, 0);
+    // The first open box's letter, pressed, goes straight there.
     f.focusOn(*s.dragLetters[letter]);
-    f.key(kKeyEnter);
-    ASSERT_TRUE(f.carrying());
-    f.focusOn(*s.boxLetters[letter]);
     f.key(kKeySpace);
     EXPECT_FALSE(f.carrying());
     EXPECT_EQ(s.filledCount, 2);

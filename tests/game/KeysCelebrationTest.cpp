@@ -67,14 +67,13 @@ std::string lastLetterOfEar(KeysGame& f) {
     f.platform.stage().settings().setInt(SettingsKey::PA8_Open_Level, level);
     auto& s = f.open<PlayArea8_ABCD>();
     f.platform.wait(1.1);
+    // Spelt from the left: each letter pressed goes to the first open box.
     for (int k = 1; k <= s.wordLength; ++k) {
         if (s.dragLetters[k]->position().x >= kOff.x) continue; // the given letter
         f.focusOn(*s.dragLetters[k]);
         f.key(vk::kKeyEnter);
-        EXPECT_TRUE(f.carrying());
-        f.focusOn(*s.boxLetters[k]);
-        f.key(vk::kKeyEnter);
-        f.platform.wait(0.7);
+        EXPECT_FALSE(f.carrying());
+        if (k < s.wordLength) f.platform.wait(0.7);
     }
     return "PlayArea8_ABCD";
 }
@@ -91,9 +90,10 @@ std::string lastPuzzlePiece(KeysGame& f) {
         if (!n) break;
         f.focusOn(*s.panelBox[n]);
         f.key(vk::kKeyEnter);
+        if (placed == 7) break; // one place left: the press that took the piece put it there
         f.focusOn(*s.targetPart[n]);
         f.key(vk::kKeyEnter);
-        if (placed < 7) f.platform.wait(0.4);
+        f.platform.wait(0.4);
     }
     return "PlayArea_4";
 }

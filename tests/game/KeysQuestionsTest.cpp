@@ -5,6 +5,7 @@
 #include "engine/input/Keys.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/alphabet/PlayArea8_ABCD.hpp"
+#include "game/app/Children.hpp"
 #include "game/corner/GrownUpsCorner.hpp"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,10 @@ struct Asked : CardScreenFixture {
     }
     // Tab and the scan stay on the question's two buttons, starting on No.
     void checkHeld(const vk::Node* no, const vk::Node* yes, const char* what) {
-        platform.keyPressed(vk::kKeyTab);
+        // Asked by the keys the ring is up on the question at once; asked by a finger, the first
+        // key shows it.
+        platform.stepFrame();
+        if (!focus().ringShown()) platform.keyPressed(vk::kKeyTab);
         platform.stepFrame();
         EXPECT_EQ(focus().focused(), no) << what << ": the question does not start on No";
         EXPECT_EQ(visited(12, [&] { platform.keyPressed(vk::kKeyTab); }), (NodeSet{no, yes}))
@@ -92,6 +96,23 @@ TEST(KeysQuestions, TheBoardsResetByKeysAsksAndNoKeepsTheLevel) {
     f.platform.wait(1.0);
     EXPECT_EQ(f.platform.screenName(), "GrownUpsGate");
     EXPECT_EQ(f.level(), 12);
+}
+
+// The board's Yes counts the alphabet as left unfinished for the child who plays, not the first.
+TEST(KeysQuestions, TheBoardsYesCountsTheAlphabetForTheChildWhoPlays) {
+    Asked f;
+    auto& store = f.platform.stage().settings();
+    Children::add(store, 5, "Ben");
+    ASSERT_TRUE(Children::pickAndApply(2));
+    auto& board = f.open<PlayArea8_ABCD>();
+    f.platform.wait(1.1);
+    f.keysOnReset(board);
+    f.tabTo(board.resetYes);
+    f.platform.keyPressed(vk::kKeyEnter);
+    f.platform.wait(1.0);
+    EXPECT_EQ(f.platform.screenName(), "GrownUpsGate");
+    EXPECT_NE(store.getInt("Child_2.GC_Last_Played_3"), 0) << "not counted for the child playing";
+    EXPECT_EQ(store.getInt("GC_Last_Played_3"), 0) << "counted for the first child";
 }
 
 TEST(KeysQuestions, TheScanNeverLightsTheBoardsReset) {

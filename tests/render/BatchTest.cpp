@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <random>
 #include <set>
 
@@ -278,13 +279,18 @@ Ink inkOf(const ImageData& image) {
     return ink;
 }
 
-// A hatched label's letters hold two fills, its colour and a pale stripe; a plain one only one.
-TEST(TextRasterTest, HatchedLettersAreStriped) {
+// The bold face the render tests draw with; null when it cannot be read.
+std::unique_ptr<FontFace> testFont() {
     std::ifstream in(std::string(VANTORIK_TEST_DATA) + "/render/DejaVuSans-Bold.ttf",
                      std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
-    const auto face = FontFace::fromBytes(std::move(bytes));
+    return FontFace::fromBytes(std::move(bytes));
+}
+
+// A hatched label's letters hold two fills, its colour and a pale stripe; a plain one only one.
+TEST(TextRasterTest, HatchedLettersAreStriped) {
+    const auto face = testFont();
     ASSERT_TRUE(face);
     Label::Style style;
     style.size = 80;
@@ -302,46 +308,34 @@ TEST(TextRasterTest, HatchedLettersAreStriped) {
 }
 
 TEST(TextRasterTest, TextSitsWhereItsAlignmentPutsIt) {
-    std::ifstream in(std::string(VANTORIK_TEST_DATA) + "/render/DejaVuSans-Bold.ttf",
-                     std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    const auto face = FontFace::fromBytes(std::move(bytes));
+    const auto face = testFont();
     ASSERT_TRUE(face);
 
     Label::Style style;
     style.size = 30;
     style.dimensions = {300, 200};
     const Size box = style.dimensions;
-    for (const HAlign h : {HAlign::Left, HAlign::Center, HAlign::Right}) {
-        for (const VAlign v : {VAlign::Top, VAlign::Center, VAlign::Bottom}) {
-            SCOPED_TRACE(testing::Message() << "h " << int(h) << " v " << int(v));
-            style.hAlign = h;
-            style.vAlign = v;
+    // Whether the ink from `from` to `to` across a side of `size` sits where the side's
+    // alignment puts it (0 the start, 1 the middle, 2 the end), within the slack for each.
+    const auto placed = [](int alignment, int from, int to, int size, std::array<float, 3> slack) {
+        if (alignment == 0) return from < slack[0];
+        if (alignment == 1) return std::abs((from + to) / 2.0f - size / 2.0f) <= slack[1];
+        return to > size - slack[2];
+    };
+    const HAlign across[] = {HAlign::Left, HAlign::Center, HAlign::Right};
+    const VAlign down[] = {VAlign::Top, VAlign::Center, VAlign::Bottom};
+    for (int h = 0; h < 3; ++h) {
+        for (int v = 0; v < 3; ++v) {
+            SCOPED_TRACE(testing::Message() << "h " << h << " v " << v);
+            style.hAlign = across[h];
+            style.vAlign = down[v];
             const ImageData image = rasteriseText(*face, "Hello", style, box, 1.0f);
             ASSERT_EQ(image.width, 300);
             ASSERT_EQ(image.height, 200);
             const Ink ink = inkOf(image);
             ASSERT_GE(ink.x1, 0) << "no text drawn";
-            const float cx = (ink.x0 + ink.x1) / 2.0f, cy = (ink.y0 + ink.y1) / 2.0f;
-            if (h == HAlign::Left) {
-                EXPECT_LT(ink.x0, 5);
-            }
-            if (h == HAlign::Center) {
-                EXPECT_NEAR(cx, 150, 4);
-            }
-            if (h == HAlign::Right) {
-                EXPECT_GT(ink.x1, 294);
-            }
-            if (v == VAlign::Top) {
-                EXPECT_LT(ink.y0, 12);
-            }
-            if (v == VAlign::Center) {
-                EXPECT_NEAR(cy, 100, 8);
-            }
-            if (v == VAlign::Bottom) {
-                EXPECT_GT(ink.y1, 180);
-            }
+            EXPECT_TRUE(placed(h, ink.x0, ink.x1, 300, {5, 4, 6})) << ink.x0 << " to " << ink.x1;
+            EXPECT_TRUE(placed(v, ink.y0, ink.y1, 200, {12, 8, 20})) << ink.y0 << " to " << ink.y1;
         }
     }
 

@@ -77,6 +77,9 @@ test('a still menu makes no GL call for 3 s, and the first tap is drawn at the n
     const after3s = await page.evaluate(() => window.vantorik.state());
     assert.ok(after3s.sleeping, 'the loop does not rest on a still menu');
     assert.ok(after3s.frames - frames <= 1, `${after3s.frames - frames} game frames in 3 s`);
+    // The last frame's count is 0 on a still menu; what the menu costs is the last drawn one's.
+    assert.equal(after3s.drawCalls, 0);
+    assert.ok(after3s.lastDrawnCalls > 0, `the menu drew with ${after3s.lastDrawnCalls} draw calls`);
 
     // Pressing the first activity's button: the frame that hands the touch over draws it
     // (only what changed: this button shows no other picture while held, so that frame may

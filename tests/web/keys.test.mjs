@@ -51,15 +51,14 @@ test('the keys open the alphabet and finish a word; the next level is stored', {
   await waitScreen(page, 'PlayArea8_ABCD');
   await settle(page, 1.5);
 
-  // "Arms": the A is given; each other letter is picked up, carried to its box and dropped.
-  for (let letter = 0; letter < 3; ++letter) {
-    const piece = await tabTo(page, (f) => f.type === 'label' && /^[a-z]$/.test(f.name),
-                              'a letter');
-    await page.keyboard.press('Enter');
-    await waitFor(page, () => window.vantorik.state().focus.carrying);
-    await tabTo(page, (f) => f.name === piece.name, `the box of ${piece.name}`);
+  // "Arms": the A is given; the keys spell from the first open box, each letter pressed going
+  // there (Enter and Space alike), never carried.
+  const word = ['r', 'm', 's'];
+  for (let letter = 0; letter < word.length; ++letter) {
+    await tabTo(page, (f) => f.type === 'label' && f.name === word[letter],
+                `the letter ${word[letter]}`);
     await page.keyboard.press(letter % 2 ? 'Space' : 'Enter');
-    await waitFor(page, () => !window.vantorik.state().focus.carrying);
+    assert.equal((await focus(page)).carrying, false, `${word[letter]} was carried, not placed`);
     await settle(page, 0.8);
   }
   await waitFor(page, () => (window.vantorik.state().settings || {}).PA8_Open_Level === 2);
@@ -125,9 +124,9 @@ test('a gamepad moves the focus with its d-pad and presses with A', { timeout: 6
     await page.evaluate((b) => window.testPad.set(b, false), button);
     await page.waitForTimeout(150);
   };
-  await press(13); // down: the first press shows the focus, on the settings button
-  assert.equal((await focus(page)).texture, 'LS_Setting_Btn.png');
-  for (const wanted of ['LS_Level_1.png', 'LS_Level_2.png']) {
+  await press(13); // down: the first press shows the focus, on the first activity
+  assert.equal((await focus(page)).texture, 'LS_Level_1.png');
+  for (const wanted of ['LS_Level_2.png']) {
     await press(13);
     assert.equal((await focus(page)).texture, wanted);
   }

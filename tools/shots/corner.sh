@@ -1,38 +1,40 @@
 #!/usr/bin/env bash
-# The docs' pictures of the grown-ups' gate and corner on a phone (540x1170, a 1080x2340
-# frame at half size) and a tablet (768x1024), from the desktop player's script mode: the
-# menu's panel open on its button, the gate, and the corner over the progress of
-# tools/shots/corner.settings (an afternoon's play). From the repository root, after
-# `make build-release`:
+# The docs' pictures of the grown-ups' gate and corner on a phone and a tablet
+# (tools/shots/on_devices.sh), from the desktop player's script mode: the menu's panel open on
+# its button, the gate, the corner over the progress of tools/shots/corner.settings (an
+# afternoon's play), its reset question, the voices' page with the part names set to be said
+# with the keys too, and the corner after it. From the repository root, after `make build-release`:
 #   tools/shots/corner.sh [PLAYER]
 set -euo pipefail
 player=${1:-build/release/platform/desktop/vantorik}
-# A folder of a fixed name: the corner shows the settings file's path, and the pictures should
-# not change from one run to the next.
-work=${TMPDIR:-/tmp}/vantorik-corner-shots
-rm -rf "$work" && mkdir -p "$work"
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=tools/shots/on_devices.sh
+source "$(dirname "$0")/on_devices.sh"
 
-for device in phone:540x1170 tablet:768x1024; do
-    name=${device%%:*}
-    frame=${device#*:}
-    cp tools/shots/corner.settings "$work/settings"
-    cat >"$work/script" <<SCRIPT
+shots_script() {
+    cat <<SCRIPT
 wait 5
 tap 70 960
 wait 0.6
-shot docs/images/corner-panel-$name.png
+shot docs/images/corner-panel-$1.png
 open GrownUpsGate
 wait 1.2
-shot docs/images/corner-gate-$name.png
+shot docs/images/corner-gate-$1.png
 open GrownUpsCorner
 wait 1.2
-shot docs/images/corner-$name.png
+shot docs/images/corner-$1.png
 tap 590 548
 wait 0.4
-shot docs/images/corner-reset-$name.png
+shot docs/images/corner-reset-$1.png
+tap 554 400
+wait 0.4
+tap 640 288
+wait 0.4
+tap 640 700
+wait 0.4
+shot docs/images/corner-voice-page-$1.png
+tap 384 600
+wait 0.4
+shot docs/images/corner-names-$1.png
 SCRIPT
-    SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
-        "$player" --script "$work/script" --frame "$frame" --seed 1 --settings "$work/settings" \
-        >/dev/null
-done
+}
+shots_on_devices corner tools/shots/corner.settings "$player"

@@ -18,7 +18,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 DEVICES = [("phone", "1080x2340", 422), ("tablet", "1536x2048", 264)]
 
 # Per screen: how to get there, then the ring comes with one Tab (or a touch first hides the ring
-# a key already showed). Every screen of the game, the two questions and the menu's list.
+# a key already showed: the keys' ring comes along to each new screen, so one is made before
+# every `open`). Every screen of the game, the two questions and the menu's list.
 SCREENS = [
     ("menu", ["wait 5.5"]),
     ("menu-panel", ["tap 70 960", "wait 0.6", "key tab", "key tab", "tap 700 20", "wait 0.1"]),
@@ -32,8 +33,7 @@ SCREENS = [
     ("puzzle", ["open PlayArea_4", "wait 1.2"]),
     ("memory", ["open PlayArea_7", "wait 1.2"]),
     ("character", ["open LevelScreen", "wait 1.2", "key tab", "key tab", "key tab", "key tab",
-                   "key tab", "key tab", "key tab", "key enter", "wait 1.5", "tap 700 20",
-                   "wait 0.1"]),
+                   "key tab", "key tab", "key enter", "wait 1.5", "tap 700 20", "wait 0.1"]),
     ("well-done", ["open WellDone_Popup", "wait 1.2"]),
     ("alphabet-popup", ["open PA8_WellDone_Popup", "wait 1.2"]),
     ("gate", ["open GrownUpsGate", "wait 1.2"]),
@@ -56,6 +56,8 @@ def shoot(player, name, frame, work):
     os.makedirs(work, exist_ok=True)
     lines = []
     for screen, steps in SCREENS:
+        if steps[0].startswith("open "):
+            lines += ["tap 700 20", "wait 0.1"]
         lines += steps
         lines += [f"shot {work}/{screen}-before.png", "key tab", "wait 0.1",
                   f"shot {work}/{screen}-after.png", "dump"]
