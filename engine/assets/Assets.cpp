@@ -22,8 +22,11 @@ struct Cache {
     std::set<std::string> reported;
     std::map<std::string, bool> existing;
     std::uint64_t generation = 1;
-    bool stillArriving = false;
-    bool nextScreenArriving = false;
+    int packs = 0;           // how many packs the platform fetches, none for files at hand
+    int packsIn = 0;         // how many of them are in
+    std::string screenPacks; // "Class:P,Class:P"
+    bool askedEarly = false; // a file was asked for before its pack came
+    std::uint64_t arrivals = 0;
     Assets::WaitingSign waitingSign;
 };
 Cache& cache() {
@@ -105,7 +108,9 @@ bool Assets::exists(const std::string& name) {
     // Asked for every sound played: the package does not change while the game runs.
     auto& known = cache().existing;
     if (auto it = known.find(name); it != known.end()) return it->second;
-    return known[name] = readHead(name, 0).has_value();
+    const bool there = readHead(name, 0).has_value();
+    if (!there && stillArriving()) return false; // asked again once the packs are in
+    return known[name] = there;
 }
 
 std::optional<std::vector<std::uint8_t>> Assets::readFile(const std::string& name) {
@@ -130,13 +135,21 @@ void Assets::reportMissing(const std::string& what, const std::string& name) {
         Log::warn(kTag, what + ": " + name + " (shown empty; check the assets folder)");
 }
 
+void Assets::reportAbsent(const std::string& what, const std::string& name) {
+    if (!stillArriving()) return reportMissing(what, name);
+    // Its pack may still be on its way: it is read again when the next one comes.
+    cache().askedEarly = true;
+    if (cache().reported.insert("early\n" + name).second)
+        Log::warn(kTag, name + " was asked for before its pack arrived: it shows once it is in");
+}
+
 std::optional<Size> Assets::pictureSize(const std::string& name) {
     if (name.empty()) return std::nullopt;
     auto& pictures = cache().pictures;
     if (auto it = pictures.find(name); it != pictures.end()) return it->second;
     std::optional<Size> size;
     if (const auto head = readHead(name, 24); !head) {
-        reportMissing("missing picture", name);
+        reportAbsent("missing picture", name);
     } else {
         size = pngSize(head->data(), head->size());
         if (!size) reportMissing("damaged picture", name);
@@ -158,7 +171,7 @@ const FontFace* Assets::font(const std::string& name) {
         face = FontFace::fromBytes(std::move(*bytes), &why);
         if (!face) reportMissing("damaged font (" + why + ")", name);
     } else {
-        reportMissing("missing font", name);
+        reportAbsent("missing font", name);
     }
     return (fonts[name] = std::move(face)).get();
 }
@@ -175,20 +188,49 @@ std::uint64_t Assets::generation() {
     return cache().generation;
 }
 
-void Assets::setStillArriving(bool arriving) {
-    cache().stillArriving = arriving;
+void Assets::setPacks(int count, int in, std::string screenPacks) {
+    cache().packs = count;
+    cache().screenPacks = std::move(screenPacks);
+    packsArrived(in);
+}
+
+void Assets::packsArrived(int in) {
+    cache().packsIn = in;
+    if (!cache().askedEarly) return;
+    // What was asked for early is asked for again: every cache starts afresh, and whatever
+    // keeps pictures or fonts of its own does so too (it watches generation()).
+    cache().askedEarly = false;
+    ++cache().arrivals;
+    clearCaches();
+}
+
+std::uint64_t Assets::arrivals() {
+    return cache().arrivals;
 }
 
 bool Assets::stillArriving() {
-    return cache().stillArriving || cache().nextScreenArriving;
+    return cache().packsIn < cache().packs;
 }
 
-void Assets::setNextScreenArriving(bool arriving) {
-    cache().nextScreenArriving = arriving;
-}
-
-bool Assets::nextScreenArriving() {
-    return cache().nextScreenArriving;
+bool Assets::screenArriving(std::string_view screen) {
+    if (!stillArriving()) return false;
+    const std::string& packs = cache().screenPacks;
+    for (std::size_t at = 0; at < packs.size();) {
+        std::size_t end = packs.find(',', at);
+        if (end == std::string::npos) end = packs.size();
+        const std::string_view item = std::string_view(packs).substr(at, end - at);
+        at = end + 1;
+        if (item.size() <= screen.size() || item.substr(0, screen.size()) != screen ||
+            item[screen.size()] != ':')
+            continue;
+        int pack = 0;
+        for (char c : item.substr(screen.size() + 1)) {
+            if (c < '0' || c > '9' || pack > 1000) return true; // unreadable: wait for them all
+            pack = pack * 10 + (c - '0');
+        }
+        return pack >= cache().packsIn;
+    }
+    return true;
 }
 
 void Assets::setWaitingSign(WaitingSign sign) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vk {
@@ -18,7 +19,8 @@ class FontFace;
 // elsewhere (inside an app package, in a browser's preloaded files) puts in its own.
 // Picture sizes are read from the PNG header (no decoding), fonts are parsed once; both are
 // cached. A file that is missing or damaged is logged once, naming the file, and then reads
-// as absent.
+// as absent; one missing while packs are still arriving is said once as early and read again
+// when the next pack comes.
 class Assets {
 public:
     // A font file over this is refused unread, named once in the log: the game's three are
@@ -46,19 +48,28 @@ public:
 
     // Logs "what: name" once per name and kind, for every backend that fails to load a file.
     static void reportMissing(const std::string& what, const std::string& name);
+    // A packaged file not found: while packs are still arriving it may be on its way, said
+    // once as asked for early and read again when the next pack comes; else as reportMissing.
+    static void reportAbsent(const std::string& what, const std::string& name);
     static void clearCaches();
     // Counts clearCaches(): a cache kept elsewhere starts again when this changes.
     static std::uint64_t generation();
 
-    // Whether some packaged files are still on their way: a browser fetches what the first
-    // screen needs first and the rest behind it. A screen about to open another waits while
-    // this holds. False unless the platform says so.
-    static void setStillArriving(bool arriving);
+    // Packs: a browser fetches the packaged files in packs, one after another, the first (the
+    // title's) before the game starts. The platform says how many there are, how many are
+    // in, and for each screen (by its class name) the number of the last pack it needs, as
+    // "Class:P,Class:P"; a screen about to open another waits while that one is still to come.
+    // A screen it names no pack for waits for them all. Without packs nothing is ever arriving.
+    static void setPacks(int count, int in, std::string screenPacks);
+    // Packs 0 to in - 1 are in. A file asked for before its pack came is asked for again.
+    static void packsArrived(int in);
+    // Counts the arrivals after which files asked for early are read again: a node sized by a
+    // picture it did not find looks again when this changes (Node::picturesArrived).
+    static std::uint64_t arrivals();
+    // Whether some pack is still to come.
     static bool stillArriving();
-    // The same for the files of the screen after the first (the menu), which come first of
-    // the rest: the first screen waits only for those. Implies stillArriving.
-    static void setNextScreenArriving(bool arriving);
-    static bool nextScreenArriving();
+    // Whether a pack the screen needs is still to come.
+    static bool screenArriving(std::string_view screen);
     // While a screen waits for files still arriving, the platform's spinner turns at a point
     // of the canvas (as a share of its width and height, from the bottom-left), or nowhere.
     // Platforms that fetch nothing show none.

@@ -31,7 +31,7 @@ const std::optional<ParticleDescription>& cachedDescription(const std::string& f
         else
             Assets::pictureSize(description->texture); // a missing texture is reported too
     } else {
-        Assets::reportMissing("missing particle description", file);
+        Assets::reportAbsent("missing particle description", file);
     }
     return cache[file] = std::move(description);
 }

@@ -48,6 +48,8 @@ public:
     const char* typeName() const override { return "label"; }
     bool isKind(KindTag tag) const override { return tag == kindTag<Label>() || Node::isKind(tag); }
     void emit(DrawList& list, const Affine& world, float opacity) const override;
+    // A font asked for before its pack came: measured again.
+    void picturesArrived() override { relayout(); }
 
 private:
     void relayout();

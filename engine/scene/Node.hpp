@@ -171,6 +171,9 @@ public:
     // --- drawing --------------------------------------------------------------------------
     // Adds what this node itself shows (not its children) to the draw list.
     virtual void emit(DrawList&, const Affine& /*world*/, float /*opacity*/) const {}
+    // Pictures asked for before their pack came may be in now (Assets::arrivals() changed): a
+    // node sized by a picture it did not find takes its size again.
+    virtual void picturesArrived() {}
     // Adds everything this node may show (a button's pressed picture too), for a renderer
     // that loads a screen's images before its first frame. By default what emit() adds.
     virtual void emitAll(DrawList& list, const Affine& world) const { emit(list, world, 1.0f); }

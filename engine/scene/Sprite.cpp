@@ -20,6 +20,10 @@ void Sprite::setTexture(const std::string& picture) {
     setContentSize(size.value_or(Size{}));
 }
 
+void Sprite::picturesArrived() {
+    if (!m_texture.empty() && contentSize().width <= 0) setTexture(m_texture);
+}
+
 void Sprite::emit(DrawList& list, const Affine& world, float opacity) const {
     emitPicture(list, *this, m_texture, m_image, world, opacity);
 }

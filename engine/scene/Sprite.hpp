@@ -21,6 +21,7 @@ public:
     const char* typeName() const override { return "sprite"; }
     const std::string* picture() const override { return &texture(); }
     void emit(DrawList& list, const Affine& world, float opacity) const override;
+    void picturesArrived() override;
 
 private:
     std::string m_texture;

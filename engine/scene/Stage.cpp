@@ -1,5 +1,6 @@
 #include "engine/scene/Stage.hpp"
 
+#include "engine/assets/Assets.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/Keys.hpp"
@@ -27,6 +28,12 @@ AudioState& silentAudio() {
 MemoryStore& scratchStore() {
     static MemoryStore store;
     return store;
+}
+
+void picturesArrivedIn(Node& node) {
+    node.picturesArrived();
+    for (const auto& child : node.children())
+        picturesArrivedIn(*child);
 }
 
 void collectPreOrder(Node& node, std::vector<Node*>& out) {
@@ -278,6 +285,14 @@ void Stage::frame(float dt) {
         m_time += dt;
         ++m_frameNumber;
         dispatchInput();
+        if (Assets::arrivals() != m_arrivals) {
+            // Pictures asked for before their pack came are in now: their nodes take their size.
+            m_arrivals = Assets::arrivals();
+            for (Node* root :
+                 {m_running.get(), m_transition ? m_transition->incoming.get() : nullptr})
+                if (root) picturesArrivedIn(*root);
+            changed = true;
+        }
         m_stepping = true;
         if (m_transition) {
             // Both scenes live during a transition: the old one fading out, the new one in.

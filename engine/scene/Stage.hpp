@@ -177,6 +177,7 @@ private:
     bool m_stepping = false;
     std::uint64_t m_frameNumber = 0;
     bool m_lastFrameChanged = true;
+    std::uint64_t m_arrivals = 0;   // Assets::arrivals() as last seen
     std::vector<Node*> m_stepOrder; // reused by every frame's walk of the tree
 };
 

@@ -60,6 +60,11 @@ Button::Button(const std::string& normal, const std::string& pressed, const std:
     setTouchListener(std::move(listener));
 }
 
+void Button::picturesArrived() {
+    if (!m_normal.empty() && contentSize().width <= 0)
+        setContentSize(Assets::pictureSize(m_normal).value_or(Size{}));
+}
+
 void Button::cancelPress() {
     if (!m_tracking) return;
     m_tracking = false;

@@ -46,6 +46,7 @@ public:
     const std::string* picture() const override { return &texture(); }
     void emit(DrawList& list, const Affine& world, float opacity) const override;
     void emitAll(DrawList& list, const Affine& world) const override;
+    void picturesArrived() override;
 
 private:
     std::uint32_t textureId() const;

@@ -24,6 +24,10 @@ void MenuItemImage::setNormalImage(const std::string& picture) {
     setContentSize(Assets::pictureSize(picture).value_or(Size{}));
 }
 
+void MenuItemImage::picturesArrived() {
+    if (!m_normal.empty() && contentSize().width <= 0) setNormalImage(m_normal);
+}
+
 const std::string& MenuItemImage::texture() const {
     return m_isSelected && !m_selected.empty() ? m_selected : m_normal;
 }

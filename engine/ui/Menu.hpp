@@ -41,6 +41,7 @@ public:
     const std::string* picture() const override { return &texture(); }
     void emit(DrawList& list, const Affine& world, float opacity) const override;
     void emitAll(DrawList& list, const Affine& world) const override;
+    void picturesArrived() override;
 
 private:
     std::string m_normal, m_selected;

@@ -181,14 +181,17 @@ void LevelScreen::onTouchesEnded(const Touch& touch) {
         // Back to the pictures: another child's turn.
         playEffect(SharedSound::Tap20);
         Touch_Disable();
-        childPicture->runAction(squeeze(layoutFx() * kChildScale, layoutFy() * kChildScale, [] {
-            Stage::current()->replaceScene(WhoIsPlaying::createScene(), TransitionKind::Fade, 0.5f);
+        childPicture->runAction(squeeze(layoutFx() * kChildScale, layoutFy() * kChildScale, [this] {
+            openWhenArrived(*childPicture, Screen::WhoIsPlaying, [] {
+                Stage::current()->replaceScene(WhoIsPlaying::createScene(), TransitionKind::Fade,
+                                               0.5f);
+            });
         }));
         return;
     }
     if (switchesShown() && touched(*gateButton)) {
         pressFeedback(*gateButton, [this] {
-            openWhenArrived(*gateButton, [] {
+            openWhenArrived(*gateButton, Screen::Gate, [] {
                 Stage::current()->replaceScene(ScreenTable::scene(Screen::Gate),
                                                TransitionKind::Fade, 0.5f);
             });
@@ -241,7 +244,7 @@ void LevelScreen::ReplaceAction() {
         holdInput(0.5f);
         return;
     }
-    openWhenArrived(*activityButtons[SelectedLevel], [this, entry] {
+    openWhenArrived(*activityButtons[SelectedLevel], entry->className, [this, entry] {
         // The games that draw a character's body ask for one first.
         if (entry->throughCharacterSelection)
             openCharacterSelection();
@@ -250,8 +253,9 @@ void LevelScreen::ReplaceAction() {
     });
 }
 
-void LevelScreen::openWhenArrived(const Node& tapped, std::function<void()> open) {
-    if (!Assets::stillArriving()) {
+void LevelScreen::openWhenArrived(const Node& tapped, const char* screen,
+                                  std::function<void()> open) {
+    if (!Assets::screenArriving(screen)) {
         if (waitingShown) Assets::showWaiting(std::nullopt);
         waitingShown = false;
         open();
@@ -262,7 +266,9 @@ void LevelScreen::openWhenArrived(const Node& tapped, std::function<void()> open
     const Size canvas = Stage::current()->winSize();
     Assets::showWaiting(Vec2{centre.x / canvas.width, centre.y / canvas.height});
     waitingShown = true;
-    scheduleOnce([this, &tapped, open = std::move(open)] { openWhenArrived(tapped, open); }, 0.1f);
+    scheduleOnce(
+        [this, &tapped, screen, open = std::move(open)] { openWhenArrived(tapped, screen, open); },
+        0.1f);
 }
 
 LevelScreen::~LevelScreen() {

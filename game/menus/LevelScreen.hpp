@@ -33,9 +33,9 @@ public:
     virtual void onButtonClick(vk::Button& button, vk::TouchEventType type);
     // Opens the activity of SelectedLevel; runs at the end of the button's squeeze.
     void ReplaceAction();
-    // Opens a screen now, or, in a browser whose activities' pictures are still on their way,
-    // once they are in, the spinner turning on the button tapped meanwhile.
-    void openWhenArrived(const vk::Node& tapped, std::function<void()> open);
+    // Opens the named screen now, or, in a browser where a pack it needs is still on its way,
+    // once that is in, the spinner turning on the button tapped meanwhile.
+    void openWhenArrived(const vk::Node& tapped, const char* screen, std::function<void()> open);
     // Lays the character selection over the menu (activities 5 and 6).
     Cheracter_Selection* openCharacterSelection();
 

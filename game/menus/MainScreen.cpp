@@ -43,14 +43,15 @@ bool MainScreen::init() {
 }
 
 void MainScreen::ReplaceScreen() {
-    // In a browser the menu's pictures may still be on their way: the title stays, its word
-    // still blinking, until they are in.
-    if (Assets::nextScreenArriving()) {
+    // Where children share the device, each says who she is first; one child goes straight on.
+    const bool askWho = Children::list().size() >= 2 && !Children::namedAtLaunch();
+    // In a browser the next screen's pictures may still be on their way: the title stays, its
+    // word still blinking, until they are in.
+    if (Assets::screenArriving(askWho ? Screen::WhoIsPlaying : Screen::Menu)) {
         scheduleOnce([this] { ReplaceScreen(); }, 0.1f);
         return;
     }
-    // Where children share the device, each says who she is first; one child goes straight on.
-    if (Children::list().size() >= 2 && !Children::namedAtLaunch())
+    if (askWho)
         Stage::current()->replaceScene(WhoIsPlaying::createScene());
     else
         Stage::current()->replaceScene(LevelScreen::createScene());

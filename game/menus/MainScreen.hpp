@@ -7,15 +7,15 @@ class Sprite;
 }
 
 // The title screen: three titles animate in over the background, and after four seconds
-// the activity menu takes over (once every packaged file has arrived). It takes no input of
+// the activity menu takes over (once the files it needs have arrived). It takes no input of
 // its own.
 class MainScreen : public ScreenLayer {
 public:
     MainScreen() : ScreenLayer("MainScreen") {}
     static std::unique_ptr<vk::Scene> createScene();
     bool init() override;
-    // Replaces the running scene with the activity menu, at once; while packaged files are
-    // still arriving, as soon as they are in.
+    // Replaces the running scene with the activity menu (or "Who is playing?"), at once;
+    // while the files it needs are still arriving, as soon as they are in.
     void ReplaceScreen();
 
     vk::Layer* contentLayer = nullptr;

@@ -24,17 +24,25 @@ extern "C" {
 // Starts the game on the page's canvas; 1 when it runs. The settings text is `settingsLength`
 // bytes at `settingsText`, on the module's heap (the page frees it after the call). `options`
 // is one object, written as an address query: the page's own facts (keep=0: no IndexedDB, the
-// settings live in memory; arriving=1: some packaged files are still on their way, and
-// vk_web_files_arrived says when they are in; arriving=2: the menu's among them, and
-// vk_web_menu_arrived says when those are in), its seed, and the launch options its address
-// asked for (?scan=SECONDS, ?switches=2), read with the host's table of options.
+// settings live in memory; packs=N: the packaged files come in N packs, of which in=K are in,
+// and vk_web_packs_arrived says when more are; waits=Class:P,...: the last pack each screen
+// needs), its seed, and the launch options its address asked for (?scan=SECONDS,
+// ?switches=2), read with the host's table of options.
 EMSCRIPTEN_KEEPALIVE int vk_web_start(const char* settingsText, int settingsLength,
                                       const char* options) {
     if (g_platform) return 0;
     const std::string query = options ? options : "";
-    const std::string arriving = vk::addressValue(query, "arriving").value_or("");
-    vk::Assets::setStillArriving(arriving == "1" || arriving == "2");
-    vk::Assets::setNextScreenArriving(arriving == "2");
+    const auto number = [&query](const char* name) {
+        const std::string text = vk::addressValue(query, name).value_or("");
+        int n = 0;
+        for (char c : text) {
+            if (c < '0' || c > '9' || n > 1000) return 0;
+            n = n * 10 + (c - '0');
+        }
+        return n;
+    };
+    vk::Assets::setPacks(number("packs"), number("in"),
+                         vk::addressValue(query, "waits").value_or(""));
     vk::Assets::setWaitingSign([](std::optional<vk::Vec2> at) {
         vk_web_waiting(at ? at->x : 0.0, at ? at->y : 0.0, at ? 1 : 0);
     });
@@ -55,13 +63,9 @@ EMSCRIPTEN_KEEPALIVE int vk_web_start(const char* settingsText, int settingsLeng
     return started ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void vk_web_files_arrived() {
-    vk::Assets::setNextScreenArriving(false);
-    vk::Assets::setStillArriving(false);
-}
-
-EMSCRIPTEN_KEEPALIVE void vk_web_menu_arrived() {
-    vk::Assets::setNextScreenArriving(false);
+// Packs 0 to in - 1 are in.
+EMSCRIPTEN_KEEPALIVE void vk_web_packs_arrived(int in) {
+    vk::Assets::packsArrived(in);
 }
 
 EMSCRIPTEN_KEEPALIVE void vk_web_back() {

@@ -11,15 +11,21 @@
                                                     ones for browsers that cannot unpack
   vantorik-title.pack                               what the first screen needs (the files its
                                                     source names: its pictures), fetched first
-  vantorik-menu.pack                                what the screen after it needs (the menu),
-                                                    fetched as soon as the title's pack is in
-  vantorik.pack                                     every other packaged picture, font and
-                                                    particle file in one file, the fonts and
-                                                    particle files gzip-compressed in it
-                                                    (pictures are compressed already), fetched
-                                                    behind the title
-  vantorik-plain.pack                               the same with nothing compressed, for
-                                                    browsers that cannot unpack
+  vantorik-menu.pack                                what the screen after it needs (the menu's
+                                                    pictures), fetched as soon as the title's
+                                                    bytes are in
+  vantorik-N.pack                                   one pack per activity in the menu's order
+                                                    (N its number on the menu): the pictures,
+                                                    fonts and particle files its screens can
+                                                    ask for that no earlier pack holds, the
+                                                    fonts and particle files gzip-compressed
+                                                    in it (pictures are compressed already);
+                                                    an activity whose files all came before
+                                                    has none
+  vantorik-N-plain.pack                             the same with nothing compressed, for
+                                                    browsers that cannot unpack (only where
+                                                    something is compressed)
+  vantorik.pack, vantorik-plain.pack                every other packaged file, if any is left
   sounds/                                           every sound, one file each
   manifest.webmanifest, icons/                      the web app manifest and its icons
   sw.js                                             the service worker, naming this build and
@@ -31,12 +37,16 @@ number, the index (UTF-8 JSON: {"files": {name: [offset, size, gzipped]}, "sound
 [name, ...]}, offsets counted from the end of the index, gzipped 1 or 0), then the files'
 bytes.
 
-The first pack holds no compressed file, so every browser reads it.
-
 The title's and the menu's packs hold no compressed file, so every browser reads them.
 
-usage: stage.py --out DIR --site DIR --assets DIR --module PATH_WITHOUT_EXTENSION
-                --first-screen SOURCE --second-screen SOURCE [--second-screen SOURCE...]
+Which files each pack holds is read from the game's sources (plan_packs below), never listed
+by hand: a screen's files name its pictures, by name or as numbered patterns, and lead to the
+game's headers they include and the screens they open; the screen table's rows give the
+activities and their order. The page is told the packs in order and, for each screen of the
+table, the last pack it needs: a screen opens only once that pack is in.
+
+usage: stage.py --out DIR --site DIR --assets DIR --game DIR --module PATH_WITHOUT_EXTENSION
+       stage.py --plan --assets DIR --game DIR      (prints the packs and the screens' waits)
 """
 import argparse
 import gzip
@@ -87,18 +97,147 @@ def without_comment_lines(script, name):
     return "\n".join(kept)
 
 
-def first_screen_files(source, assets):
-    """The packaged files a screen's source names, which it needs to draw: by name, or as a
-    numbered pattern ("LS_Level_%d.png": every file of that shape)."""
-    text = open(source, encoding="utf-8").read()
-    named = set(re.findall(r'"([^"/\\%]+\.(?:png|ttf|plist))"', text))
-    for head, tail in re.findall(r'"([^"/\\%]*)%d([^"/\\%]*\.(?:png|ttf|plist))"', text):
-        shape = re.compile(re.escape(head) + r"[0-9]+" + re.escape(tail) + "$")
-        named |= {n for n in os.listdir(assets) if shape.match(n)}
-    missing = sorted(n for n in named if not os.path.isfile(os.path.join(assets, n)))
-    if not named or missing:
-        sys.exit(f"stage.py: {source} names no packaged file, or missing ones: {missing}")
-    return named
+# --- the packs: which packaged files each holds, read from the game's sources ------------
+
+# Screens a later pack never follows into: the title's and the menu's own packs hold them.
+EARLIER_SCREENS = ("MainScreen", "LevelScreen", "WhoIsPlaying")
+# The menu's sources: its screen, the screen it may hand over to first, and the exit
+# question's look, which the back key may ask for on the menu (with what they include, short
+# of other screens: what they open waits for its own pack), and the screen table that names
+# its buttons' pictures. Their pictures make the menu's pack; their fonts a small one after it.
+MENU_SCREENS = ("LevelScreen", "WhoIsPlaying", "GameApplication")
+MENU_SOURCES = ("ScreenRows.cpp",)
+QUOTED_NAME = r'"([^"/\\]+\.(?:png|ttf|plist))"'
+
+
+def read_text(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def named_files(text, assets):
+    """The packaged files a source's text names: by name, or as a numbered pattern
+    ("PA4_%d_BodyParts_%d.png": every file of that shape)."""
+    names = set()
+    listed = [n for n in os.listdir(assets) if n.endswith(PACKED)]
+    for name in re.findall(QUOTED_NAME, text):
+        if "%d" not in name:
+            names.add(name)
+            continue
+        shape = re.compile("^" + re.escape(name).replace("%d", "[0-9]+") + "$")
+        names |= {n for n in listed if shape.match(n)}
+    # A particle file names the picture of its particles.
+    for name in [n for n in names if n.endswith(".plist")]:
+        names |= set(re.findall(r"<string>([^<>/]+\.png)</string>",
+                                read_text(os.path.join(assets, name))))
+    return names
+
+
+class Sources:
+    """The game's sources, read as the packs need them: the screen table's rows, each screen's
+    files, and what a screen's files lead to (the game's headers they include, with their
+    sources, and the screens they open by the table's names)."""
+
+    def __init__(self, game):
+        self.game = game
+        self.files = {}
+        for root, _, names in os.walk(game):
+            for name in names:
+                if name.endswith((".cpp", ".hpp")):
+                    path = os.path.join(root, name)
+                    name = os.path.relpath(path, game).replace(os.sep, "/")
+                    self.files[name] = read_text(path)
+        table = self.files["app/ScreenTable.hpp"]
+        self.screen_names = dict(re.findall(
+            r'inline constexpr const char\* (\w+) = "(\w+)";', table))
+        self.rows = self.read_rows(self.files["ScreenRows.cpp"])
+
+    @staticmethod
+    def read_rows(text):
+        """(class, activity, part of, through the character selection) for every row."""
+        rows = []
+        for match in re.finditer(r'activity\("(\w+)",\s*&[\w:]+,\s*(\d+),[^)]*?(, true)?\)', text):
+            rows.append((match.group(1), int(match.group(2)), 0, bool(match.group(3))))
+        for match in re.finditer(r'\{\.className = "(\w+)",[^}]*\}', text):
+            part = re.search(r"\.partOf = (\d+)", match.group(0))
+            rows.append((match.group(1), 0, int(part.group(1)) if part else 0, False))
+        for match in re.finditer(r'\{"(\w+)", &', text):
+            rows.append((match.group(1), 0, 0, False))
+        return rows
+
+    def of_class(self, name):
+        return [path for path in self.files
+                if os.path.splitext(os.path.basename(path))[0] == name]
+
+    def reach(self, classes, screens=True):
+        """Every source file the screens of `classes` lead to, short of the title's and the
+        menu's own screens (unless asked for); with `screens` false, short of every other
+        screen of the table too, and not to the screens they open."""
+        todo = [path for name in classes for path in self.of_class(name)]
+        seen = set()
+        stops = EARLIER_SCREENS if screens else [row[0] for row in self.rows]
+        stop = {path for name in stops if name not in classes for path in self.of_class(name)}
+        while todo:
+            path = todo.pop()
+            if path in seen or path not in self.files or path in stop:
+                continue
+            seen.add(path)
+            text = self.files[path]
+            for header in re.findall(r'#include "game/([^"]+)"', text):
+                todo.append(header)
+                todo.append(header[:-4] + ".cpp" if header.endswith(".hpp") else header)
+            for constant in re.findall(r"\bScreen::(\w+)", text) if screens else ():
+                todo += self.of_class(self.screen_names.get(constant, ""))
+        return seen
+
+    def named(self, paths, assets):
+        return set().union(*(named_files(self.files[p], assets) for p in paths))
+
+
+def plan_packs(game, assets):
+    """The packs in the order the page fetches them, each as (file stem, names, screens):
+    the title's, the menu's pictures, the fonts the menu's screens write with ("Who is
+    playing?", the exit question), one per activity in the menu's order (the character
+    selection's pictures with the first body game that asks for one), then every other
+    packaged picture, font and particle file. A file goes into the first pack whose screens can ask
+    for it; `waits` gives each screen of the table the number of the last pack it needs (0
+    the title's)."""
+    sources = Sources(game)
+    every = {n for n in os.listdir(assets) if n.endswith(PACKED)}
+    title = named_files(sources.files["menus/MainScreen.cpp"], assets)
+    menu_files = sources.named(set(MENU_SOURCES) | sources.reach(MENU_SCREENS, screens=False),
+                               assets) - title
+    menu = {n for n in menu_files if n.endswith(".png")}
+    packs = [("vantorik-title", title, ["MainScreen"]), ("vantorik-menu", menu, ["LevelScreen"]),
+             ("vantorik-words", menu_files - menu, ["WhoIsPlaying"])]
+    placed = title | menu_files
+    activities = sorted({a for _, a, _, _ in sources.rows if a})
+    for number in activities:
+        classes = [c for c, a, part, _ in sources.rows if number in (a, part)]
+        if any(through for _, a, _, through in sources.rows if a == number):
+            classes.append("Cheracter_Selection")
+        names = sources.named(sources.reach(classes), assets) - placed
+        packs.append((f"vantorik-{number}", names, classes))
+        placed |= names
+    packs.append(("vantorik", every - placed, []))
+    # An activity whose files all came with earlier packs has none of its own.
+    packs = packs[:2] + [pack for pack in packs[2:] if pack[1]]
+    where = {name: i for i, (_, names, _) in enumerate(packs) for name in names}
+    waits, missing = {}, set()
+    for name, _, _, through in sources.rows:
+        if name == "MainScreen":
+            needed = title
+        elif name == "LevelScreen":
+            needed = menu
+        else:
+            needed = sources.named(sources.reach([name] + ["Cheracter_Selection"] * through),
+                                   assets)
+        missing |= needed - every
+        waits[name] = max([where[n] for n in needed if n in where] + [0])
+    if not title or missing:
+        sys.exit(f"stage.py: the title names no packaged file, or the game names missing ones: "
+                 f"{sorted(missing)}")
+    return packs, waits
 
 
 def make_pack(assets, compress, only=None, skip=()):
@@ -120,16 +259,28 @@ def make_pack(assets, compress, only=None, skip=()):
     return PACK_MAGIC + struct.pack("<I", len(index)) + index + b"".join(blobs), sounds
 
 
+def print_plan(game, assets):
+    packs, waits = plan_packs(game, assets)
+    for number, (stem, names, screens) in enumerate(packs):
+        size = sum(os.path.getsize(os.path.join(assets, n)) for n in names)
+        print(f"{number} {stem}.pack: {len(names)} files, {size} bytes, for "
+              f"{' '.join(screens) or 'the rest'}: {' '.join(sorted(names))}")
+    print("waits: " + " ".join(f"{screen}:{pack}" for screen, pack in sorted(waits.items())))
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--site", required=True)
+    parser.add_argument("--plan", action="store_true")
+    parser.add_argument("--out")
+    parser.add_argument("--site")
     parser.add_argument("--assets", required=True)
-    parser.add_argument("--module", required=True)
-    parser.add_argument("--first-screen", required=True)
-    # The menu's sources: its screen, and the screen table that names its buttons' pictures.
-    parser.add_argument("--second-screen", required=True, action="append")
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--module")
     args = parser.parse_args()
+    if args.plan:
+        return print_plan(args.game, args.assets)
+    if not (args.out and args.site and args.module):
+        parser.error("--out, --site and --module are needed to stage")
 
     out = args.out
     if os.path.isdir(out):
@@ -152,25 +303,27 @@ def main():
         data = open(os.path.join(out, name), "rb").read()
         open(os.path.join(out, name + ".gz"), "wb").write(gzip.compress(data, 9, mtime=0))
 
-    first = first_screen_files(args.first_screen, args.assets)
-    title, sounds = make_pack(args.assets, False, only=first)
-    open(os.path.join(out, "vantorik-title.pack"), "wb").write(title)
-    second = set().union(*(first_screen_files(source, args.assets)
-                           for source in args.second_screen)) - first
-    open(os.path.join(out, "vantorik-menu.pack"), "wb").write(
-        make_pack(args.assets, False, only=second)[0])
-    both = first | second
-    open(os.path.join(out, "vantorik.pack"), "wb").write(make_pack(args.assets, True, skip=both)[0])
-    open(os.path.join(out, "vantorik-plain.pack"), "wb").write(
-        make_pack(args.assets, False, skip=both)[0])
+    packs, waits = plan_packs(args.game, args.assets)
+    # The title's and the menu's packs plain; each later one compressed, with a plain twin
+    # where that makes a difference.
+    later, staged = [], []
+    for number, (stem, names, _) in enumerate(packs):
+        pack, sounds = make_pack(args.assets, number >= 2, only=names)
+        open(os.path.join(out, stem + ".pack"), "wb").write(pack)
+        staged.append(stem + ".pack")
+        if number < 2:
+            continue
+        plain = make_pack(args.assets, False, only=names)[0]
+        if plain != pack:
+            open(os.path.join(out, stem + "-plain.pack"), "wb").write(plain)
+            staged.append(stem + "-plain.pack")
+        later.append([stem + ".pack", stem + "-plain.pack" if plain != pack else stem + ".pack"])
     for name in sounds:
         shutil.copyfile(os.path.join(args.assets, name), os.path.join(out, "sounds", name))
 
     # The page asks for the module, the pack and the sound layer under their build's name.
     build = hashlib.sha256()
-    for name in ("vantorik.js", "vantorik.wasm", "vantorik-title.pack", "vantorik-menu.pack",
-                 "vantorik.pack",
-                 "vantorik-plain.pack", "vantorik-audio.js"):
+    for name in ["vantorik.js", "vantorik.wasm", *staged, "vantorik-audio.js"]:
         build.update(open(os.path.join(out, name), "rb").read())
     page = open(os.path.join(args.site, "index.html"), encoding="utf-8").read()
     script = without_comment_lines(
@@ -179,6 +332,12 @@ def main():
         sys.exit("stage.py: index.html does not load vantorik-page.js as it should")
     page = page.replace(INLINED, "<script>\n" + script + "</script>")
     page = page.replace("@BUILD@", build.hexdigest()[:12])
+    # The packs after the menu's, in the order the page fetches them, and the last pack each
+    # screen needs, as the game reads them.
+    if "'@PACKS@'" not in page or "@WAITS@" not in page:
+        sys.exit("stage.py: vantorik-page.js has no @PACKS@ or @WAITS@ to fill in")
+    page = page.replace("'@PACKS@'", json.dumps(later, separators=(",", ":"))).replace(
+        "@WAITS@", ",".join(f"{screen}:{pack}" for screen, pack in sorted(waits.items())))
     template = open(os.path.join(args.site, "sw.js"), encoding="utf-8").read()
 
     # The build's name covers every file the worker keeps; the page names it too (it puts

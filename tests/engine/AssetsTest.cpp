@@ -86,6 +86,42 @@ TEST_F(ReaderFixture, EveryPackagedFileComesThroughTheReader) {
     EXPECT_FALSE(Assets::exists("star.png"));
 }
 
+// In a browser, a picture asked for before its pack came: said once as early, never taken as
+// missing for good; once a pack comes it is read again, and the nodes that showed nothing take
+// its size. Missing once every pack is in, it is missing as anywhere.
+TEST_F(ReaderFixture, APictureAskedForBeforeItsPackShowsOnceItIsIn) {
+    struct Packs {
+        Packs() { Assets::setPacks(3, 1, ""); }
+        ~Packs() { Assets::setPacks(0, 0, ""); }
+    } packs;
+    auto scene = std::make_unique<Scene>();
+    Sprite* sprite = scene->addChild(Sprite::create("late.png"));
+    Button* button = scene->addChild(Button::create("late.png"));
+    MenuItemImage* item = scene->addChild(MenuItemImage::create("late.png", "late.png", {}));
+    Label* words = scene->addChild(Label::create("Hi", "Late.ttf", 30));
+    stage.stage.runWithScene(std::move(scene));
+    stage.frames(2);
+    for (const Node* node : {static_cast<const Node*>(sprite), static_cast<const Node*>(button),
+                             static_cast<const Node*>(item)})
+        EXPECT_EQ(node->contentSize(), (Size{0, 0}));
+    EXPECT_EQ(words->contentSize().width, 0);
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_NE(logged[0].find("late.png was asked for before its pack arrived"), std::string::npos);
+
+    package.files["late.png"] = package.files["star.png"];
+    package.files["Late.ttf"] = package.files["TestFont.ttf"];
+    Assets::packsArrived(2);
+    stage.frames(1);
+    for (const Node* node : {static_cast<const Node*>(sprite), static_cast<const Node*>(button),
+                             static_cast<const Node*>(item)})
+        EXPECT_EQ(node->contentSize(), (Size{64, 32}));
+    EXPECT_GT(words->contentSize().width, 0);
+
+    Assets::packsArrived(3);
+    EXPECT_FALSE(Sprite::create("never.png")->contentSize().width > 0);
+    EXPECT_NE(logged.back().find("missing picture: never.png"), std::string::npos);
+}
+
 TEST_F(ReaderFixture, ANewReaderReadsParticleDescriptionsAfresh) {
     package.files["burst.plist"] = {'<', 'p', 'l'};
     EXPECT_FALSE(ParticleSystem::create("burst.plist")->isLoaded());

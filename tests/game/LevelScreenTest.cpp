@@ -177,20 +177,29 @@ TEST(LevelScreen, AnActivityButtonPlaysBothTapsStoresTheActivityAndSqueezes) {
     EXPECT_TRUE(f.platform.stage().events().isEnabled());
 }
 
-// In a browser whose activities' pictures are still on their way: the tap is kept, the spinner
-// turns on the button until they are in, then the activity opens and the spinner goes.
+// In a browser whose activities' packs come one after another: an activity whose pack is in
+// opens at once, later ones still to come; one tapped before its pack keeps the tap, the
+// spinner turning on its button until the pack is in, then it opens and the spinner goes.
 TEST(LevelScreen, AnActivityTappedBeforeItsFilesOpensOnceTheyAreIn) {
     struct Arriving {
         std::vector<std::optional<vk::Vec2>> signs;
         Arriving() {
-            vk::Assets::setStillArriving(true);
+            vk::Assets::setPacks(5, 3, "LevelScreen:1,PlayArea_1_LevelScreen:2,PlayArea_2:3");
             vk::Assets::setWaitingSign([this](std::optional<vk::Vec2> at) { signs.push_back(at); });
         }
         ~Arriving() {
-            vk::Assets::setStillArriving(false);
+            vk::Assets::setPacks(0, 0, "");
             vk::Assets::setWaitingSign({});
         }
     } arriving;
+    {
+        MenuFixture f;
+        f.platform.wait(1.0);
+        f.platform.tap(centreOf(*f.menu().activityButtons[1]));
+        f.platform.wait(0.6);
+        EXPECT_EQ(f.platform.screenName(), "PlayArea_1_LevelScreen") << "its pack is in";
+        EXPECT_TRUE(arriving.signs.empty());
+    }
     MenuFixture f;
     f.platform.wait(1.0);
     LevelScreen& m = f.menu();
@@ -204,7 +213,8 @@ TEST(LevelScreen, AnActivityTappedBeforeItsFilesOpensOnceTheyAreIn) {
     EXPECT_NEAR(arriving.signs.back()->x, at.x / canvas.width, 0.01f);
     EXPECT_NEAR(arriving.signs.back()->y, at.y / canvas.height, 0.01f);
 
-    vk::Assets::setStillArriving(false);
+    vk::Assets::packsArrived(4);
+    EXPECT_TRUE(vk::Assets::stillArriving());
     f.platform.wait(0.15);
     EXPECT_EQ(f.platform.screenName(), "PlayArea_2");
     EXPECT_FALSE(arriving.signs.back().has_value()) << "the spinner is hidden again";

@@ -42,18 +42,13 @@ TEST(MainScreen, TapsAndTheBackKeyDoNotSkipTheWait) {
     EXPECT_EQ(game.platform.exitRequests(), 0);
 }
 
-// A browser fetches the other screens' files behind the title: the menu waits for them, the
-// title blinking on and taking taps as before, and follows within a tenth of a second.
+// A browser fetches the other screens' files behind the title, pack after pack: the menu waits
+// for its own, the title blinking on and taking taps as before, and follows within a tenth of
+// a second.
 TEST(MainScreen, TheMenuWaitsForItsOwnFilesOnly) {
     struct Arriving {
-        Arriving() {
-            vk::Assets::setStillArriving(true);
-            vk::Assets::setNextScreenArriving(true);
-        }
-        ~Arriving() {
-            vk::Assets::setNextScreenArriving(false);
-            vk::Assets::setStillArriving(false);
-        }
+        Arriving() { vk::Assets::setPacks(4, 1, "LevelScreen:1,PlayArea_1:2"); }
+        ~Arriving() { vk::Assets::setPacks(0, 0, ""); }
     } arriving;
     GameFixture game;
     game.platform.wait(4.5);
@@ -64,8 +59,10 @@ TEST(MainScreen, TheMenuWaitsForItsOwnFilesOnly) {
     EXPECT_GT(s->title2->runningActionCount(), 0); // still blinking
     EXPECT_EQ(game.platform.exitRequests(), 0);
     // The menu's files are in, the activities' still on their way: the menu comes.
-    vk::Assets::setNextScreenArriving(false);
+    vk::Assets::packsArrived(2);
     EXPECT_TRUE(vk::Assets::stillArriving());
+    EXPECT_TRUE(vk::Assets::screenArriving("PlayArea_1"));
+    EXPECT_TRUE(vk::Assets::screenArriving("AScreenNoPackNames")) << "waits for them all";
     game.platform.wait(0.1);
     EXPECT_EQ(game.platform.screenName(), "LevelScreen");
 }

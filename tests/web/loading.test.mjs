@@ -1,7 +1,7 @@
 // What a first visit downloads: the title comes with a small pack of its own, the menu's
-// follows as soon as it is in (the title waits only for that one), then everything else (an
-// activity tapped before its pictures waits for them), and the service worker keeps what the
-// page fetched rather than fetching it again.
+// follows as soon as it is in (the title waits only for that one), then one pack per activity
+// in the menu's order (an activity tapped before its pack waits for it, nothing else does),
+// and the service worker keeps what the page fetched rather than fetching it again.
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -11,8 +11,12 @@ import {
   settle, siteServer, state, waitFor, waitScreen, watchConsole,
 } from './support.mjs';
 
+// The activities' buttons on the menu (design points): body parts, five senses, the alphabet.
+const CARDS = [373, 790];
+const ALPHABET = [373, 440];
+
 test('on a slow line the title waits only for the menu\'s pack, and an activity tapped before '
-     + 'its pictures opens once they are in', async () => {
+     + 'its pack opens once it is in', async () => {
   const server = await siteServer();
   const browser = await launch();
   const context = await browser.newContext(PHONE);
@@ -23,21 +27,27 @@ test('on a slow line the title waits only for the menu\'s pack, and an activity 
   await cdp.send('Network.emulateNetworkConditions', {
     offline: false, latency: 150, downloadThroughput: 200000, uploadThroughput: 100000,
   });
-  // The menu's pictures: the first try is cut off, the second held until let go. The rest
-  // of the game's pictures: held until let go.
+  // The menu's pack: the first try is cut off, the second held until let go. The first
+  // activity's pack: held until let go; the alphabet's (the third activity's) too, and every
+  // pack after it waits behind that one.
   const held = {};
   const hold = (name) => new Promise((resolve) => { held[name] = resolve; });
   const menuHeld = hold('menu');
-  const restHeld = hold('rest');
+  const cardsHeld = hold('cards');
+  const alphabetHeld = hold('alphabet');
   let menuTries = 0;
+  const asked = [];
   await page.route('**/vantorik-menu.pack?*', async (route) => {
     menuTries += 1;
     if (menuTries === 1) return route.abort('connectionreset');
     await menuHeld;
     return route.continue();
   });
-  await page.route('**/vantorik.pack?*', async (route) => {
-    await restHeld;
+  await page.route(/vantorik-\d+\.pack\?/, async (route) => {
+    const name = new URL(route.request().url()).pathname.replace(/^\//, '');
+    asked.push(name);
+    if (name === 'vantorik-1.pack') await cardsHeld;
+    if (name === 'vantorik-3.pack') await alphabetHeld;
     return route.continue();
   });
   try {
@@ -63,34 +73,56 @@ test('on a slow line the title waits only for the menu\'s pack, and an activity 
     assertColour(meanColour(await canvasPixels(page), [0.8, 0.1, 0.86, 0.13]), [255, 210, 63], 30,
                  'the sun of the title');
     assert.ok(menuTries >= 2, 'the cut-off pack is asked for again');
+    assert.deepEqual(asked, [], 'no activity\'s pack before the menu\'s');
 
-    // The menu comes with its own pack, the activities' pictures still on their way.
+    // The menu comes with its own pack, every activity's still on its way.
     held.menu();
     await waitScreen(page, 'LevelScreen', 30000);
-    assert.equal(await page.evaluate(() => window.vantorik.filesArrived()), false);
+    assert.ok(await page.evaluate(() => window.vantorik.packsIn()
+                                  <= window.vantorik.packs().indexOf('vantorik-1.pack')));
     assert.equal(await page.locator('#waiting').isVisible(), false);
     await settle(page);
-    // The first activity, tapped before its pictures: the spinner turns on its button, the
-    // menu stays, and nothing is lost.
-    await click(page, 373, 790);
+    // The first activity, tapped before its pack: the spinner turns on its button, the menu
+    // stays, and the tap is kept.
+    await click(page, ...CARDS);
     await frames(page, 60);
     assert.equal((await state(page)).screen, 'LevelScreen');
     const sign = await page.locator('#waiting').boundingBox();
-    const button = await page.locator('#canvas').boundingBox();
-    assert.ok(sign && Math.abs(sign.y + sign.height / 2 - (button.y + (1 - 790 / 1024)
-                                                           * button.height)) < 60,
+    const canvas = await page.locator('#canvas').boundingBox();
+    assert.ok(sign && Math.abs(sign.y + sign.height / 2 - (canvas.y + (1 - CARDS[1] / 1024)
+                                                           * canvas.height)) < 60,
               'the spinner turns on the button tapped');
-    held.rest();
+    held.cards();
     await waitScreen(page, 'PlayArea_1_LevelScreen', 30000);
     assert.equal(await page.locator('#waiting').isVisible(), false);
+    // Its own pack is enough: the alphabet's and every later one are still on their way.
+    assert.ok(await page.evaluate(() => window.vantorik.packsIn()
+                                  <= window.vantorik.packs().indexOf('vantorik-3.pack')));
     await settle(page);
-    await click(page, 127, 715);
-    await waitScreen(page, 'PlayArea_1');
-    await frames(page, 30);
     const s = await state(page);
-    assert.ok(s.quads > 3, `the flash cards draw (${s.quads} quads)`);
-    // A cut-off download is the one thing the console may say about it.
+    assert.ok(s.quads > 3, `the categories draw (${s.quads} quads)`);
+
+    // Back on the menu, the alphabet's pack still held: its tap waits for it, and it opens
+    // once the pack is in, the packs after it following.
+    await click(page, 53, 974);
+    await waitScreen(page, 'LevelScreen', 30000);
+    await settle(page);
+    assert.ok(await page.evaluate(() => window.vantorik.packsIn() < window.vantorik.packs().length));
+    await click(page, ...ALPHABET);
+    await frames(page, 60);
+    assert.equal((await state(page)).screen, 'LevelScreen');
+    assert.equal(await page.locator('#waiting').isVisible(), true);
+    held.alphabet();
+    await waitScreen(page, 'PlayArea8_ABCD', 30000);
+    assert.equal(await page.locator('#waiting').isVisible(), false);
+    await waitFor(page, () => window.vantorik.filesArrived(), undefined, 30000);
+    const packs = await page.evaluate(() => window.vantorik.packs());
+    assert.deepEqual(asked, packs.filter((p) => /^vantorik-\d+\.pack$/.test(p)),
+                     'each activity\'s pack once, in the menu\'s order');
+    // A cut-off download is the one thing the console may say about it: no screen asked for a
+    // file before its pack.
     assertQuiet({ ...seen, errors: seen.errors.filter((e) => !/ERR_CONNECTION_RESET/.test(e)) });
+    assert.deepEqual(seen.all.filter((line) => /before its pack arrived/.test(line)), []);
   } finally {
     await context.close();
     await browser.close();
@@ -98,8 +130,9 @@ test('on a slow line the title waits only for the menu\'s pack, and an activity 
   }
 });
 
-// What a browser that can unpack does not read: the plain pack and the game's code as it is.
-const UNREAD = ['vantorik-plain.pack', 'vantorik.wasm', 'vantorik.js', 'vantorik-audio.js'];
+// What a browser that can unpack does not read: the game's code as it is (and every pack's
+// plain twin).
+const UNREAD = ['vantorik.wasm', 'vantorik.js', 'vantorik-audio.js'];
 
 // A host that sends no cache headers is where a second download used to cost most.
 for (const [host, options] of [['with revalidation', {}],
@@ -117,7 +150,7 @@ for (const [host, options] of [['with revalidation', {}],
       const fileOf = (p) => decodeURIComponent(p).replace(/^\.?\//, '') || 'index.html';
       const worker = await readFile(path.join(server.dir, 'sw.js'), 'utf8');
       const files = [...new Set(JSON.parse(/const FILES = (\[[^\]]*\])/.exec(worker)[1])
-        .map(fileOf))].filter((f) => !UNREAD.includes(f)).sort();
+        .map(fileOf))].filter((f) => !UNREAD.includes(f) && !f.endsWith('-plain.pack')).sort();
       const cached = await page.evaluate(async () => {
         const [name] = await caches.keys();
         const cache = await caches.open(name);

@@ -900,7 +900,7 @@ ImageLoader::Job GlRenderer::jobFor(const Quad& q, float labelScale, int padding
     }
     auto bytes = Assets::readFile(*q.texture);
     if (!bytes || bytes->empty()) {
-        Assets::reportMissing("missing picture", *q.texture);
+        Assets::reportAbsent("missing picture", *q.texture);
         return job;
     }
     job.bytes = std::move(*bytes);

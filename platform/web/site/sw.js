@@ -9,17 +9,18 @@
 const VERSION = '@VERSION@';
 const FILES = ['@FILES@'];
 const CACHE = 'vantorik-' + VERSION;
-// Of the two packs and the two forms of the game's code, the ones this browser reads: the
-// smaller ones if it can unpack them.
+// Of a pack and its plain twin, and of the two forms of the game's code, the ones this browser
+// reads: the smaller ones if it can unpack them.
+const UNPACKS = typeof DecompressionStream === 'function';
 const CODE = ['vantorik.wasm', 'vantorik.js', 'vantorik-audio.js'];
-const UNUSED = typeof DecompressionStream === 'function'
-  ? ['vantorik-plain.pack', ...CODE]
-  : ['vantorik.pack', ...CODE.map((name) => `${name}.gz`)];
+const unused = (f) => (UNPACKS
+  ? f.endsWith('-plain.pack') || CODE.includes(f)
+  : FILES.includes(f.replace(/\.pack$/, '-plain.pack')) || CODE.map((n) => `${n}.gz`).includes(f));
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    const wanted = FILES.filter((f) => !UNUSED.includes(f));
+    const wanted = FILES.filter((f) => !unused(f));
     const there = await Promise.all(wanted.map((f) => cache.match(f)));
     await cache.addAll(wanted.filter((f, i) => !there[i])
       .map((f) => new Request(f, { cache: 'no-cache' })));

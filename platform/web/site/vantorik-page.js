@@ -2,10 +2,11 @@
 
 // The page around the game: it lays out the canvas, makes the WebGL context, fetches the
 // title's pack (its pictures) and reads the stored settings while the module compiles, then
-// starts the game (platform/web/main.cpp). The pack of every other picture, font and particle
-// file follows behind the title, then the sounds; the title hands over to the menu once that
-// pack is in. The game calls back through library_vantorik.js into `page` below: packaged
-// files, logs, the settings to store, the page shown once the child has chosen to leave.
+// starts the game (platform/web/main.cpp). The menu's pack follows behind the title, then one
+// pack per activity in the menu's order, then the sounds; each screen opens once the packs it
+// needs are in (the title hands over to the menu once the menu's is). The game calls back
+// through library_vantorik.js into `page` below: packaged files, logs, the settings to store,
+// the page shown once the child has chosen to leave.
 //
 // Also here: sound is unlocked on every tap (vantorik-audio.js), the browser's back gesture
 // is the game's back key (a history entry of our own), and once every file has arrived the
@@ -142,12 +143,16 @@
   // --- the packs of pictures, fonts and particle files ----------------------------------
 
   const unpack = typeof DecompressionStream === 'function';
-  // The title's pack holds nothing compressed. In the other one the fonts and particle files
-  // come gzip-compressed; a browser that cannot unpack them gets the plain one.
+  // The title's and the menu's packs hold nothing compressed. In the later ones the fonts and
+  // particle files come gzip-compressed; a browser that cannot unpack them gets plain twins.
   const TITLE_PACK = 'vantorik-title.pack';
   // The menu's pictures, asked for as soon as the title's are in: the title waits only for them.
   const MENU_PACK = 'vantorik-menu.pack';
-  const REST_PACK = unpack ? 'vantorik.pack' : 'vantorik-plain.pack';
+  // The packs after the menu's, in the order they are fetched (stage.py writes them in from
+  // the game's sources), each as [compressed, plain].
+  const LATER_PACKS = '@PACKS@'.map(([packed, plain]) => (unpack ? packed : plain));
+  // The last pack each screen needs (0 the title's, 1 the menu's, 2 the first later one).
+  const SCREEN_PACKS = '@WAITS@';
 
   // --- the files of the first frame ------------------------------------------------------
 
@@ -339,6 +344,7 @@
   let pack = null; // { files: name -> bytes, sounds: [name] }: the title's, then everything
   let menuArrived = false;
   let restArrived = false;
+  let packsIn = 1; // how many packs are in, the title's first
   let ended = false;
   let backEntry = false;
   let firstFrameAt = null;
@@ -346,10 +352,9 @@
   const page = {
     canvas,
     audio: null,
+    // A file whose pack is still to come is missing for now: the game says so and asks again.
     asset(name) {
-      const file = pack.files.get(name);
-      if (!file && !restArrived) console.error(`${name} was asked for before it arrived`);
-      return file;
+      return pack.files.get(name);
     },
     log(level, tag, message) {
       (levels[level] || console.log).call(console, `${tag}: ${message}`);
@@ -430,25 +435,28 @@
 
   // Behind the title, in the order a child needs them: the menu's pictures, as soon as the
   // title's bytes are in (its pack and the module: on a slow line the menu's would hold the
-  // first picture up), then every other picture, font and particle file, then the sounds, then
+  // first picture up), then each activity's pack in the menu's order, then the sounds, then
   // the worker that keeps everything offline.
   async function fetchBehind(title, moduleIn) {
     // The title would hand over to the menu after its four seconds: past those, a small
     // spinner says the menu is still coming.
     const waiting = setTimeout(() => { $('waiting').hidden = menuArrived; }, 4200);
     await moduleIn.catch(() => {});
-    const menu = await loadPackAgain(MENU_PACK);
-    for (const [name, file] of menu.files) title.files.set(name, file);
-    menuArrived = true;
-    clearTimeout(waiting);
-    $('waiting').hidden = true;
-    if (module) module._vk_web_menu_arrived();
-    const rest = await loadPackAgain(REST_PACK);
-    for (const [name, file] of rest.files) title.files.set(name, file);
+    for (const name of [MENU_PACK, ...LATER_PACKS]) {
+      const arrived = await loadPackAgain(name);
+      for (const [file, bytes] of arrived.files) title.files.set(file, bytes);
+      packsIn += 1;
+      performance.mark(`vantorik-pack-${packsIn - 1}`);
+      if (name === MENU_PACK) {
+        menuArrived = true;
+        clearTimeout(waiting);
+        $('waiting').hidden = true;
+      }
+      if (module) module._vk_web_packs_arrived(packsIn);
+    }
     restArrived = true;
     await started.catch(() => {});
     if (!module || ended) return;
-    module._vk_web_files_arrived();
     useGameFont();
     await page.audio.fetchAll(['tap button.mp3', 'tap button (20).mp3']);
     await keepForOffline();
@@ -468,7 +476,7 @@
     }
     const files = [['./', location.href], ['icons/icon-32.png', 'icons/icon-32.png'],
                    ...['vantorik-audio.js', 'vantorik.js', 'vantorik.wasm'].map(codeFile)
-                     .concat([TITLE_PACK, MENU_PACK, REST_PACK])
+                     .concat([TITLE_PACK, MENU_PACK, ...LATER_PACKS])
                      .map((name) => [name, build(name)]),
                    ...sounds.map((name) => [soundUrl(name), soundUrl(name)])];
     try {
@@ -630,11 +638,13 @@
     try {
       // One object for the game: the page's own facts, its seed, and the address's launch
       // options (?scan=SECONDS, ?switches=2 and the rest), which the game reads itself.
-      // arriving: 2 while the menu's pack is still to come, 1 the rest only, 0 nothing.
+      // packs: how many there are, in: how many are in, waits: the last each screen needs.
       const options = new URLSearchParams(params);
       options.set('seed', String(seed));
       options.set('keep', stored.keep ? '1' : '0');
-      options.set('arriving', restArrived ? '0' : (menuArrived ? '1' : '2'));
+      options.set('packs', String(2 + LATER_PACKS.length));
+      options.set('in', String(packsIn));
+      options.set('waits', SCREEN_PACKS);
       ok = module.ccall('vk_web_start', 'number', ['number', 'number', 'string'],
                         [text, size, options.toString()]);
     } finally {
@@ -658,6 +668,8 @@
     firstFrameAt: () => firstFrameAt,
     filesArrived: () => restArrived,
     menuArrived: () => menuArrived,
+    packsIn: () => packsIn,
+    packs: () => [TITLE_PACK, MENU_PACK, ...LATER_PACKS],
     ended: () => ended,
   };
 })();
