@@ -39,6 +39,7 @@ import { serve } from '../../platform/web/serve.mjs';
 import {
   PHONE, ROOT, SITE, launch, openGame, waitFor, waitScreen,
 } from '../../tests/web/support.mjs';
+import { median, slowPage } from './slow_phone.mjs';
 
 const RUNS = Number(process.argv.slice(2).find((a) => /^\d+$/.test(a)) || 11);
 const START_ONLY = process.argv.includes('--start');
@@ -47,15 +48,6 @@ const SLOW_RUNS = 5;
 const CPU_ROUNDS = 3;
 // The title's own time: the menu comes no sooner than this after the title's first frame.
 const TITLE_S = 4.0;
-const SLOW_PHONE = {
-  network: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
-             uploadThroughput: 0.75e6 / 8 },
-  cpuSlowdown: 4,
-};
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
-};
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 
 async function sizes() {
@@ -178,18 +170,6 @@ function visitOf(log) {
   return { files: files.size, bytes, twice };
 }
 
-// A first visit on the slow phone: the first title frame and when the menu follows; and the
-// bare page's first frame on the same line.
-async function slowPage(browser) {
-  const context = await browser.newContext(PHONE);
-  const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Network.enable');
-  await cdp.send('Network.emulateNetworkConditions', SLOW_PHONE.network);
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: SLOW_PHONE.cpuSlowdown });
-  return { context, page };
-}
-
 // In the page, once `mark` is set: its time, the page's first contentful paint (the first
 // frame on its canvas that the browser showed), and where the start's time went: when each
 // file was asked for and when its last byte was in, and the page's own marks (the title's pack
@@ -223,6 +203,8 @@ async function slowFigures(page, mark) {
   return { ...await page.evaluate(pageFigures, mark), largest: await page.evaluate(largestPaint) };
 }
 
+// A first visit on the slow phone: the first title frame and when the menu follows; and the
+// bare page's first frame on the same line.
 async function slowPhone(browser, url, bareUrl) {
   const plain = await slowPage(browser);
   await plain.page.goto(bareUrl);

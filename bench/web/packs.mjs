@@ -7,26 +7,13 @@
 import { promises as fs } from 'node:fs';
 import path from 'node:path';
 import { serve } from '../../platform/web/serve.mjs';
-import { PHONE, SITE, launch, openGame, waitFor, waitScreen } from '../../tests/web/support.mjs';
+import { SITE, launch, openGame, waitFor, waitScreen } from '../../tests/web/support.mjs';
+import { median, slowPage } from './slow_phone.mjs';
 
 const RUNS = Number(process.argv[2] || 3);
-const SLOW_PHONE = {
-  network: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
-             uploadThroughput: 0.75e6 / 8 },
-  cpuSlowdown: 4,
-};
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
-};
 
 async function visit(browser, url) {
-  const context = await browser.newContext(PHONE);
-  const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Network.enable');
-  await cdp.send('Network.emulateNetworkConditions', SLOW_PHONE.network);
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: SLOW_PHONE.cpuSlowdown });
+  const { context, page } = await slowPage(browser);
   await openGame(page, url);
   await waitScreen(page, 'LevelScreen', 60000);
   const menu = await page.evaluate(() => performance.now());

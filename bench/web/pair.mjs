@@ -7,16 +7,11 @@
 // Medians, and the new site's over the old one's.
 import { serve } from '../../platform/web/serve.mjs';
 import { PHONE, SITE, launch, openGame, waitFor } from '../../tests/web/support.mjs';
+import { median, slowPage } from './slow_phone.mjs';
 
 const [oldSite, newSite = SITE, runsText = '11'] = process.argv.slice(2);
 const RUNS = Number(runsText);
 const SLOW_RUNS = 3;
-const SLOW_PHONE = {
-  network: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
-             uploadThroughput: 0.75e6 / 8 },
-  cpuSlowdown: 4,
-};
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const firstFrame = (page) => page.evaluate(() =>
   performance.getEntriesByName('vantorik-first-frame')[0].startTime);
 
@@ -34,12 +29,7 @@ async function visits(browser, url) {
 }
 
 async function slowVisit(browser, url) {
-  const context = await browser.newContext(PHONE);
-  const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Network.enable');
-  await cdp.send('Network.emulateNetworkConditions', SLOW_PHONE.network);
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: SLOW_PHONE.cpuSlowdown });
+  const { context, page } = await slowPage(browser);
   await page.goto(`${url}?seed=1`);
   await page.waitForFunction(() => window.vantorik && window.vantorik.firstFrameAt(),
                              undefined, { timeout: 60000 });
