@@ -324,9 +324,7 @@ TEST(PlayArea_4, TheKeysSendThePressedPieceToTheLitPlaceOnlyIfItIsThatPart) {
             f.platform.keyPressed(vk::kKeyEnter);
             f.platform.stepFrame();
         };
-        auto lit = [&] {
-            return s.litPlace && s.litPlace->isVisible() ? s.litPlace->tag() : 0;
-        };
+        auto lit = [&] { return s.litPlace && s.litPlace->isVisible() ? s.litPlace->tag() : 0; };
         f.platform.keyPressed(vk::kKeyTab); // shows the ring
         f.platform.stepFrame();
         for (int placed = 0; placed < 8; ++placed) {
@@ -341,7 +339,8 @@ TEST(PlayArea_4, TheKeysSendThePressedPieceToTheLitPlaceOnlyIfItIsThatPart) {
             for (int k = 1; k <= 4; ++k) {
                 const int m = inPanel[k];
                 if (m == 0 || m == p) continue;
-                const float dm = (s.targetPart[m]->position() - s.targetPart[p]->position()).length();
+                const float dm =
+                    (s.targetPart[m]->position() - s.targetPart[p]->position()).length();
                 if (!q || dm < (s.targetPart[q]->position() - s.targetPart[p]->position()).length())
                     q = m;
             }
