@@ -73,6 +73,7 @@ struct Walker {
 
     void consider(Node& n, const Rect& clip, const Node* scope, Node* list) {
         if (!wanted(n.focusRole())) return;
+        if (n.focusRole() == FocusRole::Place && n.placeWaiting()) return;
         const Rect box = worldBoxOf(n);
         if (!(box.w > 0 && box.h > 0)) return;
         // An item a list hides counts: the list scrolls it into view when it is focused.
@@ -275,7 +276,7 @@ std::vector<KeyFocus::Item> KeyFocus::candidates(Node& root, bool places) {
     std::vector<Item> items;
     items.reserve(w.found.size());
     for (const Found& f : w.found)
-        items.push_back({f.node, f.box, centreOf(f.box), f.list});
+        items.push_back({f.node, f.box, centreOf(f.box), f.list, f.owner});
     return items;
 }
 
@@ -352,6 +353,12 @@ void KeyFocus::sceneCheck(const Node& root) {
 
 bool KeyFocus::carrying(const EventDispatcher& events) const {
     return events.heldBy(kKeyFinger) != nullptr;
+}
+
+const Node* KeyFocus::placeInTurn(Node& root) {
+    for (const Item& item : candidates(root, true))
+        if (item.node->placeInTurn()) return item.node;
+    return nullptr;
 }
 
 void KeyFocus::touchAt(Node& root, EventDispatcher& events, TouchPhase phase, Vec2 at) {
@@ -442,11 +449,24 @@ bool KeyFocus::move(Node& root, EventDispatcher& events, int code, bool scan) {
         // as straight below it.
         const Vec2 dir = directionOf(code);
         const Item& here = items[std::size_t(at)];
+        // A list whose arrows wrap: Up from its first item goes to its last, Down from its last
+        // to its first (its items stand together in the order, first to last).
+        if (here.owner && here.owner->arrowsWrap() && dir.x == 0) {
+            int first = -1, last = -1;
+            for (int i = 0; i < n; ++i)
+                if (items[std::size_t(i)].owner == here.owner) {
+                    if (first < 0) first = i;
+                    last = i;
+                }
+            if (dir.y > 0 && at == first) next = last;
+            if (dir.y < 0 && at == last) next = first;
+        }
         // From a place that a press fills with the one piece on offer, the arrows go between
         // the places and pass over the piece: every place brings it, so it needs no visit.
         const bool betweenPlaces = !carried && here.node->focusRole() == FocusRole::Place;
         enum class Reach { Straight, Cone, Side };
         for (const Reach reach : {Reach::Straight, Reach::Cone, Reach::Side}) {
+            if (next >= 0) break;
             float best = std::numeric_limits<float>::max();
             for (std::size_t i = 0; i < items.size(); ++i) {
                 if (betweenPlaces && items[i].node->focusRole() == FocusRole::Piece) continue;

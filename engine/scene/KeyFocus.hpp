@@ -60,6 +60,9 @@ public:
     bool ringShown() const { return m_ringShown || scanning(); }
     // True while the keys' finger carries a piece.
     bool carrying(const EventDispatcher& events) const;
+    // The place filled in turn that a piece pressed now would go to (placeInTurn), or null: a
+    // screen lights it, so the child looks for its piece.
+    const Node* placeInTurn(Node& root);
 
     // --- scanning -------------------------------------------------------------------------
     // `millis` between steps, 0 for no scanning; `twoSwitches`: Space steps, Enter acts.
@@ -118,7 +121,8 @@ private:
         Node* node;
         Rect box; // canvas coordinates
         Vec2 centre;
-        Node* list; // the list that scrolls it into view when focused, or null
+        Node* list;        // the list that scrolls it into view when focused, or null
+        const Node* owner; // the list it belongs to, shown or not, or null
     };
     // What the front-most screen offers, in the keys' order. When the front-most screen changed
     // (a question opened or closed) the focus starts afresh there, or where it was before.

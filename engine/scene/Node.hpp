@@ -167,6 +167,14 @@ public:
     // only the first in reading order, so a piece pressed goes there (dropsOnOnlyPlace).
     bool placeInTurn() const { return m_placeInTurn; }
     void setPlaceInTurn(bool inTurn) { m_placeInTurn = inTurn; }
+    // A place whose piece is not on offer yet: the keys pass it by (a finger's drop is the
+    // screen's own to judge, as ever).
+    bool placeWaiting() const { return m_placeWaiting; }
+    void setPlaceWaiting(bool waiting) { m_placeWaiting = waiting; }
+    // On a list: the arrows go round it, Up from its first item to its last and Down from its
+    // last to its first (Tab and the scan keep their order).
+    bool arrowsWrap() const { return m_arrowsWrap; }
+    void setArrowsWrap(bool wrap) { m_arrowsWrap = wrap; }
 
     // --- drawing --------------------------------------------------------------------------
     // Adds what this node itself shows (not its children) to the draw list.
@@ -252,6 +260,8 @@ private:
     bool m_focusFirst = false;
     bool m_dropsOnOnlyPlace = false;
     bool m_placeInTurn = false;
+    bool m_arrowsWrap = false;
+    bool m_placeWaiting = false;
     std::string m_focusVoice;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/DistinctDraws.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/scene/KeyFocus.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/Stage.hpp"
 #include "game/app/ActivityProgress.hpp"
@@ -16,8 +17,9 @@
 using namespace vk;
 
 namespace {
-constexpr const char* kDone = "Done"; // the name of a piece that has found its place
-constexpr float kLandTime = 0.3f;     // the jump onto the body, and the pause after a drop
+constexpr const char* kDone = "Done";     // the name of a piece that has found its place
+constexpr float kLandTime = 0.3f;         // the jump onto the body, and the pause after a drop
+constexpr std::uint8_t kLitOpacity = 110; // the lit place: a pale picture of its part
 } // namespace
 
 std::unique_ptr<Scene> PlayArea_4::createScene() {
@@ -54,7 +56,11 @@ bool PlayArea_4::init() {
         panelBox[n]->setDropsOnOnlyPlace(true);
         panelBox[n]->setFocusVoice(numbered("PA4_Sound_%d.mp3", n));
         targetPart[n]->setFocusRole(FocusRole::Place);
+        // The keys fill the body in turn: a pressed piece goes to the lit place.
+        targetPart[n]->setPlaceInTurn(true);
     }
+    markWaitingPlaces();
+    scheduleUpdate();
 
     installTouchAndLock();
     return true;
@@ -95,7 +101,12 @@ void PlayArea_4::onTouchesEnded(const Touch& touch) {
     }
     if (!drag.drop(touch)) return;
     const int n = dragIndex;
-    const bool onItsPlace = dragPiece[n]->boundingBox().intersects(targetPart[n]->boundingBox());
+    // The keys drop a piece on the lit place's middle: only that place judges it, not a
+    // neighbour the piece overlaps. A finger's piece counts wherever it touches its place.
+    const bool onItsPlace =
+        touch.id == KeyFocus::kKeyFinger
+            ? nearestOpenPlace(touchPoint) == n
+            : dragPiece[n]->boundingBox().intersects(targetPart[n]->boundingBox());
     if (onItsPlace && dragPiece[n]->name() != kDone)
         place(n);
     else
@@ -104,6 +115,43 @@ void PlayArea_4::onTouchesEnded(const Touch& touch) {
 
 void PlayArea_4::onTouchesCancelled(const Touch& touch) {
     if (drag.cancel(touch)) putBack(dragIndex);
+}
+
+void PlayArea_4::update(float) {
+    KeyFocus& keys = Stage::current()->focus();
+    // A finger's play never sees the light: it is made only once the keys have shown.
+    if (!keys.ringShown() && !litPlace) return;
+    Scene* scene = Stage::current()->runningScene();
+    const Node* lit = keys.ringShown() && scene && !leaving ? keys.placeInTurn(*scene) : nullptr;
+    int part = 0;
+    for (int n = 1; n <= kParts; ++n)
+        if (targetPart[n] == lit) part = n;
+    if (!litPlace) {
+        if (!part) return;
+        litPlace = contentLayer->addChild(Sprite::create(targetPart[part]->texture()), 1);
+        litPlace->setName("lit_place");
+        litPlace->setScale(layoutFx(), layoutFy());
+        litPlace->setOpacity(kLitOpacity);
+    }
+    litPlace->setVisible(part != 0);
+    if (!part || litPlace->tag() == part) return;
+    litPlace->setTag(part);
+    litPlace->setTexture(targetPart[part]->texture());
+    litPlace->setPosition(targetPart[part]->position());
+}
+
+int PlayArea_4::nearestOpenPlace(Vec2 at) const {
+    int best = 0;
+    float bestDistance = 0;
+    for (int n = 1; n <= kParts; ++n) {
+        if (dragPiece[n]->name() == kDone) continue;
+        const float d = (targetPart[n]->position() - at).length();
+        if (!best || d < bestDistance) {
+            best = n;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 int PlayArea_4::placedCount() const {
@@ -138,6 +186,12 @@ void PlayArea_4::PanelObjChange(int n) {
     ++panelShown;
     if (panelShown <= kParts)
         panelBox[pieceOrder[panelShown]]->setPosition(panelBox[n]->position());
+    markWaitingPlaces();
+}
+
+void PlayArea_4::markWaitingPlaces() {
+    for (int k = 1; k <= kParts; ++k)
+        targetPart[pieceOrder[k]]->setPlaceWaiting(k > panelShown);
 }
 
 void PlayArea_4::LevelComplete() {

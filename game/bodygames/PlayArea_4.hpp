@@ -18,6 +18,9 @@ class Sprite;
 // One finger carries a piece at a time; other fingers do not move or drop it, and a touch
 // that is cancelled under the piece puts it back like a wrong drop.
 //
+// The keys fill the places in turn: the first open place in reading order is lit (a pale
+// picture of its part), and the piece pressed goes there if it is that part, else home.
+//
 // The game elements live in contentLayer, drawn 1.2 times larger on tall screens; touches
 // are converted into it.
 class PlayArea_4 : public ScreenLayer {
@@ -34,6 +37,8 @@ public:
     // The back button, then the drop of the held piece.
     void onTouchesEnded(const vk::Touch& touch) override;
     void onTouchesCancelled(const vk::Touch& touch) override;
+    // While the keys' ring shows, lights the place a pressed piece would go to.
+    void update(float dt) override;
 
     // Draws pieceOrder: a random order of the parts 1 to 8, each once.
     void CheckDUPVal();
@@ -62,8 +67,14 @@ public:
     OneFingerDrag drag;
     // The back button or the end of the game has replaced the scene: the other one keeps still.
     bool leaving = false;
+    // The pale picture of the place the keys fill next; made when the keys first show.
+    vk::Sprite* litPlace = nullptr;
 
 private:
+    // The open place nearest `at` (content coordinates), 0 when none is open.
+    int nearestOpenPlace(vk::Vec2 at) const;
+    // Only the places of the pieces in the panel are on offer to the keys.
+    void markWaitingPlaces();
     void putBack(int n);
     void place(int n);
 };

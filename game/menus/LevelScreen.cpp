@@ -55,6 +55,8 @@ bool LevelScreen::init() {
     scrollList = containerLayer->addChild(std::move(list));
     scrollList->setViewSize({768, 900});
     scrollList->setScrollBarEnabled(true);
+    // The arrows go round the activities, so the last is one Up from the first.
+    scrollList->setArrowsWrap(true);
 
     const int activities = ScreenTable::activityCount();
     activityButtons.assign(activities + 1, nullptr);

@@ -393,49 +393,46 @@ def play_missing(k, character=1):
     print(f"missing part: eight turns, character {character}")
 
 
+def lit_part(k, d, character):
+    """The part whose place the puzzle lights for the keys: a pressed piece goes there."""
+    (lit,) = [n for n in find(d, name="lit_place") if n["visible"]] or [None]
+    k.check(lit is not None, "no place is lit", d)
+    return int(lit["texture"].rsplit("_", 1)[1].split(".")[0])
+
+
+def is_box_of(part, character):
+    return lambda n: n.get("focusRole") == "piece" and any(
+        c["visible"] and c["texture"] == f"PA4_{character}_Panel_BodyParts_{part}.png"
+        for c in n["children"])
+
+
 def play_puzzle(k, character):
     to_menu(k)
     k.press(texture("LS_Level_6.png"), "activity 6")
     d = choose_character(k, character)
     k.check(d["screen"] == "PlayArea_4", "the puzzle did not open", d)
-    placed, wrong_done = 0, not k.mistakes
-    while placed < 8:
-        d, box = k.tab_to(lambda n: n.get("focusRole") == "piece" and any(
-            c["visible"] for c in n["children"]), "a box in the panel")
-        (icon,) = box["children"]
-        part = int(icon["texture"].rsplit("_", 1)[1].split(".")[0])
-        last_place = placed == 7
-        d = k.key("enter", 0.4 if last_place else 0.05)
-        right = f"PA4_{character}_BodyParts_{part}.png"
-        if last_place:
-            # With one place left there is nothing to choose: the piece goes there at once.
-            k.check(not d["keyCarrying"], "the last piece was only picked up", d)
-            placed += 1
-            k.check(find_one(d, texture=f"PA4_{character}_Full_BodyParts_{part}.png")["visible"],
-                    f"part {part} is not on the body", d)
-            break
-        k.check(d["keyCarrying"], "Enter did not pick the piece up", d)
-        places = find(d, focusRole="place")
-        own = [n for n in places if n["texture"] == right][0]
-
-        def clear_of_own(n):
-            # Dropped there, the piece (the size of its own place) would not touch its place.
-            (x, y), (ox, oy) = centre(n), centre(own)
-            return (abs(x - ox) >= own["box"][2] or abs(y - oy) >= own["box"][3])
-
-        clear = [n["texture"] for n in places if clear_of_own(n)]
-        if not wrong_done and clear:
+    wrong_done = not k.mistakes
+    for placed in range(8):
+        d = k.until_input()
+        if not d["focusRing"]:
+            d = k.key("down")  # the first key only shows the ring (and lights the place)
+        # The child looks at the lit place and finds its piece among the boxes.
+        part = lit_part(k, d, character)
+        others = {c["texture"] for n in find(d, focusRole="piece") for c in n["children"]
+                  if c["visible"] and not is_box_of(part, character)(n)}
+        if not wrong_done and others:
             wrong_done = True
-            d, _ = k.tab_to(lambda n: n.get("texture") in clear and n.get("focusRole") == "place",
-                            "a place far from the piece's own")
-            d = k.key("enter", 0.1)
+            d, box = k.tab_to(lambda n: n.get("focusRole") == "piece" and any(
+                c["visible"] and c["texture"] in others for c in n["children"]), "a wrong piece")
+            (icon,) = box["children"]
+            d = k.key("enter", 0.4)
             k.check(not d["keyCarrying"] and find_one(d, texture=icon["texture"])["visible"],
-                    "a wrong place did not send the piece back", d)
-            continue
-        k.tab_to(lambda n: n.get("focusRole") == "place" and n["texture"] == right,
-                 f"place {part}")
+                    "a wrong piece did not go back to its box", d)
+            k.check(lit_part(k, d, character) == part, "the lit place changed on a wrong piece", d)
+            d = k.until_input()
+        k.tab_to(is_box_of(part, character), f"the box of part {part}")
         d = k.key("enter", 0.4)
-        placed += 1
+        k.check(not d["keyCarrying"], f"part {part} was only picked up", d)
         k.check(find_one(d, texture=f"PA4_{character}_Full_BodyParts_{part}.png")["visible"],
                 f"part {part} is not on the body", d)
     d = k.wait(2.0)
@@ -480,8 +477,8 @@ def play_scanning(k):
 
 
 def play_scanning_puzzle(k):
-    """The body puzzle, to its popup, with one switch: every box and every place reached by
-    the scanning focus, each piece carried by it."""
+    """The body puzzle, to its popup, with one switch: the scanning focus reaches the box of
+    each lit place's part, and the switch sends the piece there."""
     d = k.wait(5.5)
     switch_on(k, texture("LS_Level_6.png"), "activity 6")
     d = k.wait(1.5)
@@ -489,23 +486,12 @@ def play_scanning_puzzle(k):
     d = k.wait(1.5)
     k.check(d["screen"] == "PlayArea_4", "the puzzle did not open", d)
     for placed in range(8):
-        d = switch_on(k, lambda n: n.get("focusRole") == "piece" and any(
-            c["visible"] for c in n["children"]), "a box")
-        if placed == 7:
-            # The last piece has one place left: the press that takes it puts it there.
-            d = k.wait(0.4)
-            k.check(not d["keyCarrying"] and all(
-                find_one(d, texture=f"PA4_1_Full_BodyParts_{p}.png")["visible"]
-                for p in range(1, 9)), "the last piece is not on the body", d)
-            break
-        k.check(d["keyCarrying"], "the switch did not pick the piece up", d)
-        held = [n for n in find(d, type="sprite") if n.get("texture", "").startswith("PA4_1_Panel")
-                and not n["visible"] and n["box"][0] < 2000]
-        part = int(held[0]["texture"].rsplit("_", 1)[1].split(".")[0])
-        d = switch_on(k, lambda n: n.get("texture") == f"PA4_1_BodyParts_{part}.png"
-                      and n.get("focusRole") == "place", f"place {part}")
+        d = k.until_input()
+        part = lit_part(k, d, 1)
+        d = switch_on(k, is_box_of(part, 1), f"the box of part {part}")
         d = k.wait(0.4)
-        k.check(find_one(d, texture=f"PA4_1_Full_BodyParts_{part}.png")["visible"],
+        k.check(not d["keyCarrying"] and find_one(
+            d, texture=f"PA4_1_Full_BodyParts_{part}.png")["visible"],
                 f"part {part} is not on the body", d)
     d = k.wait(2.0)
     k.check(d["screen"] == "WellDone_Popup", "no popup after the eighth piece", d)

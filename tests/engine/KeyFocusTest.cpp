@@ -425,3 +425,41 @@ TEST(KeyFocus, PageUpAndPageDownStepTheScanBackAndOnAndItsPaceStartsAgain) {
 }
 
 } // namespace
+
+// A list whose arrows wrap: Up from its first item to its last (which it scrolls into view) and
+// Down from its last to its first; a list that does not wrap stays put; Tab keeps its order.
+TEST(KeyFocus, TheArrowsGoRoundAListThatWraps) {
+    for (const bool wraps : {true, false}) {
+        SCOPED_TRACE(wraps);
+        FocusFixture f;
+        auto list = ScrollView::create();
+        list->setDirection(ScrollView::Direction::Vertical);
+        list->setViewSize({768, 300});
+        ScrollView* view = f.screen->addChild(std::move(list));
+        view->setInnerContainerSize({768, 900});
+        view->setArrowsWrap(wraps);
+        std::vector<Sprite*> rows;
+        for (int k = 0; k < 6; ++k) {
+            Sprite* s = view->addChild(Sprite::create("box100x50.png"));
+            s->setPosition({384, 850.0f - 150.0f * float(k)});
+            s->setFocusRole(FocusRole::Press);
+            rows.push_back(s);
+        }
+        Sprite* outside = f.screen->item({384, 600}, FocusRole::Press); // beside the list's view
+        outside->setPosition({700, 150});
+        f.key(kKeyTab);
+        ASSERT_EQ(f.focused(), rows.front());
+        f.key(kKeyUp);
+        EXPECT_EQ(f.focused(), wraps ? rows.back() : rows.front());
+        if (!wraps) continue;
+        const Vec2 c = rows.back()->convertToWorldSpace({50, 25});
+        EXPECT_TRUE(c.y > 0 && c.y < 300) << "the last row at " << c.y << " is not in view";
+        f.key(kKeyDown);
+        EXPECT_EQ(f.focused(), rows.front());
+        f.key(kKeyDown);
+        EXPECT_EQ(f.focused(), rows[1]);
+        f.key(kKeyUp);
+        f.key(kKeyShiftTab); // from the first row Shift+Tab goes round to the end, as ever
+        EXPECT_EQ(f.focused(), outside);
+    }
+}

@@ -31,6 +31,13 @@ struct KeysFixture : BodyGameFixture {
             key(kKeyTab);
         ASSERT_EQ(focus().focused(), &node);
     }
+    // The box of the puzzle's lit place: the piece a press sends onto the body.
+    vk::Node& litBox(PlayArea_4& s) {
+        const vk::Node* lit = focus().placeInTurn(*platform.stage().runningScene());
+        for (int n = 1; n <= 8; ++n)
+            if (s.targetPart[n] == lit) return *s.panelBox[n];
+        return *s.backButton;
+    }
     // Enter and Space on every frame for `seconds`, with `check` after each frame.
     void hammer(double seconds, const std::function<void()>& check) {
         const double until = platform.time() + seconds - 1e-6;
@@ -54,13 +61,9 @@ TEST(KeyLocks, TheOpeningSecondOfEachGameTakesNoKey) {
         {"puzzle",
          [](KeysFixture& f) -> vk::Node& {
              auto& s = f.open<PlayArea_4>();
-             for (int n = 1; n <= 8; ++n)
-                 if (s.panelIcon[n]->isVisible() &&
-                     s.panelBox[n]->position().x < BodyGameFixture::kOff.x)
-                     return *s.panelBox[n];
-             return *s.backButton;
+             return f.litBox(s); // pressed, its piece goes onto the body
          },
-         [](KeysFixture& f) { return f.carrying(); }},
+         [](KeysFixture& f) { return f.screen<PlayArea_4>()->placedCount() > 0; }},
         {"missing part",
          [](KeysFixture& f) -> vk::Node& {
              HidePart = 1;
@@ -97,26 +100,19 @@ TEST(KeyLocks, APlacedPuzzlePieceHoldsTheKeysForItsJumpAndCountsOnce) {
     vk::Random::seed(1);
     auto& s = f.open<PlayArea_4>();
     f.platform.wait(1.0);
-    int n = 0;
-    for (int m = 1; m <= 8 && !n; ++m)
-        if (s.panelIcon[m]->isVisible() && s.panelBox[m]->position().x < kOff.x) n = m;
-    ASSERT_NE(n, 0);
-    f.focusOn(*s.panelBox[n]);
-    f.key(kKeyEnter);
-    ASSERT_TRUE(f.carrying());
-    f.focusOn(*s.targetPart[n]);
+    f.focusOn(f.litBox(s));
     f.key(kKeyEnter);
     EXPECT_FALSE(f.carrying());
     EXPECT_EQ(s.placedCount(), 1);
-    // The next box takes the slot; Enter on it during the 0.3 s jump picks nothing up.
+    // Enter on the next lit place's box during the 0.3 s jump sends nothing there.
+    f.focusOn(f.litBox(s));
     f.hammer(0.3 - 2 * kFrame, [&] {
         EXPECT_FALSE(f.carrying()) << "picked up during the jump";
         EXPECT_EQ(s.placedCount(), 1);
     });
     f.platform.wait(3 * kFrame);
     f.key(kKeyEnter);
-    EXPECT_TRUE(f.carrying()) << "the keys did not come back after the jump";
-    EXPECT_EQ(s.placedCount(), 1);
+    EXPECT_EQ(s.placedCount(), 2) << "the keys did not come back after the jump";
 }
 
 TEST(KeyLocks, TheMissingPartsAnswerIsTakenOnceUntilTheNextTurn) {

@@ -83,17 +83,16 @@ std::string lastPuzzlePiece(KeysGame& f) {
     auto& s = f.open<PlayArea_4>();
     f.platform.wait(1.1);
     for (int placed = 0; placed < 8; ++placed) {
+        // The box of the lit place's part: pressed, its piece goes there.
+        const vk::Node* lit = f.focus().placeInTurn(*f.platform.stage().runningScene());
         int n = 0;
         for (int m = 1; m <= 8 && !n; ++m)
-            if (s.panelIcon[m]->isVisible() && s.panelBox[m]->position().x < kOff.x) n = m;
+            if (s.targetPart[m] == lit) n = m;
         EXPECT_NE(n, 0);
         if (!n) break;
         f.focusOn(*s.panelBox[n]);
         f.key(vk::kKeyEnter);
-        if (placed == 7) break; // one place left: the press that took the piece put it there
-        f.focusOn(*s.targetPart[n]);
-        f.key(vk::kKeyEnter);
-        f.platform.wait(0.4);
+        if (placed < 7) f.platform.wait(0.4);
     }
     return "PlayArea_4";
 }

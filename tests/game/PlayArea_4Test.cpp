@@ -1,6 +1,8 @@
 #include "game/bodygames/PlayArea_4.hpp"
 #include "BodyGameFixture.hpp"
 #include "engine/fx/ParticleSystem.hpp"
+#include "engine/input/Keys.hpp"
+#include "engine/scene/KeyFocus.hpp"
 #include "game/feedback/Hand_Indication.hpp"
 
 #include <gtest/gtest.h>
@@ -304,4 +306,68 @@ TEST(PlayArea_4, TheBackButtonDuringTheWaitForThePopupWins) {
     EXPECT_EQ(f.platform.screenName(), "LevelScreen");
     f.platform.wait(1.0);
     EXPECT_EQ(f.platform.screenName(), "LevelScreen");
+}
+
+// By the keys the body is filled in turn: the lit place is the first open one of a piece in the
+// panel, a pressed piece goes there if it is that part and home if not, and a finger's play
+// never lights anything.
+TEST(PlayArea_4, TheKeysSendThePressedPieceToTheLitPlaceOnlyIfItIsThatPart) {
+    for (const int character : {1, 2}) {
+        SCOPED_TRACE(character);
+        PuzzleFixture f(character, character == 1 ? vk::Size{1080, 2340} : vk::Size{1536, 2048});
+        PlayArea_4& s = *f.s;
+        vk::KeyFocus& keys = f.platform.stage().focus();
+        auto pressBox = [&](int n) {
+            for (int i = 0; i < 20 && keys.focused() != s.panelBox[n]; ++i)
+                f.platform.keyPressed(vk::kKeyTab);
+            ASSERT_EQ(keys.focused(), s.panelBox[n]);
+            f.platform.keyPressed(vk::kKeyEnter);
+            f.platform.stepFrame();
+        };
+        auto lit = [&] { return s.litPlace && s.litPlace->isVisible() ? s.litPlace->tag() : 0; };
+        f.platform.keyPressed(vk::kKeyTab); // shows the ring
+        f.platform.stepFrame();
+        for (int placed = 0; placed < 8; ++placed) {
+            SCOPED_TRACE(placed);
+            const std::vector<int> inPanel = f.panel();
+            const int p = lit();
+            ASSERT_NE(std::find(inPanel.begin() + 1, inPanel.end(), p), inPanel.end());
+            EXPECT_EQ(s.litPlace->position(), s.targetPart[p]->position());
+            // A wrong piece, the one whose own place is nearest the lit one where there is a
+            // choice (dropped there, it overlaps its own place most easily), goes home.
+            int q = 0;
+            for (int k = 1; k <= 4; ++k) {
+                const int m = inPanel[k];
+                if (m == 0 || m == p) continue;
+                const float dm =
+                    (s.targetPart[m]->position() - s.targetPart[p]->position()).length();
+                if (!q || dm < (s.targetPart[q]->position() - s.targetPart[p]->position()).length())
+                    q = m;
+            }
+            if (q) {
+                pressBox(q);
+                EXPECT_FALSE(keys.carrying(f.platform.stage().events()));
+                EXPECT_TRUE(s.panelIcon[q]->isVisible());
+                EXPECT_EQ(s.dragPiece[q]->position(), BodyGameFixture::kOff);
+                EXPECT_EQ(s.placedCount(), placed);
+                EXPECT_EQ(lit(), p);
+            }
+            pressBox(p);
+            EXPECT_FALSE(keys.carrying(f.platform.stage().events()));
+            EXPECT_EQ(s.placedCount(), placed + 1);
+            f.platform.wait(0.3 + BodyGameFixture::kFrame);
+            EXPECT_TRUE(s.fullPart[p]->isVisible());
+            if (q) {
+                EXPECT_FALSE(s.fullPart[q]->isVisible());
+            }
+            if (placed < 7) {
+                EXPECT_NE(lit(), p);
+            }
+        }
+        EXPECT_EQ(lit(), 0);
+    }
+    PuzzleFixture touch(1);
+    touch.placeAll();
+    EXPECT_EQ(touch.s->placedCount(), 8);
+    EXPECT_EQ(touch.s->litPlace, nullptr);
 }
