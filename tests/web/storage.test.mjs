@@ -3,7 +3,7 @@
 // is moved aside whole under a key of its own, said once, and never overwritten.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { PHONE, assertQuiet, openGame, siteAndBrowser, state, waitForAsync, watchConsole } from './support.mjs';
+import { PHONE, assertQuiet, openGame, siteAndBrowser, state, storeSettingsMade, waitForAsync, watchConsole } from './support.mjs';
 
 const site = siteAndBrowser();
 
@@ -42,25 +42,6 @@ async function readKey(key) {
   return typeof value === 'string' ? { text: value.length, start: value.slice(0, 40) } : { value };
 }
 
-async function storeValue(page, kind) {
-  await page.evaluate(async ([kind, make]) => {
-    const value = new Function(`return (${make})`)()(kind);
-    const db = await new Promise((resolve, reject) => {
-      const request = indexedDB.open('vantorik', 1);
-      request.onupgradeneeded = () => request.result.createObjectStore('files');
-      request.onsuccess = () => resolve(request.result);
-      request.onerror = () => reject(request.error);
-    });
-    await new Promise((resolve, reject) => {
-      const transaction = db.transaction('files', 'readwrite');
-      transaction.objectStore('files').put(value, 'settings');
-      transaction.oncomplete = resolve;
-      transaction.onerror = () => reject(transaction.error);
-    });
-    db.close();
-  }, [kind, makeValue.toString()]);
-}
-
 const cases = [
   { kind: 'large text', settings: { PA8_Open_Level: 7, PG_FirstTimeLaunch: true,
                                     PG_FirstTimeLaunch2: true, ['k'.repeat(900 * 1024)]: 1 } },
@@ -76,7 +57,7 @@ for (const c of cases) {
     const page = await context.newPage();
     // The page's own origin, before the game is on it.
     await page.goto(`${site.server.url}manifest.webmanifest`);
-    await storeValue(page, c.kind);
+    await storeSettingsMade(page, makeValue, c.kind);
     const before = await page.evaluate(readKey, 'settings');
     const seen = watchConsole(page);
     await openGame(page, site.server.url);

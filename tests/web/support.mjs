@@ -332,7 +332,14 @@ export async function clickNode(page, name) {
 
 // Puts a settings text where the page keeps it, before the game starts.
 export async function storeSettings(page, text) {
-  await page.evaluate(async (value) => {
+  await storeSettingsMade(page, (value) => value, text);
+}
+
+// Puts what `make(argument)` builds in the page (a text, or any other value a damaged store may
+// hold) where the page keeps its settings; `make` must stand alone, as it is sent as its source.
+export async function storeSettingsMade(page, make, argument) {
+  await page.evaluate(async ([makeSource, arg]) => {
+    const value = new Function(`return (${makeSource})`)()(arg);
     const db = await new Promise((resolve, reject) => {
       const request = indexedDB.open('vantorik', 1);
       request.onupgradeneeded = () => request.result.createObjectStore('files');
@@ -346,5 +353,5 @@ export async function storeSettings(page, text) {
       transaction.onerror = () => reject(transaction.error);
     });
     db.close();
-  }, text);
+  }, [make.toString(), argument]);
 }
