@@ -16,8 +16,10 @@
 //    asking for animation frames that draw nothing, which is what the game's loop does); and
 //    with the hint hand sliding on the sorting board, against the bare page redrawing its
 //    texture in every animation frame: CPU_ROUNDS rounds that alternate the two (and the bare
-//    page redrawing only a small moving box of a kept canvas, `?box`), the ratio taken within
-//    each round;
+//    page redrawing only a small moving box of a kept canvas, `?box`, and the bare page drawing
+//    nothing while a small picture moves over its still canvas by CSS, `?css`: what Chromium's
+//    compositor alone costs for a page in which something moves), the ratio taken within each
+//    round;
 //  - the first title frame of a first visit on a slow phone, as Chromium's DevTools protocol
 //    plays one: 1.6 Mbit/s down, 150 ms latency, the CPU slowed 4 times, against the bare page
 //    on the same line (its frame and its first contentful paint: when the child first sees the
@@ -29,8 +31,8 @@
 // load average at the start and the end.
 // Medians of RUNS runs (11) after one visit of each page that is not counted, and the
 // quickest runs. Writes build/bench-web.json as well. --start measures only the slow phone's
-// start.
-//   usage: node bench/web/bench.mjs [RUNS] [--start]
+// start, --hint only the hint hand's rounds (CPU_ROUNDS of them, or RUNS when given).
+//   usage: node bench/web/bench.mjs [RUNS] [--start | --hint]
 import { readFileSync, readdirSync, promises as fs } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -43,9 +45,10 @@ import { median, slowPage } from './slow_phone.mjs';
 
 const RUNS = Number(process.argv.slice(2).find((a) => /^\d+$/.test(a)) || 11);
 const START_ONLY = process.argv.includes('--start');
+const HINT_ONLY = process.argv.includes('--hint');
 const STILL_S = 10;
 const SLOW_RUNS = 5;
-const CPU_ROUNDS = 3;
+const CPU_ROUNDS = HINT_ONLY && process.argv.slice(2).some((a) => /^\d+$/.test(a)) ? RUNS : 3;
 // The title's own time: the menu comes no sooner than this after the title's first frame.
 const TITLE_S = 4.0;
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
@@ -124,12 +127,17 @@ async function hintRounds(browser, siteUrl, bareUrl) {
       await page.waitForTimeout(3000);
       await openSorting(page);
       const share = await cpuShare(page);
+      const s = await page.evaluate(() => window.vantorik.state());
+      drawn = { boxes: s.lastDrawnBoxes, pixels: s.lastDrawnPixels, calls: s.lastDrawnCalls,
+                canvas: s.canvas };
       await context.close();
       return share;
     },
     bareRedraw: async () => bareShare(browser, `${bareUrl}?redraw`),
     bareBox: async () => bareShare(browser, `${bareUrl}?box`),
+    bareCss: async () => bareShare(browser, `${bareUrl}?css`),
   };
+  let drawn = null;
   const names = Object.keys(measures);
   const rounds = [];
   for (let r = 0; r < CPU_ROUNDS; ++r) {
@@ -140,9 +148,10 @@ async function hintRounds(browser, siteUrl, bareUrl) {
     rounds.push(row);
     console.log(`  CPU round ${r + 1} of ${CPU_ROUNDS}: hint hand ${(row.hintHand * 100).toFixed(1)} %,` +
                 ` bare page redrawing ${(row.bareRedraw * 100).toFixed(1)} %, redrawing a box` +
-                ` ${(row.bareBox * 100).toFixed(1)} % (${stamp()})`);
+                ` ${(row.bareBox * 100).toFixed(1)} %, moving a picture by CSS` +
+                ` ${(row.bareCss * 100).toFixed(1)} % (${stamp()})`);
   }
-  return rounds;
+  return { rounds, drawn };
 }
 
 async function bareShare(browser, url) {
@@ -267,6 +276,32 @@ function startReport(runs, when) {
   return summary;
 }
 
+// The hint hand's rounds: the hand's CPU against the bare page redrawing every frame, and the
+// bare page's own variants beside it, each ratio taken within its round.
+function hintReport(c) {
+  const pct = (share) => `${(share * 100).toFixed(1)} %`;
+  const ratioOf = (key) => c.rounds.map((r) => r[key] / r.bareRedraw);
+  const ratios = ratioOf('hintHand');
+  const range = (values) => `${Math.min(...values).toFixed(2)}-${Math.max(...values).toFixed(2)}`;
+  c.hintHandRatio = median(ratios);
+  c.bareBoxRatio = median(ratioOf('bareBox'));
+  c.bareCssRatio = median(ratioOf('bareCss'));
+  console.log(`  Chromium's CPU with the hint hand on the sorting board: ${pct(median(c.rounds.map((r) => r.hintHand)))}` +
+              ` of a core against the bare page redrawing its texture every frame:` +
+              ` ${pct(median(c.rounds.map((r) => r.bareRedraw)))}: ${c.hintHandRatio.toFixed(2)} x` +
+              ` (median of ${c.rounds.length} alternating rounds, ${range(ratios)};` +
+              ` goal 0.5 x: ${c.hintHandRatio <= 0.5 ? 'met' : 'MISSED'}) (${stamp()})`);
+  console.log(`    the bare page redrawing a box of a fiftieth of it every frame: ${c.bareBoxRatio.toFixed(2)} x` +
+              ` (${range(ratioOf('bareBox'))}); drawing nothing while a picture moves over it by CSS,` +
+              ` the compositor alone: ${c.bareCssRatio.toFixed(2)} x (${range(ratioOf('bareCss'))})`);
+  const d = c.hintDrawn;
+  if (d) {
+    const share = d.pixels / (d.canvas[0] * d.canvas[1]);
+    console.log(`    the hand's frames: ${d.boxes} box(es) of ${d.pixels} pixels drawn again` +
+                ` (${(share * 100).toFixed(1)} % of the ${d.canvas.join(' x ')} canvas), ${d.calls} draw call(s)`);
+  }
+}
+
 const moment = () => ({ date: new Date(), load: os.loadavg()[0] });
 
 async function main() {
@@ -290,7 +325,7 @@ async function main() {
       await page.waitForFunction((name) => performance.getEntriesByName(name).length > 0, mark);
       await context.close();
     }
-    for (let run = 0; run < (START_ONLY ? 0 : RUNS); ++run) {
+    for (let run = 0; run < (START_ONLY || HINT_ONLY ? 0 : RUNS); ++run) {
       // A first visit: a new context has no cache and no worker.
       const context = await browser.newContext(PHONE);
       const page = await context.newPage();
@@ -337,9 +372,16 @@ async function main() {
       }
       await plain.close();
     }
-    if (!START_ONLY) result.cpu.rounds = await hintRounds(browser, site.url, yardstick.url);
+    if (!START_ONLY) {
+      result.cpu = result.cpu || {};
+      const hint = await hintRounds(browser, site.url, yardstick.url);
+      result.cpu.rounds = hint.rounds;
+      result.cpu.hintDrawn = hint.drawn;
+    }
     const slowFrom = moment();
-    for (let run = 0; run < SLOW_RUNS; ++run) result.slow.push(await slowPhone(browser, site.url, yardstick.url));
+    for (let run = 0; run < (HINT_ONLY ? 0 : SLOW_RUNS); ++run) {
+      result.slow.push(await slowPhone(browser, site.url, yardstick.url));
+    }
     result.slowWhen = [slowFrom, moment()];
   } finally {
     await browser.close();
@@ -350,6 +392,10 @@ async function main() {
 
   if (START_ONLY) {
     startReport(result.slow, result.slowWhen);
+    return;
+  }
+  if (HINT_ONLY) {
+    hintReport(result.cpu);
     return;
   }
   // The page's own script is written into index.html: the page counts whole.
@@ -404,17 +450,7 @@ async function main() {
   console.log(`  Chromium's CPU on the still menu: ${pct(c.menu)} of a core against the bare page's` +
               ` ${pct(c.bare)} (${times}; goal 2 x), over ${STILL_S} s;` +
               ` the bare page asking for animation frames without drawing: ${pct(c.bareFrames)}`);
-  const ratios = c.rounds.map((r) => r.hintHand / r.bareRedraw);
-  const boxRatios = c.rounds.map((r) => r.bareBox / r.bareRedraw);
-  c.hintHandRatio = median(ratios);
-  c.bareBoxRatio = median(boxRatios);
-  console.log(`  Chromium's CPU with the hint hand on the sorting board: ${pct(median(c.rounds.map((r) => r.hintHand)))}` +
-              ` of a core against the bare page redrawing its texture every frame:` +
-              ` ${pct(median(c.rounds.map((r) => r.bareRedraw)))}: ${c.hintHandRatio.toFixed(2)} x` +
-              ` (median of ${CPU_ROUNDS} alternating rounds, ${Math.min(...ratios).toFixed(2)}-` +
-              `${Math.max(...ratios).toFixed(2)}; goal 0.5 x: ${c.hintHandRatio <= 0.5 ? 'met' : 'MISSED'});` +
-              ` the bare page redrawing a box of a fiftieth of it every frame: ${c.bareBoxRatio.toFixed(2)} x` +
-              ` (${stamp()})`);
+  hintReport(c);
   result.summary.slowPhone = startReport(result.slow, result.slowWhen);
   await fs.mkdir(path.join(ROOT, 'build'), { recursive: true });
   await fs.writeFile(path.join(ROOT, 'build/bench-web.json'), JSON.stringify(result, null, 1));
