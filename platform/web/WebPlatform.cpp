@@ -407,7 +407,11 @@ void WebPlatform::present(const Stage& stage) {
     fitCanvas();
     m_renderer->drawStage(stage, m_width, m_height);
     ++m_drawn;
-    if (m_renderer->stats().drawCalls > 0) m_lastDrawnCalls = m_renderer->stats().drawCalls;
+    if (m_renderer->stats().drawCalls > 0) {
+        m_lastDrawnCalls = m_renderer->stats().drawCalls;
+        m_lastDrawnBoxes = m_renderer->stats().whole ? 0 : m_renderer->stats().boxes;
+        m_lastDrawnPixels = double(m_renderer->stats().pixelsDrawn);
+    }
     if (!m_shownFirstFrame && stage.runningScene()) {
         m_shownFirstFrame = true;
         vk_web_first_frame();
@@ -599,6 +603,9 @@ std::string WebPlatform::state() const {
         j.key("drawCalls").value(m_renderer->stats().drawCalls);
         // What a frame of the picture on show costs, though the screen stands still now.
         j.key("lastDrawnCalls").value(m_lastDrawnCalls);
+        // The boxes that frame drew again (0: the whole picture) and the pixels they hold.
+        j.key("lastDrawnBoxes").value(m_lastDrawnBoxes);
+        j.key("lastDrawnPixels").value(m_lastDrawnPixels);
         j.key("quads").value(m_renderer->stats().quads);
     }
     double sum = 0;

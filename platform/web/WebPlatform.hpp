@@ -122,6 +122,8 @@ private:
     std::uint64_t m_drawn = 0; // frames that drew a picture
     // The draw calls of the last frame that made any (an unchanged frame makes none).
     int m_lastDrawnCalls = 0;
+    int m_lastDrawnBoxes = 0;
+    double m_lastDrawnPixels = 0;
     int m_restores = 0;
     std::vector<float> m_frameMs; // the CPU time of the latest drawn frames, oldest first
 };

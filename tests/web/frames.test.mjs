@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  PHONE, assertQuiet, click, openGame, pagePoint, settle, siteAndBrowser, waitFor, waitScreen,
-  watchConsole,
+  PHONE, assertQuiet, click, openGame, pagePoint, settle, siteAndBrowser, state, waitFor,
+  waitScreen, watchConsole,
 } from './support.mjs';
 
 const site = siteAndBrowser();
@@ -112,6 +112,12 @@ test('a screen that animates still draws at the display rate', async () => {
   // give half of 60 while it draws every frame).
   assert.ok(frames > 40, `only ${frames} animation frames in 2 s`);
   assert.ok(drawn >= frames * 0.9, `${drawn} of ${frames} animation frames drawn`);
+  // Each of those frames draws again only the hand's old and new place on the kept canvas.
+  const s = await state(page);
+  const canvasPixels = s.canvas[0] * s.canvas[1];
+  assert.ok(s.lastDrawnBoxes >= 1, `the hand's frame drew ${s.lastDrawnBoxes} boxes (0: the whole)`);
+  assert.ok(s.lastDrawnPixels > 0 && s.lastDrawnPixels < canvasPixels / 10,
+            `the hand's frame drew ${s.lastDrawnPixels} of the canvas's ${canvasPixels} pixels`);
   assertQuiet(seen);
   await context.close();
 });
