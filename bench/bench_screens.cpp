@@ -29,6 +29,7 @@
 #include "engine/fx/ParticleSystem.hpp"
 #include "engine/render/gl/GlApi.hpp"
 #include "engine/render/gl/GlRenderer.hpp"
+#include "engine/render/gl/OffscreenTarget.hpp"
 #include "engine/scene/ScreenCatalog.hpp"
 #include "platform/desktop/GlSurface.hpp"
 #include "platform/driver/CommandLine.hpp"
@@ -87,24 +88,6 @@ double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
-
-// A framebuffer of the device frame to draw into, as the script mode's shots do.
-struct Target {
-    GLuint fbo = 0, texture = 0;
-    Target(int w, int h) {
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    }
-    ~Target() {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &fbo);
-        glDeleteTextures(1, &texture);
-    }
-};
 
 struct Row {
     std::string screen;
@@ -191,7 +174,9 @@ int main(int argc, char** argv) {
     std::vector<Row> rows;
     {
         vk::GlRenderer renderer;
-        Target target(w, h);
+        // A framebuffer of the device frame to draw into, as the script mode's shots do.
+        vk::OffscreenTarget target(w, h);
+        target.bind();
         {
             const double start = threadSeconds();
             renderer.drawStage(stage, w, h);
@@ -281,7 +266,7 @@ int main(int argc, char** argv) {
         // Drawn onto the kept picture, as the players draw: what the screen's own animations
         // (its hint hand) and the bursts cost in pixels. A fresh platform: a first launch.
         renderer.keepFrames(vk::GlRenderer::FrameKeeping::Preserved);
-        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+        target.bind();
         for (Row& row : rows) {
             vk::HeadlessPlatform fresh(options);
             fresh.launch();
