@@ -4,8 +4,8 @@ import assert from 'node:assert/strict';
 import { rm } from 'node:fs/promises';
 import { test } from 'node:test';
 import {
-  PHONE, assertQuiet, click, launchProfile, openGame, settle, setHidden, siteAndBrowser,
-  state, tempDir, waitFor, waitScreen, watchConsole,
+  assertQuiet, click, launchProfile, newPage, openGame, setHidden, settle, siteAndBrowser, state,
+  tempDir, waitFor, waitScreen, watchConsole,
 } from './support.mjs';
 
 const site = siteAndBrowser();
@@ -61,9 +61,7 @@ test('settings survive a reload and a new browser on the same profile', { timeou
 });
 
 test('a hidden page pauses the music and the effects, a shown one resumes them', { timeout: 60000 }, async () => {
-  const context = await site.browser.newContext(PHONE);
-  const page = await context.newPage();
-  const seen = watchConsole(page);
+  const { context, page, seen } = await newPage(site.browser);
   await openGame(page, site.server.url);
   await click(page, 384, 900); // the title takes no taps, but the browser lets sound start
   await waitFor(page, () => window.vantorik.audio().musicState().playing);

@@ -92,6 +92,35 @@ export function siteAndBrowser() {
   return site;
 }
 
+// A page in a browser context of its own (`context`: Playwright's options, the phone unless
+// told), with `init` run before any script of the page, and its console watched:
+// `{ context, page, seen }`. The test closes the context.
+export async function newPage(browser, { context: options = PHONE, init } = {}) {
+  const context = await browser.newContext(options);
+  if (init) await context.addInitScript(init);
+  const page = await context.newPage();
+  return { context, page, seen: watchConsole(page) };
+}
+
+// A test on a server and a browser of its own (a host of another kind, or a line, a cache or
+// routes no other test may share): the site served with serve's options `serve`, a browser, and
+// a page as newPage makes it from the other options; `body({ server, browser, context, page,
+// seen })` runs, and all of them are closed after it, whatever happened.
+export async function withOwnSite({ serve: serveOptions = {}, ...pageOptions }, body) {
+  const server = await siteServer(serveOptions);
+  let browser;
+  let opened;
+  try {
+    browser = await launch();
+    opened = await newPage(browser, pageOptions);
+    return await body({ server, browser, ...opened });
+  } finally {
+    await opened?.context.close();
+    await browser?.close();
+    await server.close();
+  }
+}
+
 export async function tempDir(prefix) {
   return fs.mkdtemp(path.join(os.tmpdir(), prefix));
 }
