@@ -121,6 +121,32 @@ export async function withOwnSite({ serve: serveOptions = {}, ...pageOptions }, 
   }
 }
 
+// A test on browsers of profiles of its own (folders kept as a browser keeps its profile, so the
+// page's storage lasts from one browser to the next), one named by each of `prefixes`:
+// `body({ server, open })`, where `open(i, options)` closes the browser open before and starts one
+// on profile i with the phone's shape and `options`, answering `{ context, page }` (the browser's
+// first page). The site is served for the test alone unless `server` is given; the browser, that
+// server and the profiles are closed and removed after the test, whatever happened.
+export async function withProfiles(prefixes, body, { server: shared } = {}) {
+  const server = shared || (await siteServer());
+  const dirs = [];
+  let context = null;
+  async function open(i, options = {}) {
+    await context?.close();
+    context = null;
+    context = await launchProfile(dirs[i], options);
+    return { context, page: context.pages()[0] || (await context.newPage()) };
+  }
+  try {
+    for (const prefix of prefixes) dirs.push(await tempDir(prefix));
+    return await body({ server, open });
+  } finally {
+    await context?.close();
+    if (!shared) await server.close();
+    for (const dir of dirs) await fs.rm(dir, { recursive: true, force: true });
+  }
+}
+
 export async function tempDir(prefix) {
   return fs.mkdtemp(path.join(os.tmpdir(), prefix));
 }
