@@ -44,6 +44,7 @@
 #include <ctime>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -167,7 +168,10 @@ int main(int argc, char** argv) {
     options.seed = 1;
     options.echoLog = false;
     options.frame = frame;
-    vk::HeadlessPlatform platform(options);
+    // One stage at a time: this one goes before the fresh ones of the kept picture's rounds.
+    std::optional<vk::HeadlessPlatform> first;
+    first.emplace(options);
+    vk::HeadlessPlatform& platform = *first;
     platform.launch();
     platform.wait(5.0); // the title screen, then the menu
     vk::Stage& stage = platform.stage();
@@ -263,6 +267,7 @@ int main(int argc, char** argv) {
             }
             platform.wait(0.5);
         }
+        first.reset();
         // Drawn onto the kept picture, as the players draw: what the screen's own animations
         // (its hint hand) and the bursts cost in pixels. A fresh platform: a first launch.
         renderer.keepFrames(vk::GlRenderer::FrameKeeping::Preserved);
