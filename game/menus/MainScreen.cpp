@@ -26,21 +26,20 @@ bool MainScreen::init() {
     background = addPicture(*this, TitleLayout::kBackground, windowCentre(), fx, fy);
 
     // Each word where it starts: the first comes down and the last up, the middle one blinks.
-    const auto word = [&](int i) {
-        const TitleLayout::Word& w = TitleLayout::kWords[i];
-        return addPicture(*contentLayer, w.picture, designPoint(w.x, w.y), fx, fy * Scale_XY);
-    };
-    title1 = word(0);
+    using TitleLayout::kWords;
+    title1 = addPicture(*contentLayer, kWords[0].picture, designPoint(kWords[0].x, kWords[0].y), fx,
+                        fy * Scale_XY);
     title1->runAction(
-        act::sequence(act::backOut(act::moveTo(0.5f, designPoint(TitleLayout::kWords[0].x, 698)))));
+        act::sequence(act::backOut(act::moveTo(0.5f, designPoint(kWords[0].x, 698)))));
 
-    title2 = word(1);
+    title2 = addPicture(*contentLayer, kWords[1].picture, designPoint(kWords[1].x, kWords[1].y), fx,
+                        fy * Scale_XY);
     title2->runAction(act::repeat(
         act::sequence(act::delay(0.5f), act::fadeOut(0.2f), act::fadeIn(0.2f)), 4294967295u));
 
-    title3 = word(2);
-    title3->runAction(
-        act::sequence(act::backIn(act::moveTo(0.5f, designPoint(TitleLayout::kWords[2].x, 296)))));
+    title3 = addPicture(*contentLayer, kWords[2].picture, designPoint(kWords[2].x, kWords[2].y), fx,
+                        fy * Scale_XY);
+    title3->runAction(act::sequence(act::backIn(act::moveTo(0.5f, designPoint(kWords[2].x, 296)))));
 
     scheduleOnce([this] { ReplaceScreen(); }, 4.0f);
 

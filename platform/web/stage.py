@@ -262,7 +262,7 @@ def title_layout(game):
         return match.group(1)
 
     def plain(text):
-        return int(text) if re.fullmatch(r"-?[0-9]+", text) else float(text)
+        return int(float(text)) if float(text).is_integer() else float(text)
 
     words = [[name, plain(x), plain(y)] for name, x, y in re.findall(
         rf'\{{"([^"]+\.png)", {number}, {number}\}}', texts[TITLE_LAYOUT])]
@@ -379,7 +379,9 @@ def main():
     # The title the page shows before the game's first frame, as the game draws it.
     if "'@TITLE@'" not in page:
         sys.exit("stage.py: vantorik-page.js has no @TITLE@ to fill in")
-    page = page.replace("'@TITLE@'", json.dumps(title_layout(args.game), separators=(",", ":")))
+    title = title_layout(args.game)
+    keys = ("background", "words", "tallRatio", "tallHigh", "high", "tallGrowth")
+    page = page.replace("'@TITLE@'", json.dumps([title[k] for k in keys], separators=(",", ":")))
     template = open(os.path.join(args.site, "sw.js"), encoding="utf-8").read()
 
     # The build's name covers every file the worker keeps; the page names it too (it puts

@@ -59,17 +59,16 @@
   // picture with a filter of its own, which the GPU's sampling does not match, so a small
   // window at one device pixel a CSS pixel keeps the loading cover.
   // The game's own numbers, which stage.py writes in from its headers (game/menus/TitleLayout.hpp,
-  // game/app/ScreenProfile.hpp): { background, words: [[picture, x, y]], tallRatio, tallHigh,
-  // high, tallGrowth }.
-  const TITLE = '@TITLE@';
-  const TITLE_BACKGROUND = TITLE.background;
-  const TITLE_WORDS = TITLE.words;
+  // game/app/ScreenProfile.hpp): the background, the words ([picture, x, y] each), how tall a
+  // canvas is tall (height over width), the words' height there and elsewhere, and their growth
+  // there.
+  const [TITLE_BACKGROUND, TITLE_WORDS, TALL_RATIO, TALL_HIGH, HIGH, TALL_GROWTH] = '@TITLE@';
   let titlePicture = null; // { holder, images, forget } while it shows
 
   // The words' height and the group's growth on this canvas, as the game chooses them.
   function titleScales() {
-    const tall = canvas.height / canvas.width >= TITLE.tallRatio;
-    return { high: tall ? TITLE.tallHigh : TITLE.high, grown: tall ? TITLE.tallGrowth : 1 };
+    const tall = canvas.height / canvas.width >= TALL_RATIO;
+    return { high: tall ? TALL_HIGH : HIGH, grown: tall ? TALL_GROWTH : 1 };
   }
 
   // Whether the module's last byte has come (the browser's timing of the fetch says so).
