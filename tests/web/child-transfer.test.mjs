@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { test } from 'node:test';
 import {
-  assertQuiet, clickNode, node, openGame, settle, state, storeSettings, throughTheGate, waitFor,
-  waitScreen, watchConsole, withProfiles,
+  assertQuiet, clickNode, node, openGame, openMenu, settle, state, storeSettings, throughTheGate,
+  waitFor, waitScreen, watchConsole, withProfiles,
 } from './support.mjs';
 
 const SETTINGS = 'vantorik-settings 1\nint Child_2.GC_Finished_7 2\nbool Child_2.Name.Ben true\n'
@@ -45,9 +45,7 @@ test('one child saved alone in one browser joins the child of another', { timeou
 
   ({ page } = await open(1, { hasTouch: true }));
   seen = watchConsole(page);
-  await openGame(page, server.url);
-  await waitScreen(page, 'LevelScreen');
-  await settle(page);
+  await openMenu(page, server.url);
   await toChildren(page);
   const before = (await state(page)).settings;
   await clickNode(page, 'load_child');

@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  assertQuiet, clickNode, node, openGame, settle, state, storeSettings, waitFor, waitScreen,
-  watchConsole, withProfiles,
+  assertQuiet, clickNode, fiveSensesToTheEnd, node, openGame, settle, state, storeSettings, waitFor,
+  waitScreen, watchConsole, withProfiles,
 } from './support.mjs';
 
 // Ben (picture 4) scans at half a second a step; the first child plays by touch.
@@ -53,13 +53,7 @@ test('two children, one by touch and one by switch, each with her own progress a
   assert.equal((await state(page)).focus.scanMillis, 0, 'the first child plays by touch');
 
   // The first child: the five senses to their last card.
-  await clickNode(page, 'LS_Level_2.png');
-  await waitScreen(page, 'PlayArea_2');
-  await settle(page, 1.5);
-  for (let card = 2; card <= 5; ++card) {
-    await clickNode(page, 'PA2_Nextbtn.png');
-    await settle(page, 1.6);
-  }
+  await fiveSensesToTheEnd(page);
   await clickNode(page, 'PA1_Backbtn.png');
   await waitScreen(page, 'LevelScreen');
   await settle(page);

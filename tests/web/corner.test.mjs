@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { test } from 'node:test';
 import {
-  assertQuiet, clickNode, node, openGame, settle, state, throughTheGate, waitFor, waitScreen,
-  watchConsole, withProfiles,
+  assertQuiet, clickNode, fiveSensesToTheEnd, node, openMenu, settle, state, throughTheGate,
+  waitFor, waitScreen, watchConsole, withProfiles,
 } from './support.mjs';
 
 const FIGURES = ['figures_1', 'figures_2', 'figures_3', 'figures_7', 'figures_categories',
@@ -24,16 +24,8 @@ test('progress saved in one profile loads in a fresh one; a damaged file changes
   // The first browser: the five senses to their last card, then the corner saves.
   let { page } = await open(0, { hasTouch: true, acceptDownloads: true });
   let seen = watchConsole(page);
-  await openGame(page, server.url);
-  await waitScreen(page, 'LevelScreen');
-  await settle(page);
-  await clickNode(page, 'LS_Level_2.png');
-  await waitScreen(page, 'PlayArea_2');
-  await settle(page, 1.5);
-  for (let card = 2; card <= 5; ++card) {
-    await clickNode(page, 'PA2_Nextbtn.png');
-    await settle(page, 1.6);
-  }
+  await openMenu(page, server.url);
+  await fiveSensesToTheEnd(page);
   assert.equal((await state(page)).settings.GC_Finished_2, 1, 'the last card counts');
   await clickNode(page, 'PA1_Backbtn.png');
   await waitScreen(page, 'LevelScreen');
@@ -52,9 +44,7 @@ test('progress saved in one profile loads in a fresh one; a damaged file changes
   // A fresh browser: nothing played; a damaged file is refused; the saved one loads.
   ({ page } = await open(1, { hasTouch: true }));
   seen = watchConsole(page);
-  await openGame(page, server.url);
-  await waitScreen(page, 'LevelScreen');
-  await settle(page);
+  await openMenu(page, server.url);
   await throughTheGate(page);
   assert.equal((await figures(page)).figures_2, 'Five Senses: not played yet');
   const fresh = (await state(page)).settings;
@@ -95,9 +85,7 @@ test('a loaded file without the launch flags keeps its level across a reload',
      () => withProfiles(['vantorik-corner-bare-'], async ({ server, open }) => {
   const { page } = await open(0, { hasTouch: true });
   const seen = watchConsole(page);
-  await openGame(page, server.url);
-  await waitScreen(page, 'LevelScreen');
-  await settle(page);
+  await openMenu(page, server.url);
   await throughTheGate(page);
   await clickNode(page, 'load_progress');
   await waitFor(page, () => !document.getElementById('loader').hidden);

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  PHONE, assertQuiet, click, newPage, openGame, pagePoint, settle, siteAndBrowser, waitFor,
+  PHONE, assertQuiet, click, newPage, openMenu, pagePoint, settle, siteAndBrowser, waitFor,
   waitScreen,
 } from './support.mjs';
 
@@ -44,9 +44,7 @@ const nextAnimationFrame = (page) => page.evaluate(
 async function openCounted(options = PHONE) {
   const { context, page, seen } = await newPage(site.browser, { context: options });
   await page.addInitScript(countGlCalls);
-  await openGame(page, site.server.url);
-  await waitScreen(page, 'LevelScreen');
-  await settle(page);
+  await openMenu(page, site.server.url);
   return { context, page, seen };
 }
 

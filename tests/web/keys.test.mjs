@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  assertQuiet, newPage, openGame, settle, siteAndBrowser, state, waitFor, waitScreen,
+  assertQuiet, newPage, openGame, openMenu, settle, siteAndBrowser, state, waitFor, waitScreen,
 } from './support.mjs';
 
 const site = siteAndBrowser();
@@ -39,9 +39,7 @@ const storedLevel = (page) => page.evaluate(() => new Promise((resolve, reject) 
 
 test('the keys open the alphabet and finish a word; the next level is stored', { timeout: 90000 }, async () => {
   const { context, page, seen } = await newPage(site.browser);
-  await openGame(page, site.server.url);
-  await waitScreen(page, 'LevelScreen');
-  await settle(page);
+  await openMenu(page, site.server.url);
 
   await tabTo(page, (f) => f.texture === 'LS_Level_3.png', 'the alphabet');
   await page.keyboard.press('Enter');
@@ -106,9 +104,7 @@ function fakeGamepad() {
 
 test('a gamepad moves the focus with its d-pad and presses with A', { timeout: 60000 }, async () => {
   const { context, page, seen } = await newPage(site.browser, { init: fakeGamepad });
-  await openGame(page, site.server.url);
-  await waitScreen(page, 'LevelScreen');
-  await settle(page);
+  await openMenu(page, site.server.url);
   await page.evaluate(() => window.testPad.connect());
   const press = async (button) => {
     await page.evaluate((b) => window.testPad.set(b, true), button);

@@ -3,8 +3,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  PHONE, assertQuiet, click, frames, newPage, openGame, pagePoint, settle, shot, siteAndBrowser,
-  state, toFlashCards as toFlashCardsFromMenu, touch, waitFor, waitScreen,
+  PHONE, assertQuiet, click, frames, newPage, openGame, openMenu, pagePoint, settle, shot,
+  siteAndBrowser, state, toFlashCards as toFlashCardsFromMenu, touch, waitFor, waitScreen,
 } from './support.mjs';
 
 const site = siteAndBrowser();
@@ -14,13 +14,6 @@ const probe = (page) => page.evaluate(() => {
   return { ...audio.probe, musicState: audio.musicState(), effectsVolume: audio.effectsVolume,
            bus: audio.effectsBus ? audio.effectsBus.gain.value : null };
 });
-
-// The title hands over to the menu by itself; the menu takes taps a second later.
-async function toMenu(page) {
-  await openGame(page, site.server.url);
-  await waitScreen(page, 'LevelScreen');
-  await settle(page);
-}
 
 // The flash cards of the face, once the first card's voice has been asked for.
 async function toFlashCards(page, tap) {
@@ -33,7 +26,7 @@ for (const [how, options, tap] of [['a click', PHONE, click],
                                     ['a finger', { ...PHONE, hasTouch: true, isMobile: true }, touch]]) {
   test(`${how} opens the menu's flash cards, with their voice over the music`, async () => {
     const { context, page, seen } = await newPage(site.browser, { context: options });
-    await toMenu(page);
+    await openMenu(page, site.server.url);
     if (tap === click) await shot(page, 'web-menu.png');
     await toFlashCards(page, tap);
 
@@ -59,7 +52,7 @@ for (const [how, options, tap] of [['a click', PHONE, click],
 // alphabet was; the list stops at its end.
 test('the wheel scrolls the menu as a finger would', async () => {
   const { context, page, seen } = await newPage(site.browser);
-  await toMenu(page);
+  await openMenu(page, site.server.url);
   const over = await pagePoint(page, 384, 490);
   await page.mouse.move(over.x, over.y);
   await page.mouse.wheel(0, 5000);
@@ -72,7 +65,7 @@ test('the wheel scrolls the menu as a finger would', async () => {
 
 test('the settings panel switches the music and the voices off and on', async () => {
   const { context, page, seen } = await newPage(site.browser);
-  await toMenu(page);
+  await openMenu(page, site.server.url);
   await click(page, 70, 960); // the settings button opens the panel
   await settle(page, 0.6);
   const switches = async () => {

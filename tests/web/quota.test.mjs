@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  assertQuiet, click, newPage, openGame, settle, siteAndBrowser, state, waitFor, waitForAsync,
+  assertQuiet, click, newPage, openMenu, settle, siteAndBrowser, state, waitFor, waitForAsync,
   waitScreen,
 } from './support.mjs';
 
@@ -62,9 +62,7 @@ async function clickNode(page, name) {
 test('a write refused for want of space is said once and made at the next save',
      { timeout: 90000 }, async () => {
   const { context, page, seen } = await newPage(site.browser);
-  await openGame(page, site.server.url);
-  await waitScreen(page, 'LevelScreen');
-  await settle(page);
+  await openMenu(page, site.server.url);
   await waitFor(page, () => !window.vantorik.settingsUnsaved());
   await page.evaluate(refuseWrites, true);
 

@@ -172,6 +172,13 @@ export async function openGame(page, url, { seed = 1 } = {}) {
   await page.waitForFunction(() => window.vantorik && window.vantorik.firstFrameAt());
 }
 
+// Opens the game and waits on its menu until the menu takes taps.
+export async function openMenu(page, url, options) {
+  await openGame(page, url, options);
+  await waitScreen(page, 'LevelScreen');
+  await settle(page);
+}
+
 export const state = (page) => page.evaluate(() => window.vantorik.state());
 
 export async function waitFor(page, predicate, arg, timeout = 15000) {
@@ -216,6 +223,17 @@ export async function pagePoint(page, x, y) {
 export async function click(page, x, y) {
   const at = await pagePoint(page, x, y);
   await page.mouse.click(at.x, at.y);
+}
+
+// From the settled menu, the five senses to their last card, which counts them as seen.
+export async function fiveSensesToTheEnd(page) {
+  await clickNode(page, 'LS_Level_2.png');
+  await waitScreen(page, 'PlayArea_2');
+  await settle(page, 1.5);
+  for (let card = 2; card <= 5; ++card) {
+    await clickNode(page, 'PA2_Nextbtn.png');
+    await settle(page, 1.6);
+  }
 }
 
 // From the settled menu: body parts, then the first category, the flash cards of the face.
