@@ -1,7 +1,5 @@
 #include "engine/core/Random.hpp"
 
-#include <utility>
-
 namespace vk {
 namespace {
 std::mt19937& sharedEngine() {
@@ -29,9 +27,7 @@ std::mt19937& Random::engine() {
 }
 
 int Random::between(int low, int high) {
-    if (low > high) std::swap(low, high);
-    std::uniform_int_distribution<int> dist(low, high);
-    return dist(sharedEngine());
+    return uniformInt(sharedEngine(), low, high);
 }
 
 void Arc4Source::seed(std::uint32_t seed) {
