@@ -22,10 +22,6 @@ void Random::seed(std::uint32_t seed) {
     sharedEngine().seed(seed);
 }
 
-std::mt19937& Random::engine() {
-    return sharedEngine();
-}
-
 int Random::between(int low, int high) {
     return uniformInt(sharedEngine(), low, high);
 }

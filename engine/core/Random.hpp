@@ -46,13 +46,13 @@ template <class Engine> float uniformFloat(Engine& engine, float low, float high
 }
 
 // The shared generator the games draw their orders from: a 32-bit Mersenne Twister with
-// uniformInt above. Seed it for repeatable tests and driver runs.
+// uniformInt above. Seed it for repeatable tests and driver runs. The generator itself stays
+// inside, so that no standard distribution draws from it.
 class Random {
 public:
     static void seed(std::uint32_t seed);
     // A uniform integer in [low, high], both ends included; low > high swaps them.
     static int between(int low, int high);
-    static std::mt19937& engine();
 };
 
 // A 32-bit source in the manner of arc4random(): a full-range unsigned draw and an unbiased
