@@ -1,5 +1,7 @@
 #include "engine/core/Random.hpp"
 
+#include <random>
+
 namespace vk {
 namespace {
 std::mt19937& sharedEngine() {

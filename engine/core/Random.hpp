@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <utility>
 
 namespace vk {
@@ -36,7 +35,8 @@ template <class Engine> int uniformInt(Engine& engine, int low, int high) {
 
 // A uniform real in [low, high) from std::minstd_rand: one draw, less its least value, over
 // 2^31 (the generator's 2^31 - 2 values rounded to a float), and a draw that rounds up to 1
-// taken as the float just below 1, so `high` itself never comes.
+// taken as the float just below 1, so a span such as -1 to 1 never gives `high`. (A wide span
+// can still round its top draw up to `high` when scaled, as the standard's draws always did.)
 template <class Engine> float uniformFloat(Engine& engine, float low, float high) {
     static_assert(Engine::min() == 1 && Engine::max() == 2147483646u,
                   "uniformFloat is written for std::minstd_rand's range");
