@@ -114,6 +114,10 @@ TITLE_LAYOUT = "menus/TitleLayout.hpp"
 TITLE_SOURCES = ("menus/MainScreen.cpp", TITLE_LAYOUT)
 # Where the game keeps the frame's shape rule, which sizes the title's words.
 SCREEN_PROFILE = "app/ScreenProfile.hpp"
+# The page's names for the title's values: each '@NAME@' in vantorik-page.js becomes the value.
+TITLE_VALUES = (("background", "TITLE_BACKGROUND"), ("words", "TITLE_WORDS"),
+                ("tallRatio", "TALL_RATIO"), ("tallHigh", "TALL_HIGH"), ("high", "HIGH"),
+                ("tallGrowth", "TALL_GROWTH"))
 
 
 def read_text(path):
@@ -377,11 +381,11 @@ def main():
     page = page.replace("'@PACKS@'", json.dumps(later, separators=(",", ":"))).replace(
         "@WAITS@", ",".join(f"{screen}:{pack}" for screen, pack in sorted(waits.items())))
     # The title the page shows before the game's first frame, as the game draws it.
-    if "'@TITLE@'" not in page:
-        sys.exit("stage.py: vantorik-page.js has no @TITLE@ to fill in")
     title = title_layout(args.game)
-    keys = ("background", "words", "tallRatio", "tallHigh", "high", "tallGrowth")
-    page = page.replace("'@TITLE@'", json.dumps([title[k] for k in keys], separators=(",", ":")))
+    for key, name in TITLE_VALUES:
+        if f"'@{name}@'" not in page:
+            sys.exit(f"stage.py: vantorik-page.js has no @{name}@ to fill in")
+        page = page.replace(f"'@{name}@'", json.dumps(title[key], separators=(",", ":")))
     template = open(os.path.join(args.site, "sw.js"), encoding="utf-8").read()
 
     # The build's name covers every file the worker keeps; the page names it too (it puts

@@ -58,17 +58,18 @@
   // every picture is drawn at least at its own size (phones, tablets): a browser shrinks a
   // picture with a filter of its own, which the GPU's sampling does not match, so a small
   // window at one device pixel a CSS pixel keeps the loading cover.
-  // The game's own numbers, which stage.py writes in from its headers (game/menus/TitleLayout.hpp,
-  // game/app/ScreenProfile.hpp): the background, the words ([picture, x, y] each), how tall a
-  // canvas is tall (height over width), the words' height there and elsewhere, and their growth
-  // there.
-  const [TITLE_BACKGROUND, TITLE_WORDS, TALL_RATIO, TALL_HIGH, HIGH, TALL_GROWTH] = '@TITLE@';
+  // Each '@NAME@' here is one of the game's own values, which stage.py writes in from its headers
+  // (game/menus/TitleLayout.hpp, game/app/ScreenProfile.hpp): the background, the words
+  // ([picture, x, y] each), how tall a canvas is tall (height over width), the words' height
+  // there and elsewhere, and their growth there.
+  const TITLE_BACKGROUND = '@TITLE_BACKGROUND@';
+  const TITLE_WORDS = '@TITLE_WORDS@';
   let titlePicture = null; // { holder, images, forget } while it shows
 
   // The words' height and the group's growth on this canvas, as the game chooses them.
   function titleScales() {
-    const tall = canvas.height / canvas.width >= TALL_RATIO;
-    return { high: tall ? TALL_HIGH : HIGH, grown: tall ? TALL_GROWTH : 1 };
+    const tall = canvas.height / canvas.width >= '@TALL_RATIO@';
+    return { high: tall ? '@TALL_HIGH@' : '@HIGH@', grown: tall ? '@TALL_GROWTH@' : 1 };
   }
 
   // Whether the module's last byte has come (the browser's timing of the fetch says so).
