@@ -34,4 +34,14 @@ GamepadReader::Keys GamepadReader::read(long pad, std::span<const bool> pressed,
     return out;
 }
 
+std::vector<int> GamepadReader::forget(long pad) {
+    std::vector<int> lifted;
+    if (auto held = m_pressed.find(pad); held != m_pressed.end()) {
+        lifted = read(pad, {}, {}).lifted;
+        m_pressed.erase(held);
+    }
+    m_stick.forget(pad);
+    return lifted;
+}
+
 } // namespace vk

@@ -19,11 +19,9 @@ public:
         bool back = false;
     };
     Keys read(long pad, std::span<const bool> pressed, std::span<const double> axes);
-    // A pad went away: its buttons and stick start again from rest.
-    void forget(long pad) {
-        m_pressed.erase(pad);
-        m_stick.forget(pad);
-    }
+    // A pad went away: its buttons and stick start again from rest, and a press it was holding
+    // ends (the keys to lift), as if its button had come up.
+    std::vector<int> forget(long pad);
 
 private:
     std::map<long, std::vector<bool>> m_pressed;

@@ -496,9 +496,10 @@ void WebPlatform::readGamepads() {
     const int count = emscripten_get_num_gamepads();
     for (int i = 0; i < count; ++i) {
         EmscriptenGamepadEvent pad;
-        if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS) continue;
-        if (!pad.connected) {
-            m_pads.forget(i);
+        // Chromium empties a pulled-out pad's slot rather than marking it disconnected.
+        if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) {
+            for (int code : m_pads.forget(i))
+                m_events.push_back(HostEvent::keyLifted(code));
             continue;
         }
         bool pressed[64] = {};

@@ -79,4 +79,18 @@ TEST(WebKeys, AGamepadCountsPressesAndLeansOnce) {
     EXPECT_EQ(read(1).keys, (std::vector<int>{kKeyUp, kKeyUp}));
 }
 
+TEST(WebKeys, APadPulledOutWhileHoldingAEndsThePress) {
+    GamepadReader pads;
+    std::array<bool, 17> buttons{};
+    buttons[0] = true; // A held
+    EXPECT_EQ(pads.read(0, buttons, {}).keys, std::vector<int>{kKeyEnter});
+    EXPECT_EQ(pads.forget(0), std::vector<int>{kKeyEnter});
+    EXPECT_TRUE(pads.forget(0).empty());
+    // Plugged in again with A still down, the press counts anew.
+    EXPECT_EQ(pads.read(0, buttons, {}).keys, std::vector<int>{kKeyEnter});
+    buttons[0] = false;
+    EXPECT_EQ(pads.read(0, buttons, {}).lifted, std::vector<int>{kKeyEnter});
+    EXPECT_TRUE(pads.forget(0).empty()); // nothing held, nothing to lift
+}
+
 } // namespace
