@@ -40,6 +40,29 @@ mergeInto(LibraryManager.library, {
   vk_web_waiting: function (x, y, shown) {
     Module['page'].waitingAt(shown ? { x: x, y: y } : null);
   },
+  // The page's program goes into emscripten's tables of GL names, as glCreateProgram and
+  // glLinkProgram would have put it there.
+  vk_web_started_program__deps: ['$GL'],
+  vk_web_started_program: function (vertexSource, fragmentSource, out) {
+    var made = Module['page'].takeShaders();
+    if (!made || made.sources[0] !== UTF8ToString(vertexSource)
+        || made.sources[1] !== UTF8ToString(fragmentSource)) return 0;
+    var program = made.program;
+    var id = GL.getNewId(GL.programs);
+    program.name = id;
+    program.maxUniformLength = program.maxAttributeLength = program.maxUniformBlockNameLength = 0;
+    program.uniformIdCounter = 1;
+    program.uniformLocsById = 0;
+    program.uniformSizeAndIdsByName = {};
+    GL.programs[id] = program;
+    HEAPU32[out >> 2] = id;
+    for (var i = 0; i < 2; ++i) {
+      var shader = GL.getNewId(GL.shaders);
+      GL.shaders[shader] = made.shaders[i];
+      HEAPU32[(out >> 2) + 1 + i] = shader;
+    }
+    return 1;
+  },
   vk_web_failed: function (why) {
     Module['page'].failed(UTF8ToString(why));
   },

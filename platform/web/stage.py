@@ -46,6 +46,7 @@ activities and their order. The page is told the packs in order and, for each sc
 table, the last pack it needs: a screen opens only once that pack is in.
 
 usage: stage.py --out DIR --site DIR --assets DIR --game DIR --module PATH_WITHOUT_EXTENSION
+                --shaders engine/render/gl/Shaders.hpp
        stage.py --plan --assets DIR --game DIR      (prints the packs and the screens' waits)
 """
 import argparse
@@ -95,6 +96,19 @@ def without_comment_lines(script, name):
         inside ^= line.count("`") % 2 == 1
         kept.append(line)
     return "\n".join(kept)
+
+
+def shader_program(header):
+    """The renderer's shader sources and attribute names, as engine/render/gl/Shaders.hpp
+    holds them: the page builds the same program before the module is in."""
+    text = open(header, encoding="utf-8").read()
+    sources = [re.search(name + r' = R"\((.*?)\)";', text, re.S) for name in
+               ("kVertexShader", "kFragmentShader")]
+    names = re.search(r"kShaderAttributes = \{([^}]*)\}", text)
+    if not all(sources) or not names:
+        sys.exit(f"stage.py: {header} does not hold the shaders as it should")
+    return {"sources": [s.group(1) for s in sources],
+            "attributes": re.findall(r'"(\w+)"', names.group(1))}
 
 
 # --- the packs: which packaged files each holds, read from the game's sources ------------
@@ -276,6 +290,7 @@ def main():
     parser.add_argument("--assets", required=True)
     parser.add_argument("--game", required=True)
     parser.add_argument("--module")
+    parser.add_argument("--shaders", help="engine/render/gl/Shaders.hpp")
     args = parser.parse_args()
     if args.plan:
         return print_plan(args.game, args.assets)
@@ -338,6 +353,10 @@ def main():
         sys.exit("stage.py: vantorik-page.js has no @PACKS@ or @WAITS@ to fill in")
     page = page.replace("'@PACKS@'", json.dumps(later, separators=(",", ":"))).replace(
         "@WAITS@", ",".join(f"{screen}:{pack}" for screen, pack in sorted(waits.items())))
+    if "'@SHADERS@'" not in page or not args.shaders:
+        sys.exit("stage.py: the page's @SHADERS@ needs --shaders")
+    page = page.replace("'@SHADERS@'", json.dumps(shader_program(args.shaders),
+                                                  separators=(",", ":")))
     template = open(os.path.join(args.site, "sw.js"), encoding="utf-8").read()
 
     # The build's name covers every file the worker keeps; the page names it too (it puts

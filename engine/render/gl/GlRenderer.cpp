@@ -5,6 +5,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/render/gl/GlApi.hpp"
 #include "engine/render/gl/ImageData.hpp"
+#include "engine/render/gl/Shaders.hpp"
 #include "engine/render/gl/TextRaster.hpp"
 #include "engine/scene/Label.hpp"
 #include "engine/scene/Stage.hpp"
@@ -19,39 +20,7 @@ namespace vk {
 namespace {
 constexpr const char* kTag = "render";
 
-// Positions arrive in canvas points; a_scale maps them onto clip space. It is an attribute
-// without an array (one value for every vertex) rather than a uniform, and the sampler keeps
-// its default unit 0: drawing needs no uniform location, so no question to the GPU waits for
-// the shaders to be built.
-const char* kVertexShader = R"(
-attribute vec2 a_position;
-attribute vec2 a_uv;
-attribute vec4 a_color;
-attribute vec2 a_scale;
-varying vec2 v_uv;
-varying vec4 v_color;
-void main() {
-    gl_Position = vec4(a_position * a_scale - 1.0, 0.0, 1.0);
-    v_uv = a_uv;
-    v_color = a_color;
-}
-)";
-
-// Texture coordinates need more than mediump on 2048-pixel pages.
-const char* kFragmentShader = R"(
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
-uniform sampler2D u_texture;
-varying vec2 v_uv;
-varying vec4 v_color;
-void main() {
-    gl_FragColor = texture2D(u_texture, v_uv) * v_color;
-}
-)";
-
+// Places in kShaderAttributes.
 enum Attribute : GLuint { kPosition = 0, kUv = 1, kColor = 2, kScale = 3 };
 
 // KHR_parallel_shader_compile's question: is the program built yet (without waiting)?
@@ -114,22 +83,29 @@ std::size_t treesInView(const Stage& stage, std::array<const Node*, 2>& out) {
 }
 } // namespace
 
-GlRenderer::GlRenderer(AtlasBook::Config atlas) : m_atlasConfig(atlas) {
+GlRenderer::GlRenderer(AtlasBook::Config atlas, std::optional<StartedProgram> started)
+    : m_atlasConfig(atlas) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTexture);
     if (m_maxTexture > 0) m_atlasConfig.pageSize = std::min(m_atlasConfig.pageSize, m_maxTexture);
     // The shaders are only started here: the GPU builds them while the first screen's pictures
     // decode, and finishProgram asks how that went when they are first needed.
-    m_vertexShader = startShader(GL_VERTEX_SHADER, kVertexShader);
-    m_fragmentShader = startShader(GL_FRAGMENT_SHADER, kFragmentShader);
-    m_linking = glCreateProgram();
-    glAttachShader(m_linking, m_vertexShader);
-    glAttachShader(m_linking, m_fragmentShader);
-    glBindAttribLocation(m_linking, kPosition, "a_position");
-    glBindAttribLocation(m_linking, kUv, "a_uv");
-    glBindAttribLocation(m_linking, kColor, "a_color");
-    glBindAttribLocation(m_linking, kScale, "a_scale");
-    glLinkProgram(m_linking);
-    glFlush();
+    // A program started before the renderer (the web page's, from the same sources) is taken
+    // as it is.
+    if (started && started->program) {
+        m_vertexShader = started->vertexShader;
+        m_fragmentShader = started->fragmentShader;
+        m_linking = started->program;
+    } else {
+        m_vertexShader = startShader(GL_VERTEX_SHADER, kVertexShader);
+        m_fragmentShader = startShader(GL_FRAGMENT_SHADER, kFragmentShader);
+        m_linking = glCreateProgram();
+        glAttachShader(m_linking, m_vertexShader);
+        glAttachShader(m_linking, m_fragmentShader);
+        for (GLuint place = 0; place < kShaderAttributes.size(); ++place)
+            glBindAttribLocation(m_linking, place, kShaderAttributes[place]);
+        glLinkProgram(m_linking);
+        glFlush();
+    }
     m_program = m_linking; // drawn with at once; asked about later (valid)
     m_parallelBuild = hasExtension("GL_KHR_parallel_shader_compile");
 

@@ -66,7 +66,13 @@ public:
     // frame is drawn whole.
     void forgetKeptFrame() { m_kept.valid = false; }
 
-    explicit GlRenderer(AtlasBook::Config atlas = {});
+    // The shader program (kVertexShader, kFragmentShader in Shaders.hpp, kShaderAttributes
+    // bound) already made and linked on this context by someone else; the renderer owns it
+    // from then on and asks how its build went as it asks of its own.
+    struct StartedProgram {
+        unsigned program = 0, vertexShader = 0, fragmentShader = 0;
+    };
+    explicit GlRenderer(AtlasBook::Config atlas = {}, std::optional<StartedProgram> started = {});
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -78,6 +84,8 @@ public:
     // True once the GPU has built the shaders, asked without waiting where the GL can tell
     // (KHR_parallel_shader_compile; elsewhere it waits): then valid() answers at once.
     bool programReady();
+    // Whether the GL can tell that the shaders are built without waiting for them.
+    bool asksWithoutWaiting() const { return m_parallelBuild; }
     const std::string& error() const { return m_error; }
 
     // What the stage shows, with its transition, stretched over the bound framebuffer of

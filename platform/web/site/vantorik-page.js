@@ -338,6 +338,40 @@
     },
   };
 
+  // --- the WebGL context and the game's shaders -----------------------------------------
+
+  // WebGL takes a while to make its context: it is made before the game starts, with the
+  // attributes WebPlatform::openContext asks for, which then finds it made. The game's shader
+  // program (the renderer's sources, which stage.py writes in) is built on it at once: the
+  // GPU's threads build it while the module is still on its way, and the renderer takes it
+  // over (library_vantorik.js). Nothing here asks how the build went: the game does, after
+  // its first frame.
+  const SHADERS = '@SHADERS@';
+  let shaders = null; // { program, shaders: [vertex, fragment], sources } until the game takes it
+  let contextMade = false;
+
+  function makeContext() {
+    if (contextMade) return;
+    contextMade = true;
+    const gl = canvas.getContext('webgl', { alpha: false, depth: false, stencil: false,
+                                            antialias: false, premultipliedAlpha: true,
+                                            preserveDrawingBuffer: true });
+    if (!gl) return; // the game says so
+    gl.getExtension('KHR_parallel_shader_compile');
+    const program = gl.createProgram();
+    const made = [gl.VERTEX_SHADER, gl.FRAGMENT_SHADER].map((type, i) => {
+      const shader = gl.createShader(type);
+      gl.shaderSource(shader, SHADERS.sources[i]);
+      gl.compileShader(shader);
+      gl.attachShader(program, shader);
+      return shader;
+    });
+    SHADERS.attributes.forEach((name, place) => gl.bindAttribLocation(program, place, name));
+    gl.linkProgram(program);
+    gl.flush();
+    shaders = { program, shaders: made, sources: SHADERS.sources };
+  }
+
   // --- the game --------------------------------------------------------------------------
 
   let module = null;
@@ -352,6 +386,12 @@
   const page = {
     canvas,
     audio: null,
+    // The shader program built with the context, once.
+    takeShaders() {
+      const taken = shaders;
+      shaders = null;
+      return taken;
+    },
     // A file whose pack is still to come is missing for now: the game says so and asks again.
     asset(name) {
       return pack.files.get(name);
@@ -612,10 +652,7 @@
     })
     : Promise.reject(new Error('vantorik.js did not load'))));
 
-  // WebGL takes a while to make its context: it is made now, while the files arrive, with
-  // the attributes WebPlatform::openContext asks for, which then finds it made.
-  canvas.getContext('webgl', { alpha: false, depth: false, stencil: false, antialias: false,
-                               premultipliedAlpha: true, preserveDrawingBuffer: true });
+  makeContext();
 
   // Marks for the benchmark: when each of the three was in.
   const marked = (promise, name) => promise.then((value) => {
