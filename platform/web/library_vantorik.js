@@ -63,6 +63,29 @@ mergeInto(LibraryManager.library, {
     }
     return 1;
   },
+  // The texture goes into emscripten's table of GL names as glGenTextures would put it there.
+  vk_web_ready_picture__deps: ['$GL'],
+  vk_web_ready_picture: function (name, out) {
+    var bitmap = Module['page'].takePicture(UTF8ToString(name));
+    if (!bitmap) return bitmap === null ? 2 : 0;
+    var texture = GLctx.createTexture();
+    if (!texture) return 0;
+    var id = GL.getNewId(GL.textures);
+    texture.name = id;
+    GL.textures[id] = texture;
+    GLctx.bindTexture(0x0DE1 /* TEXTURE_2D */, texture);
+    GLctx.texParameteri(0x0DE1, 0x2801 /* MIN_FILTER */, 0x2601 /* LINEAR */);
+    GLctx.texParameteri(0x0DE1, 0x2800 /* MAG_FILTER */, 0x2601);
+    GLctx.texParameteri(0x0DE1, 0x2802 /* WRAP_S */, 0x812F /* CLAMP_TO_EDGE */);
+    GLctx.texParameteri(0x0DE1, 0x2803 /* WRAP_T */, 0x812F);
+    // An ImageBitmap goes up as it was decoded: the unpack flags do not apply to it.
+    GLctx.texImage2D(0x0DE1, 0, 0x1908 /* RGBA */, 0x1908, 0x1401 /* UNSIGNED_BYTE */, bitmap);
+    HEAP32[out >> 2] = id;
+    HEAP32[(out >> 2) + 1] = bitmap.width;
+    HEAP32[(out >> 2) + 2] = bitmap.height;
+    bitmap.close();
+    return 1;
+  },
   vk_web_failed: function (why) {
     Module['page'].failed(UTF8ToString(why));
   },

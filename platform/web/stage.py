@@ -46,7 +46,7 @@ activities and their order. The page is told the packs in order and, for each sc
 table, the last pack it needs: a screen opens only once that pack is in.
 
 usage: stage.py --out DIR --site DIR --assets DIR --game DIR --module PATH_WITHOUT_EXTENSION
-                --shaders engine/render/gl/Shaders.hpp
+                --shaders engine/render/gl/Shaders.hpp [--minify platform/web/minify.cjs]
        stage.py --plan --assets DIR --game DIR      (prints the packs and the screens' waits)
 """
 import argparse
@@ -57,7 +57,9 @@ import os
 import re
 import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 import urllib.parse
 
 PACK_MAGIC = b"VKPACK1\n"
@@ -96,6 +98,27 @@ def without_comment_lines(script, name):
         inside ^= line.count("`") % 2 == 1
         kept.append(line)
     return "\n".join(kept)
+
+
+def minified_page(page, minify):
+    """The page with its own script (the last of its body, written in above) shortened by
+    terser, as the module's JavaScript is (platform/web/minify.cjs): the page comes before the
+    first frame, and on a host that does not compress every byte of it counts."""
+    end = page.rfind("</script>\n</body>")
+    start = page.rfind("<script>\n", 0, end) + len("<script>\n")
+    if end < 0 or start < len("<script>\n"):
+        sys.exit("stage.py: the page's script is not where it should be")
+    with tempfile.NamedTemporaryFile("w", suffix=".js", delete=False, encoding="utf-8") as f:
+        f.write(page[start:end])
+    try:
+        subprocess.run(["node", minify, f.name], check=True,
+                       env={**os.environ, "NODE_PATH": "/usr/share/nodejs"})
+        short = open(f.name, encoding="utf-8").read()
+    finally:
+        os.unlink(f.name)
+    if "</script" in short:
+        sys.exit("stage.py: the page's shortened script ends its own tag")
+    return page[:start] + short + "\n" + page[end:]
 
 
 def shader_program(header):
@@ -291,6 +314,7 @@ def main():
     parser.add_argument("--game", required=True)
     parser.add_argument("--module")
     parser.add_argument("--shaders", help="engine/render/gl/Shaders.hpp")
+    parser.add_argument("--minify", help="platform/web/minify.cjs, to shorten the page's script")
     args = parser.parse_args()
     if args.plan:
         return print_plan(args.game, args.assets)
@@ -371,6 +395,8 @@ def main():
     digest.update(template.encode())
     version = digest.hexdigest()[:16]
     page = page.replace("@VERSION@", version)
+    if args.minify:
+        page = minified_page(page, args.minify)
     open(os.path.join(out, "index.html"), "w", encoding="utf-8").write(page)
 
     files = ["./"] + [url_of(p) for p in kept if p != "CREDITS"]

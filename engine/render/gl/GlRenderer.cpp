@@ -783,9 +783,45 @@ GlRenderer::ScreenAtlas& GlRenderer::plan(const Node& root) {
     screen->group = nextGroup();
     screen->book = AtlasBook(m_atlasConfig);
     m_everything.collect(root);
+    takeReady(*screen, m_everything);
     request(*m_loader, m_labelScale, m_atlasConfig.padding, *screen, m_everything);
     m_screens.push_back(std::move(screen));
     return *m_screens.back();
+}
+
+void GlRenderer::takeReady(ScreenAtlas& screen, const DrawList& list) {
+    if (!m_readyPictures) return;
+    screen.state.resize(imageIdLimit(), kUnknown);
+    for (const Quad& q : list.quads()) {
+        if (q.kind == Quad::Kind::Label || !q.texture) continue;
+        const ImageId id = q.image ? q.image : imageIdFor(*q.texture);
+        if (id == 0 || id >= screen.state.size() || screen.state[id] != kUnknown) continue;
+        auto ready = m_readyPictures(*q.texture);
+        if (!ready) continue;
+        m_boundTexture = 0; // the platform's upload bound its texture
+        if (!ready->texture) {
+            const auto bytes = Assets::readFile(*q.texture);
+            const auto image = bytes ? decodePicture(bytes->data(), bytes->size()) : std::nullopt;
+            if (!image) continue; // the atlas's decode says what is wrong with it
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            ready = ReadyPicture{newTexture(image->width, image->height, image->rgba.data()),
+                                 image->width, image->height};
+        }
+        // Only a picture the size its file says, as the nodes are sized by the file.
+        const auto header = Assets::pictureSize(*q.texture);
+        const bool usable = header && header->width == float(ready->width) &&
+                            header->height == float(ready->height) &&
+                            ready->width <= m_maxTexture && ready->height <= m_maxTexture;
+        const auto region =
+            usable ? screen.book.placeWhole(id, ready->width, ready->height) : std::nullopt;
+        if (!region) { // decoded here instead
+            glDeleteTextures(1, &ready->texture);
+            continue;
+        }
+        m_pageTextures[region->page] = ready->texture;
+        screen.state[id] = kReady;
+        ++m_stats.uploads;
+    }
 }
 
 GlRenderer::Prefetch::Prefetch() = default;

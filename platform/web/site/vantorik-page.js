@@ -372,6 +372,35 @@
     shaders = { program, shaders: made, sources: SHADERS.sources };
   }
 
+  // --- the title's pictures, decoded by the browser -------------------------------------
+
+  // As soon as the title's pack is in, the browser decodes its pictures on threads of its own,
+  // while the module is still on its way; the renderer then takes each as a texture of its
+  // own (library_vantorik.js) instead of decoding it on the page's one thread. Premultiplied
+  // as the renderer premultiplies, without colour conversion: the same pixels. A picture the
+  // browser cannot decode, or any after the first frame, the game decodes itself.
+  // The renderer draws each of them from a texture of its own even where the browser did not
+  // decode it, so that the title looks the same either way.
+  const decoded = new Map(); // name -> ImageBitmap, or null where not decoded, until taken
+
+  function decodeTitle(files) {
+    const pictures = [...files].filter(([name]) => name.endsWith('.png'));
+    for (const [name] of pictures) decoded.set(name, null);
+    if (typeof createImageBitmap !== 'function') return Promise.resolve();
+    return Promise.all(pictures.map(([name, bytes]) =>
+      createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+                        { premultiplyAlpha: 'premultiply', colorSpaceConversion: 'none' })
+        .then((bitmap) => {
+          if (decoded.has(name) && decoded.get(name) === null) decoded.set(name, bitmap);
+          else bitmap.close();
+        }, () => {})));
+  }
+
+  function forgetDecoded() {
+    for (const bitmap of decoded.values()) if (bitmap) bitmap.close();
+    decoded.clear();
+  }
+
   // --- the game --------------------------------------------------------------------------
 
   let module = null;
@@ -386,6 +415,12 @@
   const page = {
     canvas,
     audio: null,
+    // A picture the browser decoded (null: one it did not), once.
+    takePicture(name) {
+      const bitmap = decoded.get(name);
+      decoded.delete(name);
+      return bitmap;
+    },
     // The shader program built with the context, once.
     takeShaders() {
       const taken = shaders;
@@ -404,6 +439,7 @@
       performance.mark('vantorik-first-frame');
       $('loading').hidden = true;
       hideTitlePicture();
+      forgetDecoded();
     },
     // The spinner over a button of the game that waits for files still arriving, or hidden.
     waitingAt(at) {
@@ -659,8 +695,12 @@
     performance.mark(name);
     return value;
   });
+  // The title's pictures are decoded long before the module is in, on any line: the game waits
+  // for them rather than decode them again.
+  const titleDecoded = marked(packed.then((title) => decodeTitle(title.files)), 'vantorik-decoded');
   const started = Promise.all([marked(packed, 'vantorik-pack'), marked(settings, 'vantorik-settings'),
-                               marked(compiled, 'vantorik-compiled')]).then(([files, stored, game]) => {
+                               marked(compiled, 'vantorik-compiled'),
+                               titleDecoded]).then(([files, stored, game]) => {
     pack = files;
     module = game;
     page.audio = new VantorikAudio(pack.sounds, soundUrl);
