@@ -66,8 +66,8 @@ mergeInto(LibraryManager.library, {
   // The texture goes into emscripten's table of GL names as glGenTextures would put it there.
   vk_web_ready_picture__deps: ['$GL'],
   vk_web_ready_picture: function (name, out) {
-    var bitmap = Module['page'].takePicture(UTF8ToString(name));
-    if (!bitmap) return bitmap === null ? 2 : 0;
+    var picture = Module['page'].takePicture(UTF8ToString(name));
+    if (!picture) return picture === null ? 2 : 0;
     var texture = GLctx.createTexture();
     if (!texture) return 0;
     var id = GL.getNewId(GL.textures);
@@ -79,11 +79,11 @@ mergeInto(LibraryManager.library, {
     GLctx.texParameteri(0x0DE1, 0x2802 /* WRAP_S */, 0x812F /* CLAMP_TO_EDGE */);
     GLctx.texParameteri(0x0DE1, 0x2803 /* WRAP_T */, 0x812F);
     // An ImageBitmap goes up as it was decoded: the unpack flags do not apply to it.
-    GLctx.texImage2D(0x0DE1, 0, 0x1908 /* RGBA */, 0x1908, 0x1401 /* UNSIGNED_BYTE */, bitmap);
+    GLctx.texImage2D(0x0DE1, 0, 0x1908 /* RGBA */, 0x1908, 0x1401 /* UNSIGNED_BYTE */, picture);
     HEAP32[out >> 2] = id;
-    HEAP32[(out >> 2) + 1] = bitmap.width;
-    HEAP32[(out >> 2) + 2] = bitmap.height;
-    bitmap.close();
+    HEAP32[(out >> 2) + 1] = picture.width;
+    HEAP32[(out >> 2) + 2] = picture.height;
+    picture.close();
     return 1;
   },
   vk_web_failed: function (why) {

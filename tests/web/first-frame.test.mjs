@@ -56,8 +56,14 @@ async function firstVisit(before) {
 test('the game draws with the program the page built, and the title with the pictures the '
      + 'browser decoded, the same pixels as the game decodes', async () => {
   const frames = [];
-  for (const [way, before] of [['the browser', null],
-                               ['the game', () => { delete window.createImageBitmap; }]]) {
+  for (const [way, before, bitmaps] of [
+    ['an ImageDecoder', null, 4],
+    ['createImageBitmap', () => { delete window.ImageDecoder; }, 4],
+    ['the game', () => {
+      delete window.ImageDecoder;
+      delete window.createImageBitmap;
+    }, 0],
+  ]) {
     const { context, page, seen } = await firstVisit(before);
     try {
       await openGame(page, site.server.url);
@@ -67,23 +73,24 @@ test('the game draws with the program the page built, and the title with the pic
       const gl = await page.evaluate(() => window.seenGl);
       assert.equal(gl.programs, 1, `${way}: one shader program, the page's`);
       assert.equal(gl.links, 1, `${way}: linked once`);
-      assert.equal(gl.bitmaps, way === 'the browser' ? 4 : 0,
-                   `${way}: the title's four pictures as the browser decoded them`);
+      assert.equal(gl.bitmaps, bitmaps, `${way}: the title's pictures as the browser decoded them`);
       assertQuiet(seen);
     } finally {
       await context.close();
     }
   }
-  const [browser, game] = frames;
-  assert.deepEqual([browser.width, browser.height], [game.width, game.height]);
-  let apart = 0;
-  let worst = 0;
-  for (let i = 0; i < game.data.length; ++i) {
-    const d = Math.abs(browser.data[i] - game.data[i]);
-    if (d) apart += 1;
-    worst = Math.max(worst, d);
+  const game = frames.at(-1);
+  for (const [i, browser] of frames.slice(0, -1).entries()) {
+    assert.deepEqual([browser.width, browser.height], [game.width, game.height]);
+    let apart = 0;
+    let worst = 0;
+    for (let j = 0; j < game.data.length; ++j) {
+      const d = Math.abs(browser.data[j] - game.data[j]);
+      if (d) apart += 1;
+      worst = Math.max(worst, d);
+    }
+    assert.equal(apart, 0, `way ${i + 1}: ${apart} bytes of the first frame differ, by up to ${worst}`);
   }
-  assert.equal(apart, 0, `${apart} bytes of the first frame differ, by up to ${worst}`);
 });
 
 test('a shader program that does not build ends in the page\'s panel', async () => {

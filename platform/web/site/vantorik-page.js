@@ -376,28 +376,47 @@
 
   // As soon as the title's pack is in, the browser decodes its pictures on threads of its own,
   // while the module is still on its way; the renderer then takes each as a texture of its
-  // own (library_vantorik.js) instead of decoding it on the page's one thread. Premultiplied
-  // as the renderer premultiplies, without colour conversion: the same pixels. A picture the
-  // browser cannot decode, or any after the first frame, the game decodes itself.
+  // own (library_vantorik.js) instead of decoding it on the page's one thread. An ImageDecoder
+  // reads the bytes as they are (a Blob for createImageBitmap first goes the long way round
+  // the browser's processes, twenty milliseconds and more); its frame becomes an ImageBitmap,
+  // which the GPU takes quickest. Premultiplied as the renderer premultiplies and without
+  // colour conversion: the same pixels. A picture the browser cannot decode, or any after the
+  // first frame, the game decodes itself.
   // The renderer draws each of them from a texture of its own even where the browser did not
   // decode it, so that the title looks the same either way.
   const decoded = new Map(); // name -> ImageBitmap, or null where not decoded, until taken
+  const AS_THE_GAME = { premultiplyAlpha: 'premultiply', colorSpaceConversion: 'none' };
+
+  async function decodePicture(bytes) {
+    if (typeof createImageBitmap !== 'function') throw new Error('no decoder');
+    if (typeof ImageDecoder !== 'function') {
+      return createImageBitmap(new Blob([bytes], { type: 'image/png' }), AS_THE_GAME);
+    }
+    const decoder = new ImageDecoder({ data: bytes, type: 'image/png', premultiplyAlpha: 'none',
+                                       colorSpaceConversion: 'none' });
+    try {
+      const frame = (await decoder.decode()).image;
+      try {
+        return await createImageBitmap(frame, AS_THE_GAME);
+      } finally {
+        frame.close();
+      }
+    } finally {
+      decoder.close();
+    }
+  }
 
   function decodeTitle(files) {
     const pictures = [...files].filter(([name]) => name.endsWith('.png'));
     for (const [name] of pictures) decoded.set(name, null);
-    if (typeof createImageBitmap !== 'function') return Promise.resolve();
-    return Promise.all(pictures.map(([name, bytes]) =>
-      createImageBitmap(new Blob([bytes], { type: 'image/png' }),
-                        { premultiplyAlpha: 'premultiply', colorSpaceConversion: 'none' })
-        .then((bitmap) => {
-          if (decoded.has(name) && decoded.get(name) === null) decoded.set(name, bitmap);
-          else bitmap.close();
-        }, () => {})));
+    return Promise.all(pictures.map(([name, bytes]) => decodePicture(bytes).then((picture) => {
+      if (decoded.has(name) && decoded.get(name) === null) decoded.set(name, picture);
+      else picture.close();
+    }, () => {})));
   }
 
   function forgetDecoded() {
-    for (const bitmap of decoded.values()) if (bitmap) bitmap.close();
+    for (const picture of decoded.values()) if (picture) picture.close();
     decoded.clear();
   }
 
@@ -417,9 +436,9 @@
     audio: null,
     // A picture the browser decoded (null: one it did not), once.
     takePicture(name) {
-      const bitmap = decoded.get(name);
+      const picture = decoded.get(name);
       decoded.delete(name);
-      return bitmap;
+      return picture;
     },
     // The shader program built with the context, once.
     takeShaders() {
