@@ -4,7 +4,12 @@
 // site's taking turns, in an order that turns every run so that the machine's other work falls
 // on all alike. Beside the medians, where a first visit's time went: the median of each of
 // the page's own marks (`vantorik-*`), and when each file of the first frame was in.
+// The first frame is waited for without evaluating anything in the page until it is drawn:
+// Playwright's first evaluation puts its own script into the page, several milliseconds of
+// the page's one thread, which fall into the game's start (and into the bare page's wait for
+// its picture, where they cost nothing). --playwright-wait waits as the browser tests do.
 //   usage: node bench/web/first_frame.mjs [SITE ...] [--runs N (15)] [--first-only]
+//                                         [--playwright-wait]
 // With two sites (an old tree's build/web and the new one) the second is also given over the
 // first.
 import { promises as fs } from 'node:fs';
@@ -21,6 +26,7 @@ const option = (name, fallback) => {
 };
 const RUNS = Number(option('--runs', '15'));
 const FIRST_ONLY = args.includes('--first-only');
+const PLAYWRIGHT_WAIT = args.includes('--playwright-wait');
 const roots = args.filter((a) => !a.startsWith('--'));
 if (!roots.length) roots.push(SITE);
 
@@ -44,17 +50,40 @@ function figures(mark) {
   return { at, marks };
 }
 
-async function gameVisits(browser, url) {
+// A page that says on its console when the mark is set (an init script: nothing of ours runs
+// in the page before it).
+async function markedPage(browser) {
   const context = await browser.newContext(PHONE);
-  const page = await context.newPage();
-  await page.goto(`${url}?seed=1`);
-  await page.waitForFunction(() => window.vantorik && window.vantorik.firstFrameAt());
+  await context.addInitScript(() => {
+    const mark = performance.mark.bind(performance);
+    performance.mark = (name, ...rest) => {
+      const made = mark(name, ...rest);
+      if (name === 'vantorik-first-frame' || name === 'bare-first-frame') console.debug('drawn');
+      return made;
+    };
+  });
+  return { context, page: await context.newPage() };
+}
+
+async function visit(page, url, mark) {
+  if (PLAYWRIGHT_WAIT) {
+    await page.goto(url);
+    await page.waitForFunction((name) => performance.getEntriesByName(name).length > 0, mark);
+    return;
+  }
+  const drawn = page.waitForEvent('console', { predicate: (m) => m.text() === 'drawn', timeout: 30000 });
+  await page.goto(url, { waitUntil: 'commit' });
+  await drawn;
+}
+
+async function gameVisits(browser, url) {
+  const { context, page } = await markedPage(browser);
+  await visit(page, `${url}?seed=1`, 'vantorik-first-frame');
   const first = await page.evaluate(figures, 'vantorik-first-frame');
   let second = null;
   if (!FIRST_ONLY) {
     await waitFor(page, () => navigator.serviceWorker.controller !== null, undefined, 30000);
-    await page.reload();
-    await page.waitForFunction(() => window.vantorik && window.vantorik.firstFrameAt());
+    await visit(page, `${url}?seed=1`, 'vantorik-first-frame');
     second = await page.evaluate(figures, 'vantorik-first-frame');
   }
   await context.close();
@@ -62,10 +91,8 @@ async function gameVisits(browser, url) {
 }
 
 async function bareVisit(browser, url) {
-  const context = await browser.newContext(PHONE);
-  const page = await context.newPage();
-  await page.goto(url);
-  await page.waitForFunction(() => performance.getEntriesByName('bare-first-frame').length > 0);
+  const { context, page } = await markedPage(browser);
+  await visit(page, url, 'bare-first-frame');
   const first = await page.evaluate(figures, 'bare-first-frame');
   await context.close();
   return first;
@@ -108,7 +135,7 @@ async function main() {
 
   const bareMs = median(bareRuns.map((f) => f.at));
   console.log(`first title frame on a fast line, medians of ${RUNS} runs taking turns,` +
-              ` ${from} - ${stamp()}`);
+              ` ${from} - ${stamp()}${PLAYWRIGHT_WAIT ? ' (waited for as the browser tests wait)' : ''}`);
   console.log(`  bare page: ${bareMs.toFixed(1)} ms (quickest ${Math.min(...bareRuns.map((f) => f.at)).toFixed(1)})`);
   for (const site of sites) {
     const first = median(site.first.map((f) => f.at));

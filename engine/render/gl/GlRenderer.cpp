@@ -146,16 +146,19 @@ void GlRenderer::finishProgram() {
     if (!m_linking) return;
     const GLuint program = m_linking;
     m_linking = 0;
-    std::string error = shaderError(m_vertexShader, GL_VERTEX_SHADER);
-    if (error.empty()) error = shaderError(m_fragmentShader, GL_FRAGMENT_SHADER);
-    if (error.empty()) {
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[1024] = {};
-            glGetProgramInfoLog(program, sizeof log, nullptr, log);
-            error = std::string("shader program: ") + log;
-        }
+    // A program links only from shaders that compiled: they are asked only to say why not
+    // (each question waits for the GPU; a browser keeps the link's answer, once asked).
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    std::string error;
+    if (!linked) {
+        error = shaderError(m_vertexShader, GL_VERTEX_SHADER);
+        if (error.empty()) error = shaderError(m_fragmentShader, GL_FRAGMENT_SHADER);
+    }
+    if (!linked && error.empty()) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("shader program: ") + log;
     }
     glDeleteShader(m_vertexShader);
     glDeleteShader(m_fragmentShader);

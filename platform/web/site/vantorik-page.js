@@ -369,7 +369,21 @@
     SHADERS.attributes.forEach((name, place) => gl.bindAttribLocation(program, place, name));
     gl.linkProgram(program);
     gl.flush();
-    shaders = { program, shaders: made, sources: SHADERS.sources };
+    shaders = { program, shaders: made, sources: SHADERS.sources, gl };
+  }
+
+  // The browser checks a program's link before its first use, and keeps the answer. It is
+  // asked here once the module is compiled, before the game's script has run: the
+  // program has been building for a while by then, and the game's start does not wait for
+  // the GPU to answer (where the browser can tell whether it is built without waiting, only
+  // then).
+  function askProgram() {
+    if (!shaders) return;
+    const { gl, program } = shaders;
+    const parallel = gl.getExtension('KHR_parallel_shader_compile');
+    if (!parallel || gl.getProgramParameter(program, parallel.COMPLETION_STATUS_KHR)) {
+      gl.getProgramParameter(program, gl.LINK_STATUS);
+    }
   }
 
   // --- the title's pictures, decoded by the browser -------------------------------------
@@ -692,6 +706,7 @@
       : whole.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
   });
   wasm.catch(() => {}); // told by instantiateWasm below, or by the script that did not load
+  wasm.then(askProgram, () => {});
   const scripts = Promise.all([runScript('vantorik-audio.js'), runScript('vantorik.js')]);
   const compiled = scripts.then(() => (typeof createVantorik === 'function'
     ? createVantorik({
