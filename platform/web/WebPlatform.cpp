@@ -94,8 +94,14 @@ bool WebPlatform::start(const Options& options) {
     }
     m_settings = &m_host.settings();
     m_host.setPresenter(presenter());
+    return true;
+}
+
+void WebPlatform::showFirstPicture() {
+    if (m_running || m_stopped) return;
+    m_running = true;
     // The title is drawn at once (the browser shows it with its next frame), so its pictures
-    // are decoded while the first animation frame is still to come. The page's events reach
+    // are uploaded while the first animation frame is still to come. The page's events reach
     // the game only after this call has returned: their handlers are set after the picture.
     m_host.presentNow();
     offerSettingsTransfer();
@@ -103,7 +109,6 @@ bool WebPlatform::start(const Options& options) {
     // Whether the shaders built is asked in the animation frames, once the GPU says it has
     // built them: asking now would hold the first picture until it has.
     emscripten_request_animation_frame_loop(&WebPlatform::onAnimationFrame, this);
-    return true;
 }
 
 HostServices WebPlatform::services() {

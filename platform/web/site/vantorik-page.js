@@ -729,12 +729,11 @@
     performance.mark(name);
     return value;
   });
-  // The title's pictures are decoded long before the module is in, on any line: the game waits
-  // for them rather than decode them again.
+  // The title's pictures, decoded while the module comes: the game starts meanwhile, and draws
+  // its first picture once they are in rather than decode them again.
   const titleDecoded = marked(packed.then((title) => decodeTitle(title.files)), 'vantorik-decoded');
   const started = Promise.all([marked(packed, 'vantorik-pack'), marked(settings, 'vantorik-settings'),
-                               marked(compiled, 'vantorik-compiled'),
-                               titleDecoded]).then(([files, stored, game]) => {
+                               marked(compiled, 'vantorik-compiled')]).then(([files, stored, game]) => {
     pack = files;
     module = game;
     page.audio = new VantorikAudio(pack.sounds, soundUrl);
@@ -764,6 +763,9 @@
     if (!ok) throw new Error('no WebGL');
   });
   started.catch((error) => fail(error && error.message ? error.message : error));
+  Promise.all([started, titleDecoded]).then(() => {
+    if (!ended) module._vk_web_first_picture();
+  }, () => {});
   packed.then((title) => {
     setTimeout(() => showTitlePicture(title.files), FAST_LINE_MS);
     fetchBehind(title, wasm);
