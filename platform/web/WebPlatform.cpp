@@ -167,8 +167,8 @@ bool WebPlatform::openContext(const ContextAttributes& /*attributes*/) {
     emscripten_webgl_enable_extension(m_context, "KHR_parallel_shader_compile");
     // The page gave the canvas its size already: it is set again only when that changes.
     emscripten_get_canvas_element_size(kCanvas, &m_width, &m_height);
-    // Its shaders build while the title's pictures decode (the page started them already,
-    // unless it could not): start() asks after the first frame.
+    // The page built the shaders with the context, unless it could not: then the renderer
+    // starts its own, asked about in the animation frames.
     const auto started = startedProgram();
     m_renderer = std::make_unique<GlRenderer>(AtlasBook::Config{}, started);
     m_renderer->keepFrames(GlRenderer::FrameKeeping::Preserved);
@@ -181,9 +181,9 @@ bool WebPlatform::openContext(const ContextAttributes& /*attributes*/) {
     });
     // The browser checks a program's link before its first use, waiting for the GPU process,
     // which by then has the first picture's uploads to work through as well. The page's
-    // program, started long before, is asked now, ahead of any upload: built by then, it
-    // answers in one round trip and is not asked again (where the GL can tell without
-    // waiting, one still building is asked again in the animation frames).
+    // program, long started and asked about by the page already, is asked now, ahead of any
+    // upload: the browser kept the answer (where the GL can tell without waiting, one still
+    // building is asked again in the animation frames).
     if (started) {
         if (m_renderer->asksWithoutWaiting())
             m_renderer->programReady();

@@ -1,8 +1,9 @@
 // What the page does for the game's first frame before the module is in: it makes the WebGL
 // context and builds the renderer's shader program on it, and has the browser decode the
 // title's pictures on its own threads; the renderer takes both over. The title drawn from the
-// browser's pictures is the title the game draws from its own decoding, pixel for pixel, and a
-// program that does not build still ends in the page's panel.
+// browser's pictures is the title the game draws from its own decoding, pixel for pixel (also
+// when the browser's decoder never answers), and a program that does not build still ends in
+// the page's panel.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
@@ -59,6 +60,9 @@ test('the game draws with the program the page built, and the title with the pic
   for (const [way, before, bitmaps] of [
     ['an ImageDecoder', null, 4],
     ['createImageBitmap', () => { delete window.ImageDecoder; }, 4],
+    ['a decoder that never answers', () => {
+      ImageDecoder.prototype.decode = () => new Promise(() => {});
+    }, 0],
     ['the game', () => {
       delete window.ImageDecoder;
       delete window.createImageBitmap;

@@ -763,9 +763,14 @@
     if (!ok) throw new Error('no WebGL');
   });
   started.catch((error) => fail(error && error.message ? error.message : error));
-  Promise.all([started, titleDecoded]).then(() => {
-    if (!ended) module._vk_web_first_picture();
-  }, () => {});
+  // A decoder that never answers holds the title up for a second at most: the game decodes
+  // what has not come.
+  const DECODING_MS = 1000;
+  started.then(() => Promise.race([titleDecoded,
+                                   new Promise((resolve) => setTimeout(resolve, DECODING_MS))]))
+    .then(() => {
+      if (!ended) module._vk_web_first_picture();
+    }, () => {});
   packed.then((title) => {
     setTimeout(() => showTitlePicture(title.files), FAST_LINE_MS);
     fetchBehind(title, wasm);
