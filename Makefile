@@ -232,8 +232,9 @@ node_modules/.package-lock.json: package.json package-lock.json
 	npm ci --no-audit --no-fund
 	@touch $@
 
-# The browser tests (tests/web/*.test.mjs) and the e2e scripts on the wasm driver.
-web-test: web node_modules/.package-lock.json
+# The browser tests (tests/web/*.test.mjs) and the e2e scripts on the wasm driver; its seeded
+# draws are compared with the native debug driver's.
+web-test: web build-debug node_modules/.package-lock.json
 	ctest --test-dir $(WEB_BUILD) --output-on-failure
 	node --test --test-timeout=180000 tests/web/*.test.mjs
 

@@ -29,6 +29,7 @@
 #include "engine/fx/ParticleSystem.hpp"
 #include "engine/render/gl/GlApi.hpp"
 #include "engine/render/gl/GlRenderer.hpp"
+#include "engine/render/gl/OffscreenTarget.hpp"
 #include "engine/scene/ScreenCatalog.hpp"
 #include "platform/desktop/GlSurface.hpp"
 #include "platform/driver/CommandLine.hpp"
@@ -43,6 +44,7 @@
 #include <ctime>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -87,24 +89,6 @@ double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
-
-// A framebuffer of the device frame to draw into, as the script mode's shots do.
-struct Target {
-    GLuint fbo = 0, texture = 0;
-    Target(int w, int h) {
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    }
-    ~Target() {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &fbo);
-        glDeleteTextures(1, &texture);
-    }
-};
 
 struct Row {
     std::string screen;
@@ -184,14 +168,19 @@ int main(int argc, char** argv) {
     options.seed = 1;
     options.echoLog = false;
     options.frame = frame;
-    vk::HeadlessPlatform platform(options);
+    // One stage at a time: this one goes before the fresh ones of the kept picture's rounds.
+    std::optional<vk::HeadlessPlatform> first;
+    first.emplace(options);
+    vk::HeadlessPlatform& platform = *first;
     platform.launch();
     platform.wait(5.0); // the title screen, then the menu
     vk::Stage& stage = platform.stage();
     std::vector<Row> rows;
     {
         vk::GlRenderer renderer;
-        Target target(w, h);
+        // A framebuffer of the device frame to draw into, as the script mode's shots do.
+        vk::OffscreenTarget target(w, h);
+        target.bind();
         {
             const double start = threadSeconds();
             renderer.drawStage(stage, w, h);
@@ -278,10 +267,11 @@ int main(int argc, char** argv) {
             }
             platform.wait(0.5);
         }
+        first.reset();
         // Drawn onto the kept picture, as the players draw: what the screen's own animations
         // (its hint hand) and the bursts cost in pixels. A fresh platform: a first launch.
         renderer.keepFrames(vk::GlRenderer::FrameKeeping::Preserved);
-        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+        target.bind();
         for (Row& row : rows) {
             vk::HeadlessPlatform fresh(options);
             fresh.launch();

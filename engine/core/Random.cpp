@@ -1,6 +1,6 @@
 #include "engine/core/Random.hpp"
 
-#include <utility>
+#include <random>
 
 namespace vk {
 namespace {
@@ -24,14 +24,8 @@ void Random::seed(std::uint32_t seed) {
     sharedEngine().seed(seed);
 }
 
-std::mt19937& Random::engine() {
-    return sharedEngine();
-}
-
 int Random::between(int low, int high) {
-    if (low > high) std::swap(low, high);
-    std::uniform_int_distribution<int> dist(low, high);
-    return dist(sharedEngine());
+    return uniformInt(sharedEngine(), low, high);
 }
 
 void Arc4Source::seed(std::uint32_t seed) {

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/scene/DrawList.hpp"
 
 #include <algorithm>
@@ -72,8 +73,7 @@ void ParticleSystem::resetSystem() {
 
 float ParticleSystem::spread(float value, float variance) {
     if (variance == 0) return value;
-    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
-    return value + variance * dist(m_random);
+    return value + variance * uniformFloat(m_random, -1.0f, 1.0f);
 }
 
 void ParticleSystem::spawn() {
@@ -131,6 +131,14 @@ void ParticleSystem::update(float dt) {
         p.spin += p.spinDelta * dt;
     }
     std::erase_if(m_particles, [](const Particle& p) { return p.left <= 0; });
+}
+
+std::vector<ParticleSystem::Look> ParticleSystem::looks() const {
+    std::vector<Look> out;
+    out.reserve(m_particles.size());
+    for (const Particle& p : m_particles)
+        out.push_back({p.pos, p.size, p.spin, {p.color[0], p.color[1], p.color[2], p.color[3]}});
+    return out;
 }
 
 void ParticleSystem::emit(DrawList& list, const Affine& world, float opacity) const {

@@ -30,7 +30,19 @@ public:
     void stopSystem();
     void resetSystem();
 
+    // One live particle as it shows: its place and size in the system's own space, its
+    // rotation in clockwise degrees and its colour, each channel 0 to 1 before clamping.
+    struct Look {
+        Vec2 pos;
+        float size, spin;
+        float color[4];
+    };
+    std::vector<Look> looks() const;
+
     const char* typeName() const override { return "particles"; }
+    bool isKind(KindTag tag) const override {
+        return tag == kindTag<ParticleSystem>() || Node::isKind(tag);
+    }
     void update(float dt) override;
     // Still while nothing is emitted and no particle is alive.
     bool needsFrames() const override {

@@ -8,6 +8,7 @@
 #include "game/app/AccessOptions.hpp"
 #include "game/app/Children.hpp"
 #include "game/app/Globals.hpp"
+#include "game/app/ScreenProfile.hpp"
 #include "game/app/ScreenTable.hpp"
 #include "game/app/SoundLevels.hpp"
 
@@ -38,7 +39,8 @@ vk::ExitQuestionLook GameApplication::exitQuestionLook() const {
 
 void GameApplication::applyScreenProfile(float w, float h) {
     ratio = w > 0 ? h / w : 0.0f;
-    Scale_XY = ratio >= 2.0f ? 0.65f : 0.8f;
+    Scale_XY = ratio >= ScreenProfile::kTallRatio ? ScreenProfile::kTallScale_XY
+                                                  : ScreenProfile::kScale_XY;
     isIphon5 = true;
 }
 

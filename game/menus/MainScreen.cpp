@@ -6,8 +6,10 @@
 #include "game/app/Children.hpp"
 #include "game/app/Globals.hpp"
 #include "game/app/Layout.hpp"
+#include "game/app/ScreenProfile.hpp"
 #include "game/app/ScreenTable.hpp"
 #include "game/menus/LevelScreen.hpp"
+#include "game/menus/TitleLayout.hpp"
 #include "game/menus/WhoIsPlaying.hpp"
 
 using namespace vk;
@@ -21,22 +23,30 @@ bool MainScreen::init() {
 
     contentLayer = addChild(std::make_unique<Layer>(), 10);
 
-    background = addPicture(*this, "MS_BG.png", windowCentre(), fx, fy);
+    background = addPicture(*this, TitleLayout::kBackground, windowCentre(), fx, fy);
 
-    title1 = addPicture(*contentLayer, "MS_Title_1.png", designPoint(379, 1100), fx, fy * Scale_XY);
-    title1->runAction(act::sequence(act::backOut(act::moveTo(0.5f, designPoint(379, 698)))));
+    // Each word where it starts: the first comes down and the last up, the middle one blinks.
+    using TitleLayout::kWords;
+    title1 = addPicture(*contentLayer, kWords[0].picture, designPoint(kWords[0].x, kWords[0].y), fx,
+                        fy * Scale_XY);
+    title1->runAction(
+        act::sequence(act::backOut(act::moveTo(0.5f, designPoint(kWords[0].x, 698)))));
 
-    title2 = addPicture(*contentLayer, "MS_Title_2.png", designPoint(376, 484), fx, fy * Scale_XY);
+    title2 = addPicture(*contentLayer, kWords[1].picture, designPoint(kWords[1].x, kWords[1].y), fx,
+                        fy * Scale_XY);
     title2->runAction(act::repeat(
         act::sequence(act::delay(0.5f), act::fadeOut(0.2f), act::fadeIn(0.2f)), 4294967295u));
 
-    title3 = addPicture(*contentLayer, "MS_Title_3.png", designPoint(383, -10), fx, fy * Scale_XY);
-    title3->runAction(act::sequence(act::backIn(act::moveTo(0.5f, designPoint(383, 296)))));
+    title3 = addPicture(*contentLayer, kWords[2].picture, designPoint(kWords[2].x, kWords[2].y), fx,
+                        fy * Scale_XY);
+    title3->runAction(act::sequence(act::backIn(act::moveTo(0.5f, designPoint(kWords[2].x, 296)))));
 
     scheduleOnce([this] { ReplaceScreen(); }, 4.0f);
 
     // Tall phones show the title group a little larger, about the middle of the screen.
-    if (ratio >= 2.0f) contentLayer->setScale(float(1.15 * fx), float(1.15 * fy));
+    if (ratio >= ScreenProfile::kTallRatio)
+        contentLayer->setScale(float(TitleLayout::kTallGrowth * fx),
+                               float(TitleLayout::kTallGrowth * fy));
 
     installTouchAndLock();
     return true;

@@ -1,5 +1,6 @@
 #include "platform/driver/ScriptRunner.hpp"
 
+#include "engine/fx/ParticleSystem.hpp"
 #include "engine/host/Profiles.hpp"
 #include "engine/input/Keys.hpp"
 #include "engine/input/Touch.hpp"
@@ -242,6 +243,41 @@ bool child(ScriptRunner& r, Call& c) {
     return true;
 }
 
+void writeParticleSystems(JsonWriter& j, const Node& n) {
+    if (auto* system = kindCast<const ParticleSystem>(&n)) {
+        const Vec2 origin = n.nodeToWorld().apply({0, 0});
+        j.beginObject();
+        j.key("name").value(n.name());
+        j.key("origin").beginArray().value(origin.x).value(origin.y).endArray();
+        j.key("active").value(system->isActive());
+        j.key("live").beginArray();
+        for (const ParticleSystem::Look& p : system->looks()) {
+            j.beginArray().value(p.pos.x).value(p.pos.y).value(p.size).value(p.spin);
+            for (float channel : p.color)
+                j.value(channel);
+            j.endArray();
+        }
+        j.endArray().endObject();
+    }
+    for (const auto& c : n.children())
+        if (!c->isDetached()) writeParticleSystems(j, *c);
+}
+
+// One line of JSON: every particle system of the screen in the tree's order, with its name,
+// the canvas point of its origin, whether it still emits, and each live particle as
+// [x, y, size, spin, red, green, blue, alpha] (place and size in the system's own space, spin
+// in clockwise degrees, colours 0 to 1). A burst's particles are drawn from the seed, so two
+// runs with one seed answer alike.
+bool particles(ScriptRunner& r, Call& c) {
+    if (!noArguments(c)) return false;
+    JsonWriter j;
+    j.beginObject().key("particles").beginArray();
+    if (const Scene* scene = r.platform().stage().runningScene()) writeParticleSystems(j, *scene);
+    j.endArray().endObject();
+    r.answer(j.str());
+    return true;
+}
+
 struct Builtin {
     const char* word;
     bool (*run)(ScriptRunner&, Call&);
@@ -264,6 +300,7 @@ constexpr std::array kBuiltins{
     Builtin{"open", open},
     Builtin{"children", children},
     Builtin{"child", child},
+    Builtin{"particles", particles},
 };
 } // namespace
 

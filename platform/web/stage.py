@@ -145,6 +145,16 @@ EARLIER_SCREENS = ("MainScreen", "LevelScreen", "WhoIsPlaying")
 MENU_SCREENS = ("LevelScreen", "WhoIsPlaying", "GameApplication")
 MENU_SOURCES = ("ScreenRows.cpp",)
 QUOTED_NAME = r'"([^"/\\]+\.(?:png|ttf|plist))"'
+# The title screen and the picture it draws first (its background and words, which the page
+# shows until the game's first frame): the title's pack holds what they name.
+TITLE_LAYOUT = "menus/TitleLayout.hpp"
+TITLE_SOURCES = ("menus/MainScreen.cpp", TITLE_LAYOUT)
+# Where the game keeps the frame's shape rule, which sizes the title's words.
+SCREEN_PROFILE = "app/ScreenProfile.hpp"
+# The page's names for the title's values: each '@NAME@' in vantorik-page.js becomes the value.
+TITLE_VALUES = (("background", "TITLE_BACKGROUND"), ("words", "TITLE_WORDS"),
+                ("tallRatio", "TALL_RATIO"), ("tallHigh", "TALL_HIGH"), ("high", "HIGH"),
+                ("tallGrowth", "TALL_GROWTH"))
 
 
 def read_text(path):
@@ -241,7 +251,7 @@ def plan_packs(game, assets):
     the title's)."""
     sources = Sources(game)
     every = {n for n in os.listdir(assets) if n.endswith(PACKED)}
-    title = named_files(sources.files["menus/MainScreen.cpp"], assets)
+    title = sources.named([p for p in TITLE_SOURCES if p in sources.files], assets)
     menu_files = sources.named(set(MENU_SOURCES) | sources.reach(MENU_SCREENS, screens=False),
                                assets) - title
     menu = {n for n in menu_files if n.endswith(".png")}
@@ -275,6 +285,38 @@ def plan_packs(game, assets):
         sys.exit(f"stage.py: the title names no packaged file, or the game names missing ones: "
                  f"{sorted(missing)}")
     return packs, waits
+
+
+def title_layout(game):
+    """The title as the game's first frame draws it, read from the game's own headers for the
+    page's early picture of it: the background, the words (picture, x, y in design points of
+    the 768 by 1024 canvas), how tall a frame must be (height over width) to count as tall, the
+    words' height there and elsewhere, and the words' growth there. A value that cannot be read
+    stops staging: the page would draw a title other than the game's."""
+    texts = {path: read_text(os.path.join(game, path)) for path in (TITLE_LAYOUT, SCREEN_PROFILE)}
+    number = r"(-?[0-9]+(?:\.[0-9]+)?)f?"
+
+    def value(path, name, shape=number):
+        match = re.search(rf"\b{name} = {shape};", texts[path])
+        if not match:
+            sys.exit(f"stage.py: game/{path} has no {name} as the page's title reads it")
+        return match.group(1)
+
+    def plain(text):
+        return int(float(text)) if float(text).is_integer() else float(text)
+
+    words = [[name, plain(x), plain(y)] for name, x, y in re.findall(
+        rf'\{{"([^"]+\.png)", {number}, {number}\}}', texts[TITLE_LAYOUT])]
+    if len(words) != 3:
+        sys.exit(f"stage.py: game/{TITLE_LAYOUT} names {len(words)} title words, not 3")
+    return {
+        "background": value(TITLE_LAYOUT, "kBackground", r'"([^"]+\.png)"'),
+        "words": words,
+        "tallRatio": plain(value(SCREEN_PROFILE, "kTallRatio")),
+        "tallHigh": plain(value(SCREEN_PROFILE, "kTallScale_XY")),
+        "high": plain(value(SCREEN_PROFILE, "kScale_XY")),
+        "tallGrowth": plain(value(TITLE_LAYOUT, "kTallGrowth")),
+    }
 
 
 def make_pack(assets, compress, only=None, skip=()):
@@ -377,6 +419,12 @@ def main():
         sys.exit("stage.py: vantorik-page.js has no @PACKS@ or @WAITS@ to fill in")
     page = page.replace("'@PACKS@'", json.dumps(later, separators=(",", ":"))).replace(
         "@WAITS@", ",".join(f"{screen}:{pack}" for screen, pack in sorted(waits.items())))
+    # The title the page shows before the game's first frame, as the game draws it.
+    title = title_layout(args.game)
+    for key, name in TITLE_VALUES:
+        if f"'@{name}@'" not in page:
+            sys.exit(f"stage.py: vantorik-page.js has no @{name}@ to fill in")
+        page = page.replace(f"'@{name}@'", json.dumps(title[key], separators=(",", ":")))
     if "'@SHADERS@'" not in page or not args.shaders:
         sys.exit("stage.py: the page's @SHADERS@ needs --shaders")
     page = page.replace("'@SHADERS@'", json.dumps(shader_program(args.shaders),

@@ -28,6 +28,15 @@ struct Recorder : Layer {
     void onKeyReleased(int code) override { log += id + "k" + std::to_string(code) + " "; }
 };
 
+// A button of `parent` at `at` that writes each of its events, as its number, into `events`.
+template <class Parent> Button* recordingButton(Parent& parent, Vec2 at, std::string& events) {
+    auto* button = parent.addChild(Button::create("box100x50.png"));
+    button->setPosition(at);
+    button->addTouchEventListener(
+        [&events](Button&, TouchEventType t) { events += std::to_string(int(t)); });
+    return button;
+}
+
 struct InputFixture : test::StageFixture {
     Scene* scene = nullptr;
     InputFixture() {
@@ -116,11 +125,9 @@ TEST(ButtonInList, ADragScrollsTheListAndCancelsThePress) {
     list->setViewSize({400, 300});
     list->setBounceEnabled(true);
     list->setInnerContainerSize({400, 900});
-    auto* button = list->addChild(Button::create("box100x50.png"));
-    button->setPosition(200, 850); // near the top of the content, visible at the start
     std::string events;
-    button->addTouchEventListener(
-        [&](Button&, TouchEventType t) { events += std::to_string(int(t)); });
+    // Near the top of the content, visible at the start.
+    recordingButton(*list, {200, 850}, events);
 
     const float top = list->inner().position().y;
     EXPECT_FLOAT_EQ(top, -600); // the list starts at its top
@@ -175,11 +182,8 @@ TEST(ButtonInList, ButtonsScrolledOutOfTheViewCannotBePressed) {
 
 TEST(Dispatch, ATouchWhoseEndIsLostDoesNotLeaveAWidgetPressed) {
     InputFixture f;
-    auto* button = f.scene->addChild(Button::create("box100x50.png"));
-    button->setPosition(200, 200);
     std::string events;
-    button->addTouchEventListener(
-        [&](Button&, TouchEventType t) { events += std::to_string(int(t)); });
+    auto* button = recordingButton(*f.scene, {200, 200}, events);
     // Lifted while dispatch is off: the press is cancelled, not left hanging.
     f.touch(TouchPhase::Began, {200, 200});
     f.stage.events().setEnabled(false);
@@ -222,11 +226,8 @@ TEST(Dispatch, ASecondFingerOnAHeldWidgetReachesNothingBehind) {
     int fired = 0;
     menu->addChild(MenuItemImage::create("box100x50.png", "", [&] { ++fired; }))
         ->setPosition(200, 200);
-    auto* button = f.scene->addChild(Button::create("box100x50.png"));
-    button->setPosition(500, 500);
     std::string events;
-    button->addTouchEventListener(
-        [&](Button&, TouchEventType t) { events += std::to_string(int(t)); });
+    recordingButton(*f.scene, {500, 500}, events);
 
     f.touch(TouchPhase::Began, {200, 200}, 1);
     f.touch(TouchPhase::Began, {210, 200}, 2);
@@ -261,11 +262,8 @@ TEST(Dispatch, ANodeScaledToNothingCatchesNoTouch) {
 
 TEST(Dispatch, ANewSceneCancelsWhatTheOldOneHeld) {
     InputFixture f;
-    auto* button = f.scene->addChild(Button::create("box100x50.png"));
-    button->setPosition(200, 200);
     std::string events;
-    button->addTouchEventListener(
-        [&](Button&, TouchEventType t) { events += std::to_string(int(t)); });
+    auto* button = recordingButton(*f.scene, {200, 200}, events);
     f.touch(TouchPhase::Began, {200, 200});
     f.stage.replaceScene(std::make_unique<Scene>(), TransitionKind::Fade, 0.5f);
     f.frames(1);

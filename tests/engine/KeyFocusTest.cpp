@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 using namespace vk;
 
 namespace {
@@ -74,6 +76,40 @@ struct FocusFixture : test::StageFixture {
         stage.dispatchInput();
     }
     const Node* focused() const { return stage.focus().focused(); }
+    // Each key in turn, and where the focus must be after it.
+    struct Step {
+        int key;
+        const Node* expected;
+    };
+    void expectSteps(std::span<const Step> steps) {
+        int n = 0;
+        for (const Step& s : steps) {
+            key(s.key);
+            EXPECT_EQ(focused(), s.expected) << "after step " << n << ", key " << s.key;
+            ++n;
+        }
+    }
+    // A vertical list on the screen whose view (300 high, at the bottom) shows a third of its
+    // six rows, 150 apart from the top: the lower rows start hidden.
+    struct List {
+        ScrollView* view;
+        std::vector<Sprite*> rows;
+    };
+    List addList() {
+        auto list = ScrollView::create();
+        list->setDirection(ScrollView::Direction::Vertical);
+        list->setPosition({0, 0});
+        list->setViewSize({768, 300});
+        List made{screen->addChild(std::move(list)), {}};
+        made.view->setInnerContainerSize({768, 900});
+        for (int k = 0; k < 6; ++k) {
+            Sprite* s = made.view->addChild(Sprite::create("box100x50.png"));
+            s->setPosition({384, 850.0f - 150.0f * float(k)});
+            s->setFocusRole(FocusRole::Press);
+            made.rows.push_back(s);
+        }
+        return made;
+    }
     const FocusRing* ring() const {
         for (const auto& c : stage.runningScene()->children())
             if (auto* r = dynamic_cast<const FocusRing*>(c.get()); r && !r->isDetached()) return r;
@@ -89,19 +125,12 @@ TEST(KeyFocus, TabFollowsReadingOrderAndArrowsTheNearestItemThatWay) {
     Sprite* d = f.screen->item({320, 400}, FocusRole::Press);
     Sprite* b = f.screen->item({300, 800}, FocusRole::Press);
     f.screen->item({300, 600}, FocusRole::None); // no role: never focused
-    struct Step {
-        int key;
-        const Node* expected;
-    };
-    const Step steps[] = {
+    const FocusFixture::Step steps[] = {
         {kKeyTab, a},      {kKeyTab, b},  {kKeyTab, c},   {kKeyTab, d},   {kKeyTab, a},
         {kKeyShiftTab, d}, {kKeyUp, b},   {kKeyRight, c}, {kKeyRight, c}, {kKeyLeft, b},
         {kKeyLeft, a},     {kKeyDown, d}, {kKeyDown, d},
     };
-    for (const Step& s : steps) {
-        f.key(s.key);
-        EXPECT_EQ(f.focused(), s.expected) << "after key " << s.key;
-    }
+    f.expectSteps(steps);
 }
 
 TEST(KeyFocus, EnterAndSpacePressAsATapAtTheItemsCentreAndOnlyWhileInputIsOn) {
@@ -226,16 +255,11 @@ TEST(KeyFocus, FromAPlaceThatBringsTheOnlyPieceTheArrowsPassOverIt) {
     Sprite* top = f.screen->item({384, 800}, FocusRole::Place);
     Sprite* piece = f.screen->item({384, 500}, FocusRole::Piece);
     Sprite* bottom = f.screen->item({384, 200}, FocusRole::Place);
-    f.key(kKeyTab);
-    ASSERT_EQ(f.focused(), top);
-    f.key(kKeyDown);
-    EXPECT_EQ(f.focused(), bottom);
-    f.key(kKeyUp);
-    EXPECT_EQ(f.focused(), top);
-    f.key(kKeyTab);
-    EXPECT_EQ(f.focused(), piece) << "Tab still comes round to the piece";
-    f.key(kKeyDown);
-    EXPECT_EQ(f.focused(), bottom);
+    // Tab still comes round to the piece.
+    const FocusFixture::Step steps[] = {
+        {kKeyTab, top}, {kKeyDown, bottom}, {kKeyUp, top}, {kKeyTab, piece}, {kKeyDown, bottom},
+    };
+    f.expectSteps(steps);
 }
 
 // Once the keys have shown the ring, a new screen shows it at once on its first task (the one
@@ -327,20 +351,7 @@ TEST(KeyFocus, AQuestionsDefaultHoldsTheFocusFromTheFirstKey) {
 
 TEST(KeyFocus, AListScrollsAFocusedItemItHidesIntoView) {
     FocusFixture f;
-    auto list = ScrollView::create();
-    list->setDirection(ScrollView::Direction::Vertical);
-    list->setPosition({0, 0});
-    list->setViewSize({768, 300});
-    ScrollView* view = f.screen->addChild(std::move(list));
-    view->setInnerContainerSize({768, 900});
-    std::vector<Sprite*> rows;
-    for (int k = 0; k < 6; ++k) {
-        Sprite* s = view->addChild(Sprite::create("box100x50.png"));
-        s->setPosition({384, 850.0f - 150.0f * float(k)});
-        s->setFocusRole(FocusRole::Press);
-        rows.push_back(s);
-    }
-    for (Sprite* s : rows) {
+    for (Sprite* s : f.addList().rows) {
         f.key(kKeyTab);
         ASSERT_EQ(f.focused(), s);
         const Vec2 c = s->convertToWorldSpace({50, 25});
@@ -432,19 +443,8 @@ TEST(KeyFocus, TheArrowsGoRoundAListThatWraps) {
     for (const bool wraps : {true, false}) {
         SCOPED_TRACE(wraps);
         FocusFixture f;
-        auto list = ScrollView::create();
-        list->setDirection(ScrollView::Direction::Vertical);
-        list->setViewSize({768, 300});
-        ScrollView* view = f.screen->addChild(std::move(list));
-        view->setInnerContainerSize({768, 900});
+        const auto [view, rows] = f.addList();
         view->setArrowsWrap(wraps);
-        std::vector<Sprite*> rows;
-        for (int k = 0; k < 6; ++k) {
-            Sprite* s = view->addChild(Sprite::create("box100x50.png"));
-            s->setPosition({384, 850.0f - 150.0f * float(k)});
-            s->setFocusRole(FocusRole::Press);
-            rows.push_back(s);
-        }
         Sprite* outside = f.screen->item({384, 600}, FocusRole::Press); // beside the list's view
         outside->setPosition({700, 150});
         f.key(kKeyTab);

@@ -1,4 +1,5 @@
 #include "game/app/Children.hpp"
+#include "../engine/TestSupport.hpp"
 #include "GameFixture.hpp"
 #include "engine/input/Keys.hpp"
 #include "engine/scene/Label.hpp"
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -193,8 +193,8 @@ TEST(WhoIsPlaying, TwoChildrenAreAskedAfterTheTitleAndOneIsNot) {
         EXPECT_NE(one.screen<LevelScreen>(), nullptr);
         EXPECT_EQ(one.screen<LevelScreen>()->childPicture, nullptr);
     }
-    const std::string file = testing::TempDir() + "who-is-playing.settings";
-    std::filesystem::remove(file);
+    const vk::test::TempDir dir;
+    const std::string file = dir.file("who-is-playing.settings");
     { TwoChildren setUp(file); }
     TwoChildren game(file);
     game.platform.wait(4.0);
@@ -211,7 +211,6 @@ TEST(WhoIsPlaying, TwoChildrenAreAskedAfterTheTitleAndOneIsNot) {
     LevelScreen* menu = game.screen<LevelScreen>();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(Children::current(), 2);
-    std::filesystem::remove(file);
 }
 
 TEST(WhoIsPlaying, TapsStayTapsWhileAChildScansAndKeysPickToo) {

@@ -1,4 +1,5 @@
 #include "game/corner/GrownUpsCorner.hpp"
+#include "../engine/TestSupport.hpp"
 #include "GameFixture.hpp"
 #include "engine/core/WallClock.hpp"
 #include "engine/scene/Label.hpp"
@@ -14,21 +15,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 // The corner's figures: kept under keys of their own, read forgivingly, shown as labels.
 namespace {
-// A folder of its own for the test's files, removed after.
-struct TempDir {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("vantorik-import-" + std::to_string(::getpid()));
-    TempDir() {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-};
+using vk::test::TempDir;
 
 struct Corner : GameFixture {
     explicit Corner(std::string settingsFile = {}) : GameFixture({1080, 2340}, settingsFile) {
@@ -170,10 +160,8 @@ TEST(GrownUpsCorner, TheAlphabetResetAsksFirst) {
 }
 
 TEST(GrownUpsCorner, ShowsWhereTheSettingsFileIs) {
-    const auto dir = std::filesystem::temp_directory_path() / "vantorik-corner-place";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string file = (dir / "settings").string();
+    const TempDir dir;
+    const std::string file = dir.file("settings");
     {
         Corner s(file);
         GrownUpsCorner& corner = s.open();
@@ -181,7 +169,6 @@ TEST(GrownUpsCorner, ShowsWhereTheSettingsFileIs) {
             << corner.settingsPlace->text();
         EXPECT_NE(corner.settingsPlace->text().find("--import-settings"), std::string::npos);
     }
-    std::filesystem::remove_all(dir);
 }
 
 // A file brought from another device: a whole one replaces everything, anything else
@@ -368,10 +355,8 @@ TEST(CornerOptions, AStepIsSavedAndTakesEffectAtOnce) {
 }
 
 TEST(CornerOptions, LastAcrossStarts) {
-    const auto dir = std::filesystem::temp_directory_path() / "vantorik-corner-options";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string file = (dir / "settings").string();
+    const TempDir dir;
+    const std::string file = dir.file("settings");
     {
         Corner s(file);
         GrownUpsCorner& corner = s.open();
@@ -384,5 +369,4 @@ TEST(CornerOptions, LastAcrossStarts) {
         EXPECT_FLOAT_EQ(s.platform.audio().musicVolume(), 0.05f) << "the music starts at its level";
         EXPECT_EQ(s.open().options.labels[CornerOptions::Music]->text(), "Music: 50 % loud");
     }
-    std::filesystem::remove_all(dir);
 }

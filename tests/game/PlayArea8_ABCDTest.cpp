@@ -1,4 +1,5 @@
 #include "game/alphabet/PlayArea8_ABCD.hpp"
+#include "../engine/TestSupport.hpp"
 #include "CardScreenFixture.hpp"
 #include "engine/fx/ParticleSystem.hpp"
 #include "engine/scene/Label.hpp"
@@ -12,7 +13,6 @@
 
 #include <climits>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -345,7 +345,8 @@ TEST(PlayArea8_ABCD, TheHandShowsOnTheFirstBoardEverOnly) {
 
 // A stored level outside the alphabet opens "Arms", stores 1 and says so once in the log.
 TEST(PlayArea8_ABCD, AStoredLevelOutsideTheAlphabetStartsItOver) {
-    const std::string file = testing::TempDir() + "pa8-settings";
+    const vk::test::TempDir dir;
+    const std::string file = dir.file("settings");
     struct Case {
         const char* line; // the level as the settings file holds it; empty: no such key
         int opens;
@@ -381,7 +382,6 @@ TEST(PlayArea8_ABCD, AStoredLevelOutsideTheAlphabetStartsItOver) {
         vk::FileStore reread(file);
         EXPECT_EQ(reread.getInt(SettingsKey::PA8_Open_Level), c.opens);
     }
-    std::filesystem::remove(file);
 }
 
 TEST(PlayArea8_ABCD, ActivityThreeOfTheMenuOpensTheStoredLevel) {

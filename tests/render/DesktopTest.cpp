@@ -60,7 +60,7 @@ TEST(SettingsPathTest, WithoutAHomeTheSettingsStayInMemory) {
         const char* v = std::getenv(name);
         saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
     }
-    ScratchDir dir;
+    TempDir dir;
     const auto before = std::filesystem::current_path();
     std::filesystem::current_path(dir.path);
     for (const char* home : {static_cast<const char*>(nullptr), "", "relative"}) {
@@ -446,7 +446,7 @@ protected:
         Log::setSink({});
         Log::setEcho(true);
     }
-    ScratchDir dir;
+    TempDir dir;
     std::unique_ptr<MixerAudio> audio;
     std::vector<std::string> logged;
 };

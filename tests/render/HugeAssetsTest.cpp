@@ -158,7 +158,7 @@ TEST(HugeAssetsTest, TheBlackPictureIsAValidPng) {
 }
 
 TEST(HugeAssetsTest, RefusedBeforeDecodingAndNoDearerThanIntactOnes) {
-    ScratchDir dir;
+    TempDir dir;
     for (const auto& [name, png] : {std::pair{"16384x16384.png", blackPng(16384, 16384)},
                                     std::pair{"8192x8192.png", blackPng(8192, 8192)},
                                     std::pair{"4097x4096.png", blackPng(4097, 4096)}})

@@ -8,6 +8,7 @@
 
 #include "engine/fx/ParticleSystem.hpp"
 #include "engine/render/gl/GlApi.hpp"
+#include "engine/render/gl/OffscreenTarget.hpp"
 #include "engine/scene/ScreenCatalog.hpp"
 #include "engine/scene/Stage.hpp"
 #include "platform/driver/HeadlessPlatform.hpp"
@@ -17,33 +18,6 @@
 
 namespace vk::test {
 namespace {
-
-// A framebuffer of the test's own, kept from frame to frame.
-struct Framebuffer {
-    GLuint fbo = 0, texture = 0;
-    int width, height;
-    Framebuffer(int w, int h) : width(w), height(h) {
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
-    ~Framebuffer() {
-        glDeleteFramebuffers(1, &fbo);
-        glDeleteTextures(1, &texture);
-    }
-    std::vector<std::uint8_t> read() const {
-        std::vector<std::uint8_t> px(std::size_t(width) * std::size_t(height) * 4);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return px;
-    }
-};
 
 // The first pixel where two pictures differ, as "x,y" (GL rows from the bottom); empty when
 // they are the same.
@@ -68,14 +42,14 @@ protected:
 
     // One frame drawn four ways: each kept renderer against a whole redraw of the same shape.
     void drawAndCompare(Stage& stage, const std::string& when) {
-        glBindFramebuffer(GL_FRAMEBUFFER, boxedKept->fbo);
+        boxedKept->bind();
         preserved->drawStage(stage, kBoxX, kBoxY, kWidth, kHeight, kSurfaceWidth, kSurface,
                              kSurround);
-        glBindFramebuffer(GL_FRAMEBUFFER, boxedWhole->fbo);
+        boxedWhole->bind();
         whole->drawStage(stage, kBoxX, kBoxY, kWidth, kHeight, kSurfaceWidth, kSurface, kSurround);
-        glBindFramebuffer(GL_FRAMEBUFFER, plainKept->fbo);
+        plainKept->bind();
         offscreen->drawStage(stage, kWidth, kHeight);
-        glBindFramebuffer(GL_FRAMEBUFFER, plainWhole->fbo);
+        plainWhole->bind();
         whole->drawStage(stage, kWidth, kHeight);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         ++frames;
@@ -111,7 +85,7 @@ protected:
 
     std::unique_ptr<GlRenderer> preserved, offscreen, whole;
     // Made once a GL context is there.
-    std::optional<Framebuffer> boxedKept, boxedWhole, plainKept, plainWhole;
+    std::optional<OffscreenTarget> boxedKept, boxedWhole, plainKept, plainWhole;
     int frames = 0, partial = 0;
 };
 

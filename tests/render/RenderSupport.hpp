@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../engine/TestSupport.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/gl/GlRenderer.hpp"
@@ -14,7 +15,6 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace vk::test {
 
@@ -31,22 +31,6 @@ inline bool near(const Rgb& a, const Rgb& b, int tolerance) {
 
 inline constexpr Rgb kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255},
     kWhite{255, 255, 255};
-
-// A folder of its own under the system's temp dir, holding the pictures of one test.
-struct ScratchDir {
-    std::filesystem::path path;
-    ScratchDir() {
-        static int counter = 0;
-        path = std::filesystem::temp_directory_path() /
-               ("vantorik-render-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-};
 
 // Writes a w by h picture whose pixels come from fn(x, y) (y from the top), RGBA.
 template <class Fn> void writePicture(const std::string& file, int w, int h, Fn fn) {
@@ -130,7 +114,7 @@ protected:
                                    dir.file(as));
     }
 
-    ScratchDir dir;
+    TempDir dir;
     std::unique_ptr<GlRenderer> renderer;
 
 private:

@@ -19,13 +19,13 @@ namespace {
 using Px = std::array<int, 4>;
 
 // A 40 by 20 picture: red left half, blue right half, over a green strip 4 rows high.
-void writeHalves(const ScratchDir& dir) {
+void writeHalves(const TempDir& dir) {
     writePicture(dir.file("halves.png"), 40, 20, [](int x, int y) {
         if (y >= 16) return Px{0, 255, 0, 255};
         return x < 20 ? Px{255, 0, 0, 255} : Px{0, 0, 255, 255};
     });
 }
-void writeSolid(const ScratchDir& dir, const std::string& name, Px colour, int size = 20) {
+void writeSolid(const TempDir& dir, const std::string& name, Px colour, int size = 20) {
     writePicture(dir.file(name), size, size, [colour](int, int) { return colour; });
 }
 
@@ -439,7 +439,7 @@ namespace vk::test {
 namespace {
 
 // A 100 by 80 picture, clear but for a red block at x 60..79, y 10..29 (rows from the top).
-void writeBlock(const ScratchDir& dir, const std::string& name) {
+void writeBlock(const TempDir& dir, const std::string& name) {
     writePicture(dir.file(name), 100, 80, [](int x, int y) {
         return x >= 60 && x < 80 && y >= 10 && y < 30 ? Px{255, 0, 0, 255} : Px{0, 0, 0, 0};
     });

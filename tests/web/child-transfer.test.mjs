@@ -2,12 +2,11 @@
 // file of his own, and in a fresh browser "Add a child from a file" brings him in beside its
 // own child, who keeps her progress; after a reload both are asked for on "Who is playing?".
 import assert from 'node:assert/strict';
-import { readFile, rm } from 'node:fs/promises';
+import { readFile } from 'node:fs/promises';
 import { test } from 'node:test';
 import {
-  assertQuiet, click, clickNode, launchProfile, node, openGame, settle, siteServer, state,
-  storeSettings, tempDir, throughTheGate,
-  waitFor, waitScreen, watchConsole,
+  assertQuiet, clickNode, node, openGame, openMenu, settle, state, storeSettings, throughTheGate,
+  waitFor, waitScreen, watchConsole, withProfiles,
 } from './support.mjs';
 
 const SETTINGS = 'vantorik-settings 1\nint Child_2.GC_Finished_7 2\nbool Child_2.Name.Ben true\n'
@@ -23,62 +22,47 @@ async function toChildren(page) {
 }
 
 test('one child saved alone in one browser joins the child of another', { timeout: 120000 },
-     async () => {
-  const server = await siteServer();
-  const profiles = [await tempDir('vantorik-child-a-'), await tempDir('vantorik-child-b-')];
-  let context;
-  try {
-    context = await launchProfile(profiles[0], { hasTouch: true, acceptDownloads: true });
-    let page = context.pages()[0] || (await context.newPage());
-    await page.goto(`${server.url}manifest.webmanifest`);
-    await storeSettings(page, SETTINGS);
-    let seen = watchConsole(page);
-    await openGame(page, server.url);
-    await waitScreen(page, 'WhoIsPlaying');
-    await settle(page, 1.2);
-    await clickNode(page, 'child_2');
-    await waitScreen(page, 'LevelScreen');
-    await settle(page);
-    await toChildren(page);
-    const [download] = await Promise.all([page.waitForEvent('download'),
-                                          clickNode(page, 'save_child')]);
-    const file = await readFile(await download.path(), 'utf8');
-    assert.match(file, /^vantorik-settings 1\n/);
-    assert.match(file, /^int PA8_Open_Level 5$/m, "Ben's level, as today's key");
-    assert.match(file, /^int Child_1\.Picture 4$/m);
-    assert.doesNotMatch(file, /Child_2\./);
-    assertQuiet(seen);
-    await context.close();
-    context = null;
+     () => withProfiles(['vantorik-child-a-', 'vantorik-child-b-'], async ({ server, open }) => {
+  let { page } = await open(0, { hasTouch: true, acceptDownloads: true });
+  await page.goto(`${server.url}manifest.webmanifest`);
+  await storeSettings(page, SETTINGS);
+  let seen = watchConsole(page);
+  await openGame(page, server.url);
+  await waitScreen(page, 'WhoIsPlaying');
+  await settle(page, 1.2);
+  await clickNode(page, 'child_2');
+  await waitScreen(page, 'LevelScreen');
+  await settle(page);
+  await toChildren(page);
+  const [download] = await Promise.all([page.waitForEvent('download'),
+                                        clickNode(page, 'save_child')]);
+  const file = await readFile(await download.path(), 'utf8');
+  assert.match(file, /^vantorik-settings 1\n/);
+  assert.match(file, /^int PA8_Open_Level 5$/m, "Ben's level, as today's key");
+  assert.match(file, /^int Child_1\.Picture 4$/m);
+  assert.doesNotMatch(file, /Child_2\./);
+  assertQuiet(seen);
 
-    context = await launchProfile(profiles[1], { hasTouch: true });
-    page = context.pages()[0] || (await context.newPage());
-    seen = watchConsole(page);
-    await openGame(page, server.url);
-    await waitScreen(page, 'LevelScreen');
-    await settle(page);
-    await toChildren(page);
-    const before = (await state(page)).settings;
-    await clickNode(page, 'load_child');
-    await waitFor(page, () => !document.getElementById('loader').hidden);
-    await page.setInputFiles('#loader-file', { name: 'vantorik-progress.txt',
-                                               mimeType: 'text/plain', buffer: Buffer.from(file) });
-    await waitFor(page, () => (window.vantorik.state().nodes.message || {}).text
-      ?.includes('child from the file is added'));
-    const after = (await state(page)).settings;
-    assert.equal(after['Child_2.Picture'], 4);
-    assert.equal(after['Child_2.PA8_Open_Level'], 5);
-    assert.equal(after['Child_2.GC_Finished_7'], 2);
-    for (const [key, value] of Object.entries(before)) assert.equal(after[key], value, key);
-    await waitFor(page, () => !window.vantorik.settingsUnsaved());
-    await page.reload();
-    await page.waitForFunction(() => window.vantorik && window.vantorik.firstFrameAt());
-    await waitScreen(page, 'WhoIsPlaying');
-    assert.ok((await state(page)).nodes.child_2, 'Ben is asked for after a reload');
-    assertQuiet(seen);
-  } finally {
-    await context?.close();
-    await server.close();
-    for (const dir of profiles) await rm(dir, { recursive: true, force: true });
-  }
-});
+  ({ page } = await open(1, { hasTouch: true }));
+  seen = watchConsole(page);
+  await openMenu(page, server.url);
+  await toChildren(page);
+  const before = (await state(page)).settings;
+  await clickNode(page, 'load_child');
+  await waitFor(page, () => !document.getElementById('loader').hidden);
+  await page.setInputFiles('#loader-file', { name: 'vantorik-progress.txt',
+                                             mimeType: 'text/plain', buffer: Buffer.from(file) });
+  await waitFor(page, () => (window.vantorik.state().nodes.message || {}).text
+    ?.includes('child from the file is added'));
+  const after = (await state(page)).settings;
+  assert.equal(after['Child_2.Picture'], 4);
+  assert.equal(after['Child_2.PA8_Open_Level'], 5);
+  assert.equal(after['Child_2.GC_Finished_7'], 2);
+  for (const [key, value] of Object.entries(before)) assert.equal(after[key], value, key);
+  await waitFor(page, () => !window.vantorik.settingsUnsaved());
+  await page.reload();
+  await page.waitForFunction(() => window.vantorik && window.vantorik.firstFrameAt());
+  await waitScreen(page, 'WhoIsPlaying');
+  assert.ok((await state(page)).nodes.child_2, 'Ben is asked for after a reload');
+  assertQuiet(seen);
+}));

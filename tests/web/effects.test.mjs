@@ -6,7 +6,7 @@ import { promises as fs } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import {
-  PHONE, assertQuiet, click, openGame, siteAndBrowser, waitFor, watchConsole,
+  assertQuiet, click, newPage, openGame, siteAndBrowser, waitFor,
 } from './support.mjs';
 
 const site = siteAndBrowser();
@@ -34,9 +34,7 @@ function silence(bytes) {
 test('an effect too large for one is refused before it is decoded, and said once', { timeout: 60000 }, async () => {
   const size = 3 * 1024 * 1024;
   await fs.writeFile(path.join(site.server.dir, 'sounds', 'cheer.mp3'), silence(size));
-  const context = await site.browser.newContext(PHONE);
-  const page = await context.newPage();
-  const seen = watchConsole(page);
+  const { context, page, seen } = await newPage(site.browser);
   await openGame(page, site.server.url);
   await click(page, 384, 900); // the title takes no taps, but the browser lets sound start
   await waitFor(page, () => window.vantorik.audio().unlocked);

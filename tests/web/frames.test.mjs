@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  PHONE, assertQuiet, click, openGame, pagePoint, settle, siteAndBrowser, waitFor, waitScreen,
-  watchConsole,
+  PHONE, assertQuiet, click, newPage, openMenu, pagePoint, settle, siteAndBrowser, waitFor,
+  waitScreen,
 } from './support.mjs';
 
 const site = siteAndBrowser();
@@ -42,13 +42,9 @@ const nextAnimationFrame = (page) => page.evaluate(
   () => new Promise((resolve) => requestAnimationFrame(() => resolve(window.glCalls))));
 
 async function openCounted(options = PHONE) {
-  const context = await site.browser.newContext(options);
-  const page = await context.newPage();
-  const seen = watchConsole(page);
+  const { context, page, seen } = await newPage(site.browser, { context: options });
   await page.addInitScript(countGlCalls);
-  await openGame(page, site.server.url);
-  await waitScreen(page, 'LevelScreen');
-  await settle(page);
+  await openMenu(page, site.server.url);
   return { context, page, seen };
 }
 

@@ -3,8 +3,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  PHONE, assertQuiet, openGame, settle, siteAndBrowser, state, waitFor, waitScreen,
-  watchConsole,
+  assertQuiet, newPage, openGame, openMenu, settle, siteAndBrowser, state, waitFor, waitScreen,
 } from './support.mjs';
 
 const site = siteAndBrowser();
@@ -39,12 +38,8 @@ const storedLevel = (page) => page.evaluate(() => new Promise((resolve, reject) 
 }));
 
 test('the keys open the alphabet and finish a word; the next level is stored', { timeout: 90000 }, async () => {
-  const context = await site.browser.newContext(PHONE);
-  const page = await context.newPage();
-  const seen = watchConsole(page);
-  await openGame(page, site.server.url);
-  await waitScreen(page, 'LevelScreen');
-  await settle(page);
+  const { context, page, seen } = await newPage(site.browser);
+  await openMenu(page, site.server.url);
 
   await tabTo(page, (f) => f.texture === 'LS_Level_3.png', 'the alphabet');
   await page.keyboard.press('Enter');
@@ -69,9 +64,7 @@ test('the keys open the alphabet and finish a word; the next level is stored', {
 });
 
 test('?scan=2 in the address steps the focus by itself, and a tap is the switch', { timeout: 60000 }, async () => {
-  const context = await site.browser.newContext(PHONE);
-  const page = await context.newPage();
-  const seen = watchConsole(page);
+  const { context, page, seen } = await newPage(site.browser);
   await page.goto(`${site.server.url}?seed=1&scan=2`);
   await page.waitForFunction(() => window.vantorik && window.vantorik.firstFrameAt());
   await waitScreen(page, 'LevelScreen');
@@ -110,13 +103,8 @@ function fakeGamepad() {
 }
 
 test('a gamepad moves the focus with its d-pad and presses with A', { timeout: 60000 }, async () => {
-  const context = await site.browser.newContext(PHONE);
-  await context.addInitScript(fakeGamepad);
-  const page = await context.newPage();
-  const seen = watchConsole(page);
-  await openGame(page, site.server.url);
-  await waitScreen(page, 'LevelScreen');
-  await settle(page);
+  const { context, page, seen } = await newPage(site.browser, { init: fakeGamepad });
+  await openMenu(page, site.server.url);
   await page.evaluate(() => window.testPad.connect());
   const press = async (button) => {
     await page.evaluate((b) => window.testPad.set(b, true), button);
@@ -137,10 +125,7 @@ test('a gamepad moves the focus with its d-pad and presses with A', { timeout: 6
 });
 
 test('a gamepad answers the exit question: B stays, A held on leave leaves', { timeout: 60000 }, async () => {
-  const context = await site.browser.newContext(PHONE);
-  await context.addInitScript(fakeGamepad);
-  const page = await context.newPage();
-  const seen = watchConsole(page);
+  const { context, page, seen } = await newPage(site.browser, { init: fakeGamepad });
   await openGame(page, site.server.url);
   await waitScreen(page, 'LevelScreen');
   await settle(page, 2.2);

@@ -5,8 +5,8 @@ import { readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  PHONE, assertColour, assertQuiet, canvasPixels, frames, launch, meanColour, openGame, settle,
-  siteServer, toFlashCards, waitFor, waitForAsync, waitScreen, watchConsole,
+  assertColour, assertQuiet, canvasPixels, frames, launch, meanColour, newPage, openGame, settle,
+  siteServer, toFlashCards, waitFor, waitForAsync, waitScreen,
 } from './support.mjs';
 
 let browser;
@@ -22,9 +22,7 @@ after(async () => {
 async function firstVisit() {
   const server = await siteServer();
   servers.push(server);
-  const context = await browser.newContext(PHONE);
-  const page = await context.newPage();
-  const seen = watchConsole(page);
+  const { context, page, seen } = await newPage(browser);
   await openGame(page, server.url);
   // The worker takes the page over once it has every file.
   await waitFor(page, () => navigator.serviceWorker.controller !== null, undefined, 30000);

@@ -1,11 +1,10 @@
 // What lasts: the settings in IndexedDB over a reload and a new browser on the same profile,
 // and the sound over the page being hidden and shown again.
 import assert from 'node:assert/strict';
-import { rm } from 'node:fs/promises';
 import { test } from 'node:test';
 import {
-  PHONE, assertQuiet, click, launchProfile, openGame, settle, setHidden, siteAndBrowser,
-  state, tempDir, waitFor, waitScreen, watchConsole,
+  assertQuiet, click, newPage, openGame, setHidden, settle, siteAndBrowser, state, waitFor,
+  waitScreen, watchConsole, withProfiles,
 } from './support.mjs';
 
 const site = siteAndBrowser();
@@ -15,55 +14,38 @@ const hintShown = () => {
   return (s.PG_FirstTimePA1 || s.PG_FirstTimePA2) && !window.vantorik.settingsUnsaved();
 };
 
-async function pageOf(context) {
-  const page = context.pages()[0] || (await context.newPage());
-  return page;
-}
+test('settings survive a reload and a new browser on the same profile', { timeout: 60000 },
+     () => withProfiles(['vantorik-profile-'], async ({ server, open }) => {
+  let { page } = await open(0);
+  let seen = watchConsole(page);
+  await openGame(page, server.url);
+  const first = (await state(page)).settings;
+  assert.deepEqual(first, { FirstTimeCome: false, PA8_Open_Level: 1, PG_FirstTimeLaunch: true,
+                            PG_FirstTimeLaunch2: true });
+  // Single and paired parts: its first part shows a hint once per installation, and the
+  // game stores that it did at once.
+  await waitScreen(page, 'LevelScreen');
+  await settle(page);
+  await click(page, 373, 265);
+  await waitScreen(page, 'PlayArea_6');
+  await waitFor(page, hintShown);
+  const played = (await state(page)).settings;
+  assert.equal(Object.keys(played).length, 5, JSON.stringify(played));
 
-test('settings survive a reload and a new browser on the same profile', { timeout: 60000 }, async () => {
-  const profile = await tempDir('vantorik-profile-');
-  let context;
-  try {
-    context = await launchProfile(profile);
-    let page = await pageOf(context);
-    let seen = watchConsole(page);
-    await openGame(page, site.server.url);
-    const first = (await state(page)).settings;
-    assert.deepEqual(first, { FirstTimeCome: false, PA8_Open_Level: 1, PG_FirstTimeLaunch: true,
-                              PG_FirstTimeLaunch2: true });
-    // Single and paired parts: its first part shows a hint once per installation, and the
-    // game stores that it did at once.
-    await waitScreen(page, 'LevelScreen');
-    await settle(page);
-    await click(page, 373, 265);
-    await waitScreen(page, 'PlayArea_6');
-    await waitFor(page, hintShown);
-    const played = (await state(page)).settings;
-    assert.equal(Object.keys(played).length, 5, JSON.stringify(played));
+  await page.reload();
+  await page.waitForFunction(() => window.vantorik && window.vantorik.firstFrameAt());
+  assert.deepEqual((await state(page)).settings, played, 'after a reload');
+  assertQuiet(seen);
 
-    await page.reload();
-    await page.waitForFunction(() => window.vantorik && window.vantorik.firstFrameAt());
-    assert.deepEqual((await state(page)).settings, played, 'after a reload');
-    assertQuiet(seen);
-    await context.close();
-    context = null;
-
-    context = await launchProfile(profile);
-    page = await pageOf(context);
-    seen = watchConsole(page);
-    await openGame(page, site.server.url);
-    assert.deepEqual((await state(page)).settings, played, 'in a new browser');
-    assertQuiet(seen);
-  } finally {
-    await context?.close();
-    await rm(profile, { recursive: true, force: true });
-  }
-});
+  ({ page } = await open(0));
+  seen = watchConsole(page);
+  await openGame(page, server.url);
+  assert.deepEqual((await state(page)).settings, played, 'in a new browser');
+  assertQuiet(seen);
+}, { server: site.server }));
 
 test('a hidden page pauses the music and the effects, a shown one resumes them', { timeout: 60000 }, async () => {
-  const context = await site.browser.newContext(PHONE);
-  const page = await context.newPage();
-  const seen = watchConsole(page);
+  const { context, page, seen } = await newPage(site.browser);
   await openGame(page, site.server.url);
   await click(page, 384, 900); // the title takes no taps, but the browser lets sound start
   await waitFor(page, () => window.vantorik.audio().musicState().playing);

@@ -3,8 +3,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  PHONE, assertQuiet, click, frames, openGame, pagePoint, settle, shot, siteAndBrowser, state,
-  toFlashCards as toFlashCardsFromMenu, touch, waitFor, waitScreen, watchConsole,
+  PHONE, assertQuiet, click, frames, newPage, openGame, openMenu, pagePoint, settle, shot,
+  siteAndBrowser, state, toFlashCards as toFlashCardsFromMenu, touch, waitFor, waitScreen,
 } from './support.mjs';
 
 const site = siteAndBrowser();
@@ -14,13 +14,6 @@ const probe = (page) => page.evaluate(() => {
   return { ...audio.probe, musicState: audio.musicState(), effectsVolume: audio.effectsVolume,
            bus: audio.effectsBus ? audio.effectsBus.gain.value : null };
 });
-
-// The title hands over to the menu by itself; the menu takes taps a second later.
-async function toMenu(page) {
-  await openGame(page, site.server.url);
-  await waitScreen(page, 'LevelScreen');
-  await settle(page);
-}
 
 // The flash cards of the face, once the first card's voice has been asked for.
 async function toFlashCards(page, tap) {
@@ -32,10 +25,8 @@ async function toFlashCards(page, tap) {
 for (const [how, options, tap] of [['a click', PHONE, click],
                                     ['a finger', { ...PHONE, hasTouch: true, isMobile: true }, touch]]) {
   test(`${how} opens the menu's flash cards, with their voice over the music`, async () => {
-    const context = await site.browser.newContext(options);
-    const page = await context.newPage();
-    const seen = watchConsole(page);
-    await toMenu(page);
+    const { context, page, seen } = await newPage(site.browser, { context: options });
+    await openMenu(page, site.server.url);
     if (tap === click) await shot(page, 'web-menu.png');
     await toFlashCards(page, tap);
 
@@ -60,10 +51,8 @@ for (const [how, options, tap] of [['a click', PHONE, click],
 // Far enough down the list, the wheel brings the last activity (the memory game) to where the
 // alphabet was; the list stops at its end.
 test('the wheel scrolls the menu as a finger would', async () => {
-  const context = await site.browser.newContext(PHONE);
-  const page = await context.newPage();
-  const seen = watchConsole(page);
-  await toMenu(page);
+  const { context, page, seen } = await newPage(site.browser);
+  await openMenu(page, site.server.url);
   const over = await pagePoint(page, 384, 490);
   await page.mouse.move(over.x, over.y);
   await page.mouse.wheel(0, 5000);
@@ -75,10 +64,8 @@ test('the wheel scrolls the menu as a finger would', async () => {
 });
 
 test('the settings panel switches the music and the voices off and on', async () => {
-  const context = await site.browser.newContext(PHONE);
-  const page = await context.newPage();
-  const seen = watchConsole(page);
-  await toMenu(page);
+  const { context, page, seen } = await newPage(site.browser);
+  await openMenu(page, site.server.url);
   await click(page, 70, 960); // the settings button opens the panel
   await settle(page, 0.6);
   const switches = async () => {
@@ -105,9 +92,7 @@ test('the settings panel switches the music and the voices off and on', async ()
 });
 
 test('the back key shows the exit question in the game; leave held leaves a page to play again from', async () => {
-  const context = await site.browser.newContext(PHONE);
-  const page = await context.newPage();
-  const seen = watchConsole(page);
+  const { context, page, seen } = await newPage(site.browser);
   await openGame(page, site.server.url);
   await click(page, 384, 900); // the title takes no taps; the page has its history entry now
   assert.deepEqual(await page.evaluate(() => history.state), { vantorik: true });

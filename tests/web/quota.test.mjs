@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  PHONE, assertQuiet, click, openGame, settle, siteAndBrowser, state, waitFor, waitForAsync,
-  waitScreen, watchConsole,
+  assertQuiet, click, newPage, openMenu, settle, siteAndBrowser, state, waitFor, waitForAsync,
+  waitScreen,
 } from './support.mjs';
 
 const site = siteAndBrowser();
@@ -61,12 +61,8 @@ async function clickNode(page, name) {
 
 test('a write refused for want of space is said once and made at the next save',
      { timeout: 90000 }, async () => {
-  const context = await site.browser.newContext(PHONE);
-  const page = await context.newPage();
-  const seen = watchConsole(page);
-  await openGame(page, site.server.url);
-  await waitScreen(page, 'LevelScreen');
-  await settle(page);
+  const { context, page, seen } = await newPage(site.browser);
+  await openMenu(page, site.server.url);
   await waitFor(page, () => !window.vantorik.settingsUnsaved());
   await page.evaluate(refuseWrites, true);
 

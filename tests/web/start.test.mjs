@@ -6,8 +6,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  PHONE, assertColour, assertQuiet, canvasPixels, decodePng, launch, meanColour, openGame,
-  siteServer, state, waitFor, waitScreen, watchConsole,
+  PHONE, assertColour, assertQuiet, canvasPixels, decodePng, meanColour, openGame, state, waitFor,
+  waitScreen, withOwnSite,
 } from './support.mjs';
 
 const CODE = ['vantorik-audio.js', 'vantorik.js', 'vantorik.wasm'];
@@ -17,31 +17,20 @@ for (const [road, options, before, asked] of [
    CODE.map((name) => `${name}.gz`)],
   ['in a browser that cannot unpack', {}, () => { delete window.DecompressionStream; }, CODE],
 ]) {
-  test(`the game starts ${road}`, async () => {
-    const server = await siteServer(options);
-    const browser = await launch();
-    const context = await browser.newContext(PHONE);
-    const page = await context.newPage();
-    const seen = watchConsole(page);
-    try {
-      if (before) await page.addInitScript(before);
-      await openGame(page, server.url);
-      // What the page asked for up to its first frame (the service worker, later, keeps the
-      // forms its own browser reads).
-      const code = server.stats.log.map((e) => e.path.replace(/^\//, ''))
-        .filter((name) => CODE.some((c) => name.startsWith(c))).sort();
-      assert.deepEqual(code, asked, 'the game\'s code, each file once');
-      assert.equal((await state(page)).screen, 'MainScreen');
-      assertColour(meanColour(await canvasPixels(page), [0.8, 0.1, 0.86, 0.13]), [255, 210, 63],
-                   30, 'the sun of the title');
-      await waitScreen(page, 'LevelScreen');
-      assertQuiet(seen);
-    } finally {
-      await context.close();
-      await browser.close();
-      await server.close();
-    }
-  });
+  test(`the game starts ${road}`, () => withOwnSite({ serve: options, init: before },
+                                                    async ({ server, page, seen }) => {
+    await openGame(page, server.url);
+    // What the page asked for up to its first frame (the service worker, later, keeps the
+    // forms its own browser reads).
+    const code = server.stats.log.map((e) => e.path.replace(/^\//, ''))
+      .filter((name) => CODE.some((c) => name.startsWith(c))).sort();
+    assert.deepEqual(code, asked, 'the game\'s code, each file once');
+    assert.equal((await state(page)).screen, 'MainScreen');
+    assertColour(meanColour(await canvasPixels(page), [0.8, 0.1, 0.86, 0.13]), [255, 210, 63],
+                 30, 'the sun of the title');
+    await waitScreen(page, 'LevelScreen');
+    assertQuiet(seen);
+  }));
 }
 
 // The game's first frame, read back the moment it is drawn (rows from the top), before the
@@ -74,58 +63,47 @@ for (const [name, options, shown] of [
   ['a small window at one pixel a CSS pixel, where the pictures would be shrunk, keeps the '
    + 'loading cover instead', WIDE, false],
 ]) {
-  test(name, async () => {
-    const server = await siteServer();
-    const browser = await launch();
-    const context = await browser.newContext(options);
-    const page = await context.newPage();
-    const seen = watchConsole(page);
-    try {
-      await page.addInitScript(keepFirstFrame);
-      let release;
-      const held = new Promise((resolve) => { release = resolve; });
-      await page.route('**/vantorik.wasm.gz?*', async (route) => {
-        await held;
-        await route.continue();
-      });
-      await page.goto(`${server.url}?seed=1`);
-      if (!shown) {
-        await waitFor(page, () => performance.getEntriesByName('vantorik-pack').length > 0);
-        await page.waitForTimeout(300);
-        assert.equal(await page.locator('#title-picture').count(), 0);
-        assert.equal(await page.locator('#loading').isVisible(), true, 'the loading cover stays');
-        release();
-        await page.waitForFunction(() => window.firstFrame);
-        assertQuiet(seen);
-        return;
-      }
-      await waitFor(page, () => document.getElementById('title-picture') !== null);
-      assert.equal(await page.locator('#loading').isVisible(), false, 'no loading cover over it');
-      const box = await page.locator('#canvas').boundingBox();
-      const picture = decodePng(await page.screenshot({ clip: box }));
-
+  test(name, () => withOwnSite({ context: options }, async ({ server, page, seen }) => {
+    await page.addInitScript(keepFirstFrame);
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.route('**/vantorik.wasm.gz?*', async (route) => {
+      await held;
+      await route.continue();
+    });
+    await page.goto(`${server.url}?seed=1`);
+    if (!shown) {
+      await waitFor(page, () => performance.getEntriesByName('vantorik-pack').length > 0);
+      await page.waitForTimeout(300);
+      assert.equal(await page.locator('#title-picture').count(), 0);
+      assert.equal(await page.locator('#loading').isVisible(), true, 'the loading cover stays');
       release();
       await page.waitForFunction(() => window.firstFrame);
-      assert.equal(await page.locator('#title-picture').count(), 0, 'gone with the first frame');
-      const frame = await page.evaluate(() => window.firstFrame);
-      assert.deepEqual([picture.width, picture.height], [frame.width, frame.height]);
-      // The browser's filter and the GPU's sampling round apart by a few levels at the words'
-      // edges; a picture out of place by a pixel differs by a hundred and more there.
-      let worst = 0;
-      let apart = 0;
-      for (let i = 0; i < frame.data.length; i += 4) {
-        const d = Math.max(...[0, 1, 2].map((c) => Math.abs(picture.data[i + c] - frame.data[i + c])));
-        worst = Math.max(worst, d);
-        if (d > 2) apart += 1;
-      }
-      const share = apart / (frame.width * frame.height);
-      assert.ok(worst <= 12 && share < 0.01,
-                `the picture and the first frame differ by up to ${worst} in ${apart} pixels`);
       assertQuiet(seen);
-    } finally {
-      await context.close();
-      await browser.close();
-      await server.close();
+      return;
     }
-  });
+    await waitFor(page, () => document.getElementById('title-picture') !== null);
+    assert.equal(await page.locator('#loading').isVisible(), false, 'no loading cover over it');
+    const box = await page.locator('#canvas').boundingBox();
+    const picture = decodePng(await page.screenshot({ clip: box }));
+
+    release();
+    await page.waitForFunction(() => window.firstFrame);
+    assert.equal(await page.locator('#title-picture').count(), 0, 'gone with the first frame');
+    const frame = await page.evaluate(() => window.firstFrame);
+    assert.deepEqual([picture.width, picture.height], [frame.width, frame.height]);
+    // The browser's filter and the GPU's sampling round apart by a few levels at the words'
+    // edges; a picture out of place by a pixel differs by a hundred and more there.
+    let worst = 0;
+    let apart = 0;
+    for (let i = 0; i < frame.data.length; i += 4) {
+      const d = Math.max(...[0, 1, 2].map((c) => Math.abs(picture.data[i + c] - frame.data[i + c])));
+      worst = Math.max(worst, d);
+      if (d > 2) apart += 1;
+    }
+    const share = apart / (frame.width * frame.height);
+    assert.ok(worst <= 12 && share < 0.01,
+              `the picture and the first frame differ by up to ${worst} in ${apart} pixels`);
+    assertQuiet(seen);
+  }));
 }

@@ -92,6 +92,61 @@ export function siteAndBrowser() {
   return site;
 }
 
+// A page in a browser context of its own (`context`: Playwright's options, the phone unless
+// told), with `init` run before any script of the page, and its console watched:
+// `{ context, page, seen }`. The test closes the context.
+export async function newPage(browser, { context: options = PHONE, init } = {}) {
+  const context = await browser.newContext(options);
+  if (init) await context.addInitScript(init);
+  const page = await context.newPage();
+  return { context, page, seen: watchConsole(page) };
+}
+
+// A test on a server and a browser of its own (a host of another kind, or a line, a cache or
+// routes no other test may share): the site served with serve's options `serve`, a browser, and
+// a page as newPage makes it from the other options; `body({ server, browser, context, page,
+// seen })` runs, and all of them are closed after it, whatever happened.
+export async function withOwnSite({ serve: serveOptions = {}, ...pageOptions }, body) {
+  const server = await siteServer(serveOptions);
+  let browser;
+  let opened;
+  try {
+    browser = await launch();
+    opened = await newPage(browser, pageOptions);
+    return await body({ server, browser, ...opened });
+  } finally {
+    await opened?.context.close();
+    await browser?.close();
+    await server.close();
+  }
+}
+
+// A test on browsers of profiles of its own (folders kept as a browser keeps its profile, so the
+// page's storage lasts from one browser to the next), one named by each of `prefixes`:
+// `body({ server, open })`, where `open(i, options)` closes the browser open before and starts one
+// on profile i with the phone's shape and `options`, answering `{ context, page }` (the browser's
+// first page). The site is served for the test alone unless `server` is given; the browser, that
+// server and the profiles are closed and removed after the test, whatever happened.
+export async function withProfiles(prefixes, body, { server: shared } = {}) {
+  const server = shared || (await siteServer());
+  const dirs = [];
+  let context = null;
+  async function open(i, options = {}) {
+    await context?.close();
+    context = null;
+    context = await launchProfile(dirs[i], options);
+    return { context, page: context.pages()[0] || (await context.newPage()) };
+  }
+  try {
+    for (const prefix of prefixes) dirs.push(await tempDir(prefix));
+    return await body({ server, open });
+  } finally {
+    await context?.close();
+    if (!shared) await server.close();
+    for (const dir of dirs) await fs.rm(dir, { recursive: true, force: true });
+  }
+}
+
 export async function tempDir(prefix) {
   return fs.mkdtemp(path.join(os.tmpdir(), prefix));
 }
@@ -115,6 +170,13 @@ export function assertQuiet(seen) {
 export async function openGame(page, url, { seed = 1 } = {}) {
   await page.goto(`${url}?seed=${seed}`);
   await page.waitForFunction(() => window.vantorik && window.vantorik.firstFrameAt());
+}
+
+// Opens the game and waits on its menu until the menu takes taps.
+export async function openMenu(page, url, options) {
+  await openGame(page, url, options);
+  await waitScreen(page, 'LevelScreen');
+  await settle(page);
 }
 
 export const state = (page) => page.evaluate(() => window.vantorik.state());
@@ -161,6 +223,17 @@ export async function pagePoint(page, x, y) {
 export async function click(page, x, y) {
   const at = await pagePoint(page, x, y);
   await page.mouse.click(at.x, at.y);
+}
+
+// From the settled menu, the five senses to their last card, which counts them as seen.
+export async function fiveSensesToTheEnd(page) {
+  await clickNode(page, 'LS_Level_2.png');
+  await waitScreen(page, 'PlayArea_2');
+  await settle(page, 1.5);
+  for (let card = 2; card <= 5; ++card) {
+    await clickNode(page, 'PA2_Nextbtn.png');
+    await settle(page, 1.6);
+  }
 }
 
 // From the settled menu: body parts, then the first category, the flash cards of the face.

@@ -3,8 +3,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  PHONE, assertColour, assertQuiet, canvasPixels, frames,  meanColour, openGame, shot,
-  siteAndBrowser, state, waitFor, watchConsole,
+  assertColour, assertQuiet, canvasPixels, frames, meanColour, newPage, openGame, shot,
+  siteAndBrowser, state, waitFor,
 } from './support.mjs';
 
 const site = siteAndBrowser();
@@ -18,9 +18,7 @@ function assertTitle(image) {
 }
 
 test('the title draws in device pixels before any sound has arrived', async () => {
-  const context = await site.browser.newContext(PHONE);
-  const page = await context.newPage();
-  const seen = watchConsole(page);
+  const { context, page, seen } = await newPage(site.browser);
   let release;
   const held = new Promise((resolve) => { release = resolve; });
   await page.route('**/sounds/**', async (route) => {
@@ -53,9 +51,8 @@ test('the title draws in device pixels before any sound has arrived', async () =
 });
 
 test('a wide window shows the game in a portrait box of its own shape', async () => {
-  const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
-  const page = await context.newPage();
-  const seen = watchConsole(page);
+  const { context, page, seen } = await newPage(
+    site.browser, { context: { viewport: { width: 1280, height: 800 } } });
   await openGame(page, site.server.url);
   const box = await page.locator('#canvas').boundingBox();
   assert.deepEqual(box, { x: 340, y: 0, width: 600, height: 800 });
@@ -67,9 +64,7 @@ test('a wide window shows the game in a portrait box of its own shape', async ()
 });
 
 test('a lost WebGL context is restored with every picture', async () => {
-  const context = await site.browser.newContext(PHONE);
-  const page = await context.newPage();
-  const seen = watchConsole(page);
+  const { context, page, seen } = await newPage(site.browser);
   await openGame(page, site.server.url);
   await frames(page, 30);
 

@@ -51,22 +51,25 @@
   // Once the title's pack is in (long before the module on a slow line), the page shows
   // the title as the game's first frame will draw it: the background over the canvas and the
   // three words where MainScreen starts them, in design points of the 768 by 1024 canvas
-  // (centres, y upwards), each word 0.65 high and the three 1.15 larger about the middle on a
-  // canvas at least twice as tall as wide, else 0.8 high. Drawn with unsnapped transforms, the
+  // (centres, y upwards), each word as high as the game draws it and the three larger about the
+  // middle on a tall canvas. Drawn with unsnapped transforms, the
   // browser's pictures match the game's first frame to a few levels of a colour at the words'
   // edges (tests/web/start.test.mjs), so nothing moves when the game takes over. Only where
   // every picture is drawn at least at its own size (phones, tablets): a browser shrinks a
   // picture with a filter of its own, which the GPU's sampling does not match, so a small
   // window at one device pixel a CSS pixel keeps the loading cover.
-  const TITLE_BACKGROUND = 'MS_BG.png';
-  const TITLE_WORDS = [['MS_Title_1.png', 379, 1100], ['MS_Title_2.png', 376, 484],
-                       ['MS_Title_3.png', 383, -10]];
+  // Each '@NAME@' here is one of the game's own values, which stage.py writes in from its headers
+  // (game/menus/TitleLayout.hpp, game/app/ScreenProfile.hpp): the background, the words
+  // ([picture, x, y] each), how tall a canvas is tall (height over width), the words' height
+  // there and elsewhere, and their growth there.
+  const TITLE_BACKGROUND = '@TITLE_BACKGROUND@';
+  const TITLE_WORDS = '@TITLE_WORDS@';
   let titlePicture = null; // { holder, images, forget } while it shows
 
   // The words' height and the group's growth on this canvas, as the game chooses them.
   function titleScales() {
-    const tall = canvas.height / canvas.width >= 2;
-    return { high: tall ? 0.65 : 0.8, grown: tall ? 1.15 : 1 };
+    const tall = canvas.height / canvas.width >= '@TALL_RATIO@';
+    return { high: tall ? '@TALL_HIGH@' : '@HIGH@', grown: tall ? '@TALL_GROWTH@' : 1 };
   }
 
   // Whether the module's last byte has come (the browser's timing of the fetch says so).
