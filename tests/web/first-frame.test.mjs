@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  PHONE, assertQuiet, openGame, siteAndBrowser, waitFor, waitScreen, watchConsole,
+  assertQuiet, newPage, openGame, siteAndBrowser, waitFor, waitScreen,
 } from './support.mjs';
 
 const site = siteAndBrowser();
@@ -46,12 +46,9 @@ function watchWebGl() {
 }
 
 async function firstVisit(before) {
-  const context = await site.browser.newContext(PHONE);
-  const page = await context.newPage();
-  const seen = watchConsole(page);
-  await page.addInitScript(watchWebGl);
-  if (before) await page.addInitScript(before);
-  return { context, page, seen };
+  const opened = await newPage(site.browser, { init: watchWebGl });
+  if (before) await opened.page.addInitScript(before);
+  return opened;
 }
 
 test('the game draws with the program the page built, and the title with the pictures the '
