@@ -25,6 +25,15 @@ void vk_web_stopped();
 // The page's spinner turns over the canvas at (x, y), shares of its width and height from the
 // bottom-left, while `shown`; hidden otherwise.
 void vk_web_waiting(double x, double y, int shown);
+// The shader program the page built on the canvas's context while the module was on its way,
+// if it was built from these sources: its GL names (program, vertex and fragment shader) in
+// `out`, the renderer's from then on. 0 when the page has none for them (asked once).
+int vk_web_started_program(const char* vertexSource, const char* fragmentSource, unsigned* out);
+// A picture the page had the browser decode (the title's, while the module was on its way),
+// uploaded now into a new texture, bound, as GlRenderer::ReadyPicture describes: 1, its GL
+// name, width and height in `out`. 2: one of them that the browser could not decode. 0: none
+// of them (each is taken once, and none after the first frame).
+int vk_web_ready_picture(const char* name, int* out);
 // The game could not go on (its shaders did not build): the page says so.
 void vk_web_failed(const char* why);
 

@@ -5,6 +5,7 @@
 #include "engine/host/Profiles.hpp"
 #include "engine/input/Keys.hpp"
 #include "engine/render/gl/GlRenderer.hpp"
+#include "engine/render/gl/Shaders.hpp"
 #include "engine/scene/Label.hpp"
 #include "engine/scene/ScreenCatalog.hpp"
 #include "engine/scene/Stage.hpp"
@@ -52,6 +53,13 @@ std::vector<BrowserTouch> pointsOf(const EmscriptenTouchEvent& e) {
     return out;
 }
 
+// The page's shader program, once: none after a lost context, or where the page made none.
+std::optional<GlRenderer::StartedProgram> startedProgram() {
+    unsigned names[3] = {0, 0, 0};
+    if (!vk_web_started_program(kVertexShader, kFragmentShader, names)) return std::nullopt;
+    return GlRenderer::StartedProgram{names[0], names[1], names[2]};
+}
+
 float percentile(std::vector<float> values, double p) {
     if (values.empty()) return 0.0f;
     std::sort(values.begin(), values.end());
@@ -85,16 +93,22 @@ bool WebPlatform::start(const Options& options) {
         return false;
     }
     m_settings = &m_host.settings();
+    m_host.setPresenter(presenter());
+    return true;
+}
+
+void WebPlatform::showFirstPicture() {
+    if (m_running || m_stopped) return;
+    m_running = true;
+    // The title is drawn at once (the browser shows it with its next frame), so its pictures
+    // are uploaded while the first animation frame is still to come. The page's events reach
+    // the game only after this call has returned: their handlers are set after the picture.
+    m_host.presentNow();
     offerSettingsTransfer();
     installCallbacks();
-    m_host.setPresenter(presenter());
-    // The title is drawn at once (the browser shows it with its next frame), so its pictures
-    // are decoded while the first animation frame is still to come.
-    m_host.presentNow();
     // Whether the shaders built is asked in the animation frames, once the GPU says it has
     // built them: asking now would hold the first picture until it has.
     emscripten_request_animation_frame_loop(&WebPlatform::onAnimationFrame, this);
-    return true;
 }
 
 HostServices WebPlatform::services() {
@@ -153,9 +167,29 @@ bool WebPlatform::openContext(const ContextAttributes& /*attributes*/) {
     emscripten_webgl_enable_extension(m_context, "KHR_parallel_shader_compile");
     // The page gave the canvas its size already: it is set again only when that changes.
     emscripten_get_canvas_element_size(kCanvas, &m_width, &m_height);
-    // Its shaders build while the title's pictures decode: start() asks after the first frame.
-    m_renderer = std::make_unique<GlRenderer>();
+    // The page built the shaders with the context, unless it could not: then the renderer
+    // starts its own, asked about in the animation frames.
+    const auto started = startedProgram();
+    m_renderer = std::make_unique<GlRenderer>(AtlasBook::Config{}, started);
     m_renderer->keepFrames(GlRenderer::FrameKeeping::Preserved);
+    // The title's pictures, decoded by the browser on its own threads while the module came.
+    m_renderer->takeReadyPictures([](const std::string& name) {
+        int out[3] = {0, 0, 0};
+        if (!vk_web_ready_picture(name.c_str(), out))
+            return std::optional<GlRenderer::ReadyPicture>();
+        return std::optional(GlRenderer::ReadyPicture{unsigned(out[0]), out[1], out[2]});
+    });
+    // The browser checks a program's link before its first use, waiting for the GPU process,
+    // which by then has the first picture's uploads to work through as well. The page's
+    // program, long started and asked about by the page already, is asked now, ahead of any
+    // upload: the browser kept the answer (where the GL can tell without waiting, one still
+    // building is asked again in the animation frames).
+    if (started) {
+        if (m_renderer->asksWithoutWaiting())
+            m_renderer->programReady();
+        else
+            m_renderer->valid();
+    }
     return true;
 }
 

@@ -44,9 +44,13 @@ public:
     WebPlatform(const WebPlatform&) = delete;
     WebPlatform& operator=(const WebPlatform&) = delete;
 
-    // Starts the game on the page's canvas and its animation frames. False when there is no
+    // Starts the game on the page's canvas, up to its first picture. False when there is no
     // WebGL or the game did not start.
     bool start(const Options& options);
+    // Draws the first picture at once and goes on in the animation frames, hearing the page's
+    // events from then on. The page calls it once the pictures it had the browser decode are
+    // in: the game's start and their last steps overlap.
+    void showFirstPicture();
 
     // The browser's back gesture: the back key, or No while the exit question is open.
     void back();
@@ -115,6 +119,7 @@ private:
     bool m_leaving = false;
     bool m_stopped = false;
     bool m_shownFirstFrame = false;
+    bool m_running = false;        // the first picture is shown, the animation frames go on
     bool m_programChecked = false; // whether the shaders built has been asked
     bool m_sleeping = false; // no animation frame asked for: waiting for an event or the timer
     long m_wakeTimer = 0;

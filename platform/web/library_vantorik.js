@@ -40,6 +40,52 @@ mergeInto(LibraryManager.library, {
   vk_web_waiting: function (x, y, shown) {
     Module['page'].waitingAt(shown ? { x: x, y: y } : null);
   },
+  // The page's program goes into emscripten's tables of GL names, as glCreateProgram and
+  // glLinkProgram would have put it there.
+  vk_web_started_program__deps: ['$GL'],
+  vk_web_started_program: function (vertexSource, fragmentSource, out) {
+    var made = Module['page'].takeShaders();
+    if (!made || made.sources[0] !== UTF8ToString(vertexSource)
+        || made.sources[1] !== UTF8ToString(fragmentSource)) return 0;
+    var program = made.program;
+    var id = GL.getNewId(GL.programs);
+    program.name = id;
+    program.maxUniformLength = program.maxAttributeLength = program.maxUniformBlockNameLength = 0;
+    program.uniformIdCounter = 1;
+    program.uniformLocsById = 0;
+    program.uniformSizeAndIdsByName = {};
+    GL.programs[id] = program;
+    HEAPU32[out >> 2] = id;
+    for (var i = 0; i < 2; ++i) {
+      var shader = GL.getNewId(GL.shaders);
+      GL.shaders[shader] = made.shaders[i];
+      HEAPU32[(out >> 2) + 1 + i] = shader;
+    }
+    return 1;
+  },
+  // The texture goes into emscripten's table of GL names as glGenTextures would put it there.
+  vk_web_ready_picture__deps: ['$GL'],
+  vk_web_ready_picture: function (name, out) {
+    var picture = Module['page'].takePicture(UTF8ToString(name));
+    if (!picture) return picture === null ? 2 : 0;
+    var texture = GLctx.createTexture();
+    if (!texture) return 0;
+    var id = GL.getNewId(GL.textures);
+    texture.name = id;
+    GL.textures[id] = texture;
+    GLctx.bindTexture(0x0DE1 /* TEXTURE_2D */, texture);
+    GLctx.texParameteri(0x0DE1, 0x2801 /* MIN_FILTER */, 0x2601 /* LINEAR */);
+    GLctx.texParameteri(0x0DE1, 0x2800 /* MAG_FILTER */, 0x2601);
+    GLctx.texParameteri(0x0DE1, 0x2802 /* WRAP_S */, 0x812F /* CLAMP_TO_EDGE */);
+    GLctx.texParameteri(0x0DE1, 0x2803 /* WRAP_T */, 0x812F);
+    // An ImageBitmap goes up as it was decoded: the unpack flags do not apply to it.
+    GLctx.texImage2D(0x0DE1, 0, 0x1908 /* RGBA */, 0x1908, 0x1401 /* UNSIGNED_BYTE */, picture);
+    HEAP32[out >> 2] = id;
+    HEAP32[(out >> 2) + 1] = picture.width;
+    HEAP32[(out >> 2) + 2] = picture.height;
+    picture.close();
+    return 1;
+  },
   vk_web_failed: function (why) {
     Module['page'].failed(UTF8ToString(why));
   },

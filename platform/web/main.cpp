@@ -21,7 +21,8 @@ std::string g_state;
 
 extern "C" {
 
-// Starts the game on the page's canvas; 1 when it runs. The settings text is `settingsLength`
+// Starts the game on the page's canvas, up to its first picture (vk_web_first_picture); 1 when
+// it runs. The settings text is `settingsLength`
 // bytes at `settingsText`, on the module's heap (the page frees it after the call). `options`
 // is one object, written as an address query: the page's own facts (keep=0: no IndexedDB, the
 // settings live in memory; packs=N: the packaged files come in N packs, of which in=K are in,
@@ -61,6 +62,12 @@ EMSCRIPTEN_KEEPALIVE int vk_web_start(const char* settingsText, int settingsLeng
     for (const std::string& warning : warnings)
         vk::Log::warn("page", warning + "; the game goes as its settings say");
     return started ? 1 : 0;
+}
+
+// The game's first picture, once the title's pictures the page had decoded are in; the game
+// goes on in the animation frames from then on.
+EMSCRIPTEN_KEEPALIVE void vk_web_first_picture() {
+    if (g_platform) g_platform->showFirstPicture();
 }
 
 // Packs 0 to in - 1 are in.

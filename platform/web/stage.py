@@ -46,6 +46,7 @@ activities and their order. The page is told the packs in order and, for each sc
 table, the last pack it needs: a screen opens only once that pack is in.
 
 usage: stage.py --out DIR --site DIR --assets DIR --game DIR --module PATH_WITHOUT_EXTENSION
+                --shaders engine/render/gl/Shaders.hpp [--minify platform/web/minify.cjs]
        stage.py --plan --assets DIR --game DIR      (prints the packs and the screens' waits)
 """
 import argparse
@@ -56,7 +57,9 @@ import os
 import re
 import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 import urllib.parse
 
 PACK_MAGIC = b"VKPACK1\n"
@@ -95,6 +98,40 @@ def without_comment_lines(script, name):
         inside ^= line.count("`") % 2 == 1
         kept.append(line)
     return "\n".join(kept)
+
+
+def minified_page(page, minify):
+    """The page with its own script (the last of its body, written in above) shortened by
+    terser, as the module's JavaScript is (platform/web/minify.cjs): the page comes before the
+    first frame, and on a host that does not compress every byte of it counts."""
+    end = page.rfind("</script>\n</body>")
+    start = page.rfind("<script>\n", 0, end) + len("<script>\n")
+    if end < 0 or start < len("<script>\n"):
+        sys.exit("stage.py: the page's script is not where it should be")
+    with tempfile.NamedTemporaryFile("w", suffix=".js", delete=False, encoding="utf-8") as f:
+        f.write(page[start:end])
+    try:
+        subprocess.run(["node", minify, f.name], check=True,
+                       env={**os.environ, "NODE_PATH": "/usr/share/nodejs"})
+        short = open(f.name, encoding="utf-8").read()
+    finally:
+        os.unlink(f.name)
+    if "</script" in short:
+        sys.exit("stage.py: the page's shortened script ends its own tag")
+    return page[:start] + short + "\n" + page[end:]
+
+
+def shader_program(header):
+    """The renderer's shader sources and attribute names, as engine/render/gl/Shaders.hpp
+    holds them: the page builds the same program before the module is in."""
+    text = open(header, encoding="utf-8").read()
+    sources = [re.search(name + r' = R"\((.*?)\)";', text, re.S) for name in
+               ("kVertexShader", "kFragmentShader")]
+    names = re.search(r"kShaderAttributes = \{([^}]*)\}", text)
+    if not all(sources) or not names:
+        sys.exit(f"stage.py: {header} does not hold the shaders as it should")
+    return {"sources": [s.group(1) for s in sources],
+            "attributes": re.findall(r'"(\w+)"', names.group(1))}
 
 
 # --- the packs: which packaged files each holds, read from the game's sources ------------
@@ -318,6 +355,8 @@ def main():
     parser.add_argument("--assets", required=True)
     parser.add_argument("--game", required=True)
     parser.add_argument("--module")
+    parser.add_argument("--shaders", help="engine/render/gl/Shaders.hpp")
+    parser.add_argument("--minify", help="platform/web/minify.cjs, to shorten the page's script")
     args = parser.parse_args()
     if args.plan:
         return print_plan(args.game, args.assets)
@@ -386,6 +425,10 @@ def main():
         if f"'@{name}@'" not in page:
             sys.exit(f"stage.py: vantorik-page.js has no @{name}@ to fill in")
         page = page.replace(f"'@{name}@'", json.dumps(title[key], separators=(",", ":")))
+    if "'@SHADERS@'" not in page or not args.shaders:
+        sys.exit("stage.py: the page's @SHADERS@ needs --shaders")
+    page = page.replace("'@SHADERS@'", json.dumps(shader_program(args.shaders),
+                                                  separators=(",", ":")))
     template = open(os.path.join(args.site, "sw.js"), encoding="utf-8").read()
 
     # The build's name covers every file the worker keeps; the page names it too (it puts
@@ -400,6 +443,8 @@ def main():
     digest.update(template.encode())
     version = digest.hexdigest()[:16]
     page = page.replace("@VERSION@", version)
+    if args.minify:
+        page = minified_page(page, args.minify)
     open(os.path.join(out, "index.html"), "w", encoding="utf-8").write(page)
 
     files = ["./"] + [url_of(p) for p in kept if p != "CREDITS"]

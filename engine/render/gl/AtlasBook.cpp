@@ -194,6 +194,16 @@ std::optional<AtlasRegion> AtlasBook::place(const Request& image) {
     return placeOn(*slot, image);
 }
 
+std::optional<AtlasRegion> AtlasBook::placeWhole(ImageId id, int w, int h) {
+    if (const AtlasRegion* known = find(id)) return *known;
+    if (id == 0 || sizeIsBad(w, h)) return std::nullopt;
+    Slot* slot = openPage(w, h, true);
+    if (!slot) return std::nullopt;
+    Request image;
+    image.id = id, image.width = w, image.height = h;
+    return record(image, slot->page, 0, 0);
+}
+
 void AtlasBook::clear() {
     for (const Slot& s : m_slots)
         m_retired.push_back(s.page.id);

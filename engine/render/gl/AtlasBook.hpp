@@ -90,6 +90,9 @@ public:
     // their own. Nothing when maxPages are used (or the size is bad).
     std::optional<AtlasRegion> place(ImageId id, int w, int h);
     std::optional<AtlasRegion> place(const Request& image);
+    // An image that is a texture of its own as it stands (uncropped, no border): a single
+    // page of its size. Nothing when maxPages are used (or the size is bad).
+    std::optional<AtlasRegion> placeWhole(ImageId id, int w, int h);
     // Forgets every image and page; the page ids are retired for good.
     void clear();
 

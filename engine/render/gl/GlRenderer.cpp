@@ -5,6 +5,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/render/gl/GlApi.hpp"
 #include "engine/render/gl/ImageData.hpp"
+#include "engine/render/gl/Shaders.hpp"
 #include "engine/render/gl/TextRaster.hpp"
 #include "engine/scene/Label.hpp"
 #include "engine/scene/Stage.hpp"
@@ -19,39 +20,7 @@ namespace vk {
 namespace {
 constexpr const char* kTag = "render";
 
-// Positions arrive in canvas points; a_scale maps them onto clip space. It is an attribute
-// without an array (one value for every vertex) rather than a uniform, and the sampler keeps
-// its default unit 0: drawing needs no uniform location, so no question to the GPU waits for
-// the shaders to be built.
-const char* kVertexShader = R"(
-attribute vec2 a_position;
-attribute vec2 a_uv;
-attribute vec4 a_color;
-attribute vec2 a_scale;
-varying vec2 v_uv;
-varying vec4 v_color;
-void main() {
-    gl_Position = vec4(a_position * a_scale - 1.0, 0.0, 1.0);
-    v_uv = a_uv;
-    v_color = a_color;
-}
-)";
-
-// Texture coordinates need more than mediump on 2048-pixel pages.
-const char* kFragmentShader = R"(
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
-uniform sampler2D u_texture;
-varying vec2 v_uv;
-varying vec4 v_color;
-void main() {
-    gl_FragColor = texture2D(u_texture, v_uv) * v_color;
-}
-)";
-
+// Places in kShaderAttributes.
 enum Attribute : GLuint { kPosition = 0, kUv = 1, kColor = 2, kScale = 3 };
 
 // KHR_parallel_shader_compile's question: is the program built yet (without waiting)?
@@ -114,22 +83,29 @@ std::size_t treesInView(const Stage& stage, std::array<const Node*, 2>& out) {
 }
 } // namespace
 
-GlRenderer::GlRenderer(AtlasBook::Config atlas) : m_atlasConfig(atlas) {
+GlRenderer::GlRenderer(AtlasBook::Config atlas, std::optional<StartedProgram> started)
+    : m_atlasConfig(atlas) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTexture);
     if (m_maxTexture > 0) m_atlasConfig.pageSize = std::min(m_atlasConfig.pageSize, m_maxTexture);
     // The shaders are only started here: the GPU builds them while the first screen's pictures
     // decode, and finishProgram asks how that went when they are first needed.
-    m_vertexShader = startShader(GL_VERTEX_SHADER, kVertexShader);
-    m_fragmentShader = startShader(GL_FRAGMENT_SHADER, kFragmentShader);
-    m_linking = glCreateProgram();
-    glAttachShader(m_linking, m_vertexShader);
-    glAttachShader(m_linking, m_fragmentShader);
-    glBindAttribLocation(m_linking, kPosition, "a_position");
-    glBindAttribLocation(m_linking, kUv, "a_uv");
-    glBindAttribLocation(m_linking, kColor, "a_color");
-    glBindAttribLocation(m_linking, kScale, "a_scale");
-    glLinkProgram(m_linking);
-    glFlush();
+    // A program started before the renderer (the web page's, from the same sources) is taken
+    // as it is.
+    if (started && started->program) {
+        m_vertexShader = started->vertexShader;
+        m_fragmentShader = started->fragmentShader;
+        m_linking = started->program;
+    } else {
+        m_vertexShader = startShader(GL_VERTEX_SHADER, kVertexShader);
+        m_fragmentShader = startShader(GL_FRAGMENT_SHADER, kFragmentShader);
+        m_linking = glCreateProgram();
+        glAttachShader(m_linking, m_vertexShader);
+        glAttachShader(m_linking, m_fragmentShader);
+        for (GLuint place = 0; place < kShaderAttributes.size(); ++place)
+            glBindAttribLocation(m_linking, place, kShaderAttributes[place]);
+        glLinkProgram(m_linking);
+        glFlush();
+    }
     m_program = m_linking; // drawn with at once; asked about later (valid)
     m_parallelBuild = hasExtension("GL_KHR_parallel_shader_compile");
 
@@ -170,16 +146,19 @@ void GlRenderer::finishProgram() {
     if (!m_linking) return;
     const GLuint program = m_linking;
     m_linking = 0;
-    std::string error = shaderError(m_vertexShader, GL_VERTEX_SHADER);
-    if (error.empty()) error = shaderError(m_fragmentShader, GL_FRAGMENT_SHADER);
-    if (error.empty()) {
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[1024] = {};
-            glGetProgramInfoLog(program, sizeof log, nullptr, log);
-            error = std::string("shader program: ") + log;
-        }
+    // A program links only from shaders that compiled: they are asked only to say why not
+    // (each question waits for the GPU; a browser keeps the link's answer, once asked).
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    std::string error;
+    if (!linked) {
+        error = shaderError(m_vertexShader, GL_VERTEX_SHADER);
+        if (error.empty()) error = shaderError(m_fragmentShader, GL_FRAGMENT_SHADER);
+    }
+    if (!linked && error.empty()) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("shader program: ") + log;
     }
     glDeleteShader(m_vertexShader);
     glDeleteShader(m_fragmentShader);
@@ -807,9 +786,45 @@ GlRenderer::ScreenAtlas& GlRenderer::plan(const Node& root) {
     screen->group = nextGroup();
     screen->book = AtlasBook(m_atlasConfig);
     m_everything.collect(root);
+    takeReady(*screen, m_everything);
     request(*m_loader, m_labelScale, m_atlasConfig.padding, *screen, m_everything);
     m_screens.push_back(std::move(screen));
     return *m_screens.back();
+}
+
+void GlRenderer::takeReady(ScreenAtlas& screen, const DrawList& list) {
+    if (!m_readyPictures) return;
+    screen.state.resize(imageIdLimit(), kUnknown);
+    for (const Quad& q : list.quads()) {
+        if (q.kind == Quad::Kind::Label || !q.texture) continue;
+        const ImageId id = q.image ? q.image : imageIdFor(*q.texture);
+        if (id == 0 || id >= screen.state.size() || screen.state[id] != kUnknown) continue;
+        auto ready = m_readyPictures(*q.texture);
+        if (!ready) continue;
+        m_boundTexture = 0; // the platform's upload bound its texture
+        if (!ready->texture) {
+            const auto bytes = Assets::readFile(*q.texture);
+            const auto image = bytes ? decodePicture(bytes->data(), bytes->size()) : std::nullopt;
+            if (!image) continue; // the atlas's decode says what is wrong with it
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            ready = ReadyPicture{newTexture(image->width, image->height, image->rgba.data()),
+                                 image->width, image->height};
+        }
+        // Only a picture the size its file says, as the nodes are sized by the file.
+        const auto header = Assets::pictureSize(*q.texture);
+        const bool usable = header && header->width == float(ready->width) &&
+                            header->height == float(ready->height) &&
+                            ready->width <= m_maxTexture && ready->height <= m_maxTexture;
+        const auto region =
+            usable ? screen.book.placeWhole(id, ready->width, ready->height) : std::nullopt;
+        if (!region) { // decoded here instead
+            glDeleteTextures(1, &ready->texture);
+            continue;
+        }
+        m_pageTextures[region->page] = ready->texture;
+        screen.state[id] = kReady;
+        ++m_stats.uploads;
+    }
 }
 
 GlRenderer::Prefetch::Prefetch() = default;

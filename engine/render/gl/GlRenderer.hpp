@@ -9,6 +9,7 @@
 #include "engine/scene/Stage.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,7 +67,13 @@ public:
     // frame is drawn whole.
     void forgetKeptFrame() { m_kept.valid = false; }
 
-    explicit GlRenderer(AtlasBook::Config atlas = {});
+    // The shader program (kVertexShader, kFragmentShader in Shaders.hpp, kShaderAttributes
+    // bound) already made and linked on this context by someone else; the renderer owns it
+    // from then on and asks how its build went as it asks of its own.
+    struct StartedProgram {
+        unsigned program = 0, vertexShader = 0, fragmentShader = 0;
+    };
+    explicit GlRenderer(AtlasBook::Config atlas = {}, std::optional<StartedProgram> started = {});
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -78,7 +85,23 @@ public:
     // True once the GPU has built the shaders, asked without waiting where the GL can tell
     // (KHR_parallel_shader_compile; elsewhere it waits): then valid() answers at once.
     bool programReady();
+    // Whether the GL can tell that the shaders are built without waiting for them.
+    bool asksWithoutWaiting() const { return m_parallelBuild; }
     const std::string& error() const { return m_error; }
+
+    // Pictures the platform decoded itself (a browser, on its own threads, while the module was
+    // still arriving), each uploaded into a texture of its own when a screen first needs it:
+    // premultiplied RGBA at the picture's own size, filtered linearly and clamped at its edges,
+    // as the atlas's border would have it. The renderer owns the texture from then on. A
+    // texture 0: one of those pictures that the platform could not decode, which the renderer
+    // decodes into a texture of its own all the same, so that it is drawn alike either way.
+    // Nothing for any other picture: it goes into the atlas.
+    struct ReadyPicture {
+        unsigned texture = 0;
+        int width = 0, height = 0;
+    };
+    using ReadyPictures = std::function<std::optional<ReadyPicture>(const std::string& name)>;
+    void takeReadyPictures(ReadyPictures source) { m_readyPictures = std::move(source); }
 
     // What the stage shows, with its transition, stretched over the bound framebuffer of
     // width by height pixels (exact fit: the canvas fills both axes).
@@ -157,6 +180,8 @@ private:
     // Keeps the atlases of these trees (planning new ones) and frees every other.
     void prepare(std::span<const Node* const> trees, float labelScale);
     ScreenAtlas& plan(const Node& root);
+    // The list's pictures the platform has ready, each on a page of its own.
+    void takeReady(ScreenAtlas& screen, const DrawList& list);
     // Hands every image of the list to the loader, once each, in drawing order.
     static void request(ImageLoader& loader, float labelScale, int padding, ScreenAtlas& screen,
                         const DrawList& list);
@@ -196,6 +221,7 @@ private:
     unsigned m_linking = 0, m_vertexShader = 0, m_fragmentShader = 0; // built, not yet asked
 
     bool m_parallelBuild = false; // KHR_parallel_shader_compile
+    ReadyPictures m_readyPictures;
     unsigned m_vertexBuffer = 0, m_indexBuffer = 0;
     unsigned m_white = 0;
     Target m_outgoing, m_capture, m_keptTarget;

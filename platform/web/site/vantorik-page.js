@@ -341,6 +341,102 @@
     },
   };
 
+  // --- the WebGL context and the game's shaders -----------------------------------------
+
+  // WebGL takes a while to make its context: it is made before the game starts, with the
+  // attributes WebPlatform::openContext asks for, which then finds it made. The game's shader
+  // program (the renderer's sources, which stage.py writes in) is built on it at once: the
+  // GPU's threads build it while the module is still on its way, and the renderer takes it
+  // over (library_vantorik.js). Nothing here asks how the build went: the game does, after
+  // its first frame.
+  const SHADERS = '@SHADERS@';
+  let shaders = null; // { program, shaders: [vertex, fragment], sources } until the game takes it
+  let contextMade = false;
+
+  function makeContext() {
+    if (contextMade) return;
+    contextMade = true;
+    const gl = canvas.getContext('webgl', { alpha: false, depth: false, stencil: false,
+                                            antialias: false, premultipliedAlpha: true,
+                                            preserveDrawingBuffer: true });
+    if (!gl) return; // the game says so
+    gl.getExtension('KHR_parallel_shader_compile');
+    const program = gl.createProgram();
+    const made = [gl.VERTEX_SHADER, gl.FRAGMENT_SHADER].map((type, i) => {
+      const shader = gl.createShader(type);
+      gl.shaderSource(shader, SHADERS.sources[i]);
+      gl.compileShader(shader);
+      gl.attachShader(program, shader);
+      return shader;
+    });
+    SHADERS.attributes.forEach((name, place) => gl.bindAttribLocation(program, place, name));
+    gl.linkProgram(program);
+    gl.flush();
+    shaders = { program, shaders: made, sources: SHADERS.sources, gl };
+  }
+
+  // The browser checks a program's link before its first use, and keeps the answer. It is
+  // asked here once the module is compiled, before the game's script has run: the
+  // program has been building for a while by then, and the game's start does not wait for
+  // the GPU to answer (where the browser can tell whether it is built without waiting, only
+  // then).
+  function askProgram() {
+    if (!shaders) return;
+    const { gl, program } = shaders;
+    const parallel = gl.getExtension('KHR_parallel_shader_compile');
+    if (!parallel || gl.getProgramParameter(program, parallel.COMPLETION_STATUS_KHR)) {
+      gl.getProgramParameter(program, gl.LINK_STATUS);
+    }
+  }
+
+  // --- the title's pictures, decoded by the browser -------------------------------------
+
+  // As soon as the title's pack is in, the browser decodes its pictures on threads of its own,
+  // while the module is still on its way; the renderer then takes each as a texture of its
+  // own (library_vantorik.js) instead of decoding it on the page's one thread. An ImageDecoder
+  // reads the bytes as they are (a Blob for createImageBitmap first goes the long way round
+  // the browser's processes, twenty milliseconds and more); its frame becomes an ImageBitmap,
+  // which the GPU takes quickest. Premultiplied as the renderer premultiplies and without
+  // colour conversion: the same pixels. A picture the browser cannot decode, or any after the
+  // first frame, the game decodes itself.
+  // The renderer draws each of them from a texture of its own even where the browser did not
+  // decode it, so that the title looks the same either way.
+  const decoded = new Map(); // name -> ImageBitmap, or null where not decoded, until taken
+  const AS_THE_GAME = { premultiplyAlpha: 'premultiply', colorSpaceConversion: 'none' };
+
+  async function decodePicture(bytes) {
+    if (typeof createImageBitmap !== 'function') throw new Error('no decoder');
+    if (typeof ImageDecoder !== 'function') {
+      return createImageBitmap(new Blob([bytes], { type: 'image/png' }), AS_THE_GAME);
+    }
+    const decoder = new ImageDecoder({ data: bytes, type: 'image/png', premultiplyAlpha: 'none',
+                                       colorSpaceConversion: 'none' });
+    try {
+      const frame = (await decoder.decode()).image;
+      try {
+        return await createImageBitmap(frame, AS_THE_GAME);
+      } finally {
+        frame.close();
+      }
+    } finally {
+      decoder.close();
+    }
+  }
+
+  function decodeTitle(files) {
+    const pictures = [...files].filter(([name]) => name.endsWith('.png'));
+    for (const [name] of pictures) decoded.set(name, null);
+    return Promise.all(pictures.map(([name, bytes]) => decodePicture(bytes).then((picture) => {
+      if (decoded.has(name) && decoded.get(name) === null) decoded.set(name, picture);
+      else picture.close();
+    }, () => {})));
+  }
+
+  function forgetDecoded() {
+    for (const picture of decoded.values()) if (picture) picture.close();
+    decoded.clear();
+  }
+
   // --- the game --------------------------------------------------------------------------
 
   let module = null;
@@ -355,6 +451,18 @@
   const page = {
     canvas,
     audio: null,
+    // A picture the browser decoded (null: one it did not), once.
+    takePicture(name) {
+      const picture = decoded.get(name);
+      decoded.delete(name);
+      return picture;
+    },
+    // The shader program built with the context, once.
+    takeShaders() {
+      const taken = shaders;
+      shaders = null;
+      return taken;
+    },
     // A file whose pack is still to come is missing for now: the game says so and asks again.
     asset(name) {
       return pack.files.get(name);
@@ -367,6 +475,7 @@
       performance.mark('vantorik-first-frame');
       $('loading').hidden = true;
       hideTitlePicture();
+      forgetDecoded();
     },
     // The spinner over a button of the game that waits for files still arriving, or hidden.
     waitingAt(at) {
@@ -600,6 +709,7 @@
       : whole.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
   });
   wasm.catch(() => {}); // told by instantiateWasm below, or by the script that did not load
+  wasm.then(askProgram, () => {});
   const scripts = Promise.all([runScript('vantorik-audio.js'), runScript('vantorik.js')]);
   const compiled = scripts.then(() => (typeof createVantorik === 'function'
     ? createVantorik({
@@ -615,16 +725,16 @@
     })
     : Promise.reject(new Error('vantorik.js did not load'))));
 
-  // WebGL takes a while to make its context: it is made now, while the files arrive, with
-  // the attributes WebPlatform::openContext asks for, which then finds it made.
-  canvas.getContext('webgl', { alpha: false, depth: false, stencil: false, antialias: false,
-                               premultipliedAlpha: true, preserveDrawingBuffer: true });
+  makeContext();
 
   // Marks for the benchmark: when each of the three was in.
   const marked = (promise, name) => promise.then((value) => {
     performance.mark(name);
     return value;
   });
+  // The title's pictures, decoded while the module comes: the game starts meanwhile, and draws
+  // its first picture once they are in rather than decode them again.
+  const titleDecoded = marked(packed.then((title) => decodeTitle(title.files)), 'vantorik-decoded');
   const started = Promise.all([marked(packed, 'vantorik-pack'), marked(settings, 'vantorik-settings'),
                                marked(compiled, 'vantorik-compiled')]).then(([files, stored, game]) => {
     pack = files;
@@ -656,6 +766,14 @@
     if (!ok) throw new Error('no WebGL');
   });
   started.catch((error) => fail(error && error.message ? error.message : error));
+  // A decoder that never answers holds the title up for a second at most: the game decodes
+  // what has not come.
+  const DECODING_MS = 1000;
+  started.then(() => Promise.race([titleDecoded,
+                                   new Promise((resolve) => setTimeout(resolve, DECODING_MS))]))
+    .then(() => {
+      if (!ended) module._vk_web_first_picture();
+    }, () => {});
   packed.then((title) => {
     setTimeout(() => showTitlePicture(title.files), FAST_LINE_MS);
     fetchBehind(title, wasm);
