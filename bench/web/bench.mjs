@@ -33,7 +33,7 @@
 // quickest runs. Writes build/bench-web.json as well. --start measures only the slow phone's
 // start, --hint only the hint hand's rounds (CPU_ROUNDS of them, or RUNS when given).
 //   usage: node bench/web/bench.mjs [RUNS] [--start | --hint]
-import { readFileSync, readdirSync, promises as fs } from 'node:fs';
+import { promises as fs } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -41,6 +41,7 @@ import { serve } from '../../platform/web/serve.mjs';
 import {
   PHONE, ROOT, SITE, launch, openGame, waitFor, waitScreen,
 } from '../../tests/web/support.mjs';
+import { ownProcesses, ticksOf } from './processes.mjs';
 import { median, slowPage } from './slow_phone.mjs';
 
 const RUNS = Number(process.argv.slice(2).find((a) => /^\d+$/.test(a)) || 11);
@@ -74,26 +75,7 @@ function fetchedBefore(mark) {
 
 // The CPU seconds (user and system) of every process below this one: the browser's.
 function browserCpuSeconds() {
-  const parents = new Map();
-  const cpu = new Map();
-  for (const name of readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parents.set(Number(name), Number(fields[1]));
-      cpu.set(Number(name), Number(fields[11]) + Number(fields[12]));
-    } catch {
-      // gone in the meantime
-    }
-  }
-  const ours = (pid) => {
-    for (let p = parents.get(pid); p; p = parents.get(p)) if (p === process.pid) return true;
-    return false;
-  };
-  let ticks = 0;
-  for (const [pid, t] of cpu) if (ours(pid)) ticks += t;
-  return ticks / 100; // USER_HZ
+  return ownProcesses().reduce((sum, p) => sum + ticksOf(p.fields), 0) / 100; // USER_HZ
 }
 
 // Chromium's CPU over STILL_S seconds, as a share of one core.

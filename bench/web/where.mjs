@@ -10,6 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { serve } from '../../platform/web/serve.mjs';
 import { PHONE, ROOT, SITE, launch, openGame, waitScreen } from '../../tests/web/support.mjs';
+import { ownProcesses, statFields, ticksOf } from './processes.mjs';
 import { median } from './slow_phone.mjs';
 
 const args = process.argv.slice(2);
@@ -21,34 +22,23 @@ if (!VARIANTS.includes('redraw')) VARIANTS.push('redraw');
 
 // Every process below this one: its kind (from its command line) and its threads' ticks.
 function sample() {
-  const parents = new Map();
   const procs = new Map();
-  for (const name of readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
+  for (const { pid } of ownProcesses()) {
     try {
-      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parents.set(Number(name), Number(fields[1]));
-      const cmd = readFileSync(`/proc/${name}/cmdline`, 'utf8');
+      const cmd = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
       const type = (cmd.match(/--type=([a-z-]+)/) || [null, 'browser'])[1];
       const sub = (cmd.match(/--utility-sub-type=([\w.]+)/) || [null, ''])[1];
       const threads = new Map();
-      for (const tid of readdirSync(`/proc/${name}/task`)) {
+      for (const tid of readdirSync(`/proc/${pid}/task`)) {
         try {
-          const t = readFileSync(`/proc/${name}/task/${tid}/stat`, 'utf8');
-          const comm = t.slice(t.indexOf('(') + 1, t.lastIndexOf(')'));
-          const f = t.slice(t.lastIndexOf(')') + 2).split(' ');
-          threads.set(tid, { comm, ticks: Number(f[11]) + Number(f[12]) });
+          const t = statFields(`/proc/${pid}/task/${tid}/stat`);
+          threads.set(tid, { comm: t.name, ticks: ticksOf(t.fields) });
         } catch { /* gone */ }
       }
-      procs.set(Number(name), { kind: sub ? `${type}:${sub.split('.').pop()}` : type, threads });
+      procs.set(pid, { kind: sub ? `${type}:${sub.split('.').pop()}` : type, threads });
     } catch { /* gone */ }
   }
-  const ours = (pid) => {
-    for (let p = parents.get(pid); p; p = parents.get(p)) if (p === process.pid) return true;
-    return false;
-  };
-  return new Map([...procs].filter(([pid]) => ours(pid)));
+  return procs;
 }
 
 // Shares of one core over the interval, by process kind and by "kind/thread name".
