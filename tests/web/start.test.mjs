@@ -43,7 +43,8 @@ for (const [road, options, before, asked, told] of [
     // forms its own browser reads).
     const code = server.stats.log.map((e) => e.path.replace(/^\//, ''))
       .filter((name) => CODE.some((c) => name.startsWith(c))).sort();
-    assert.deepEqual(code, asked, 'the game\'s code, each file once (the module twice where it had to be fetched again)');
+    assert.deepEqual(code, asked,
+                     'the game\'s code, each file once (the module twice where fetched again)');
     if (told) {
       assert.ok(seen.all.some((line) => line.includes('compiled on the page') && line.includes(told)),
                 `the page says why it compiles the module itself:\n${seen.all.join('\n')}`);
