@@ -53,15 +53,11 @@ test('on a slow line the title waits only for the menu\'s pack, and an activity 
       .map((e) => decodeURIComponent(new URL(e.name).pathname).replace(/^\//, '')).sort();
   });
   // (Chromium may fetch the page's icon early: that is the browser's own doing. The menu's
-  // pack is asked for as soon as the title's is in, which may be before the first frame. The
-  // module is fetched by the page's worker, which the page's timing does not see, and so it
-  // is counted at the host.)
-  assert.deepEqual(before.filter((f) => !f.startsWith('icons/') && f !== 'vantorik-menu.pack'
-                                        && f !== 'vantorik.wasm.gz'),
-                   ['vantorik-audio.js.gz', 'vantorik-title.pack', 'vantorik.js.gz'],
+  // pack is asked for as soon as the title's is in, which may be before the first frame.)
+  assert.deepEqual(before.filter((f) => !f.startsWith('icons/') && f !== 'vantorik-menu.pack'),
+                   ['vantorik-audio.js.gz', 'vantorik-title.pack', 'vantorik.js.gz',
+                    'vantorik.wasm.gz'],
                    'only the title\'s pack before the first frame');
-  assert.equal(server.stats.log.filter((e) => e.path === '/vantorik.wasm.gz').length, 1,
-               'the module once');
   // Past the title's four seconds: the title stays, its sun on screen, and taps do nothing.
   await frames(page, 300);
   await click(page, 384, 512);

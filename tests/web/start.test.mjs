@@ -12,29 +12,10 @@ import {
 
 const CODE = ['vantorik-audio.js', 'vantorik.js', 'vantorik.wasm'];
 
-for (const [road, options, before, asked, told] of [
+for (const [road, options, before, asked] of [
   ['from a host that sends the .gz files gzip-encoded', { gzipEncoded: true }, null,
    CODE.map((name) => `${name}.gz`)],
   ['in a browser that cannot unpack', {}, () => { delete window.DecompressionStream; }, CODE],
-  // The page's worker fails to start, or its compiled module does not come over: the page
-  // fetches (again, for the second) and compiles the module itself.
-  ['where the page\'s worker does not start', {}, () => {
-    window.Worker = class {
-      constructor() {
-        setTimeout(() => this.onerror({ message: 'no worker here', preventDefault() {} }));
-      }
-      postMessage() {}
-      terminate() {}
-    };
-  }, CODE.map((name) => `${name}.gz`), 'no worker here'],
-  ['where the worker\'s module does not come over to the page', {}, () => {
-    const Made = window.Worker;
-    window.Worker = class extends Made {
-      set onmessage(_) {
-        super.onmessage = () => this.onmessageerror();
-      }
-    };
-  }, [...CODE, 'vantorik.wasm'].map((name) => `${name}.gz`).sort(), 'did not come over'],
 ]) {
   test(`the game starts ${road}`, () => withOwnSite({ serve: options, init: before },
                                                     async ({ server, page, seen }) => {
@@ -43,12 +24,7 @@ for (const [road, options, before, asked, told] of [
     // forms its own browser reads).
     const code = server.stats.log.map((e) => e.path.replace(/^\//, ''))
       .filter((name) => CODE.some((c) => name.startsWith(c))).sort();
-    assert.deepEqual(code, asked,
-                     'the game\'s code, each file once (the module twice where fetched again)');
-    if (told) {
-      assert.ok(seen.all.some((line) => line.includes('compiled on the page') && line.includes(told)),
-                `the page says why it compiles the module itself:\n${seen.all.join('\n')}`);
-    }
+    assert.deepEqual(code, asked, 'the game\'s code, each file once');
     assert.equal((await state(page)).screen, 'MainScreen');
     // The title's hills, which nothing passes over while its words and sun move in.
     assertColour(meanColour(await canvasPixels(page), [0.3, 0.86, 0.5, 0.88]), [76, 199, 106],

@@ -72,10 +72,8 @@
     return { high: tall ? '@TALL_HIGH@' : '@HIGH@', grown: tall ? '@TALL_GROWTH@' : 1 };
   }
 
-  // Whether the module's last byte has come (the browser's timing of the fetch says so) or,
-  // fetched by the worker, it is compiled.
-  let compiledIn = false;
-  const moduleIn = () => compiledIn || performance.getEntriesByType('resource')
+  // Whether the module's last byte has come (the browser's timing of the fetch says so).
+  const moduleIn = () => performance.getEntriesByType('resource')
     .some((e) => /\/vantorik\.wasm(\.gz)?\?/.test(e.name) && e.responseEnd > 0);
 
   // Whether the title's pictures are drawn at least at their own size on this canvas.
@@ -707,27 +705,16 @@
     ? { text: '', keep: true }
     : opening.then(() => store.readSettings())
       .then((text) => ({ text, keep: true }), () => ({ text: '', keep: false }))));
-  // The module compiles while its bytes arrive, before the game's script has run: in the
-  // worker the page's head made (index.html), else here, where streaming fails once it is in.
-  function compileHere() {
-    return fetchCode('vantorik.wasm', 'application/wasm').then((response) => {
-      const whole = response.clone();
-      return WebAssembly.compileStreaming
-        ? WebAssembly.compileStreaming(response)
-          .catch(() => whole.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)))
-        : whole.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
-    });
-  }
-  const inWorker = early.compiled;
-  delete early.compiled;
-  const wasm = inWorker
-    ? inWorker.catch((error) => {
-      console.info(`the module is compiled on the page: ${error && error.message}`);
-      return compileHere();
-    })
-    : compileHere();
+  // The module compiles while its bytes arrive, before the game's script has run; where
+  // streaming fails it is compiled once it is in.
+  const wasm = fetchCode('vantorik.wasm', 'application/wasm').then((response) => {
+    const whole = response.clone();
+    return WebAssembly.compileStreaming
+      ? WebAssembly.compileStreaming(response)
+        .catch(() => whole.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)))
+      : whole.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+  });
   wasm.catch(() => {}); // told by instantiateWasm below, or by the script that did not load
-  wasm.then(() => { compiledIn = true; }, () => {});
   wasm.then(askProgram, () => {});
   const scripts = Promise.all([runScript('vantorik-audio.js'), runScript('vantorik.js')]);
   const compiled = scripts.then(() => (typeof createVantorik === 'function'
