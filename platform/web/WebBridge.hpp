@@ -32,8 +32,10 @@ int vk_web_started_program(const char* vertexSource, const char* fragmentSource,
 // A picture the page had the browser decode (the title's, while the module was on its way),
 // uploaded now into a new texture, bound, as GlRenderer::ReadyPicture describes: 1, its GL
 // name, width and height in `out`. 2: one of them that the browser could not decode. 0: none
-// of them (each is taken once, and none after the first frame).
+// of them (each is taken once; those not taken are let go a while after the first frame).
 int vk_web_ready_picture(const char* name, int* out);
+// 1 while the page holds such a picture (decoded or still decoding), without taking it.
+int vk_web_has_picture(const char* name);
 // The game could not go on (its shaders did not build): the page says so.
 void vk_web_failed(const char* why);
 

@@ -173,12 +173,15 @@ bool WebPlatform::openContext(const ContextAttributes& /*attributes*/) {
     m_renderer = std::make_unique<GlRenderer>(AtlasBook::Config{}, started);
     m_renderer->keepFrames(GlRenderer::FrameKeeping::Preserved);
     // The title's pictures, decoded by the browser on its own threads while the module came.
-    m_renderer->takeReadyPictures([](const std::string& name) {
-        int out[3] = {0, 0, 0};
-        if (!vk_web_ready_picture(name.c_str(), out))
-            return std::optional<GlRenderer::ReadyPicture>();
-        return std::optional(GlRenderer::ReadyPicture{unsigned(out[0]), out[1], out[2]});
-    });
+    // Each is uploaded when a frame first shows it: the title's first frame shows two of four.
+    m_renderer->takeReadyPictures(
+        [](const std::string& name) {
+            int out[3] = {0, 0, 0};
+            if (!vk_web_ready_picture(name.c_str(), out))
+                return std::optional<GlRenderer::ReadyPicture>();
+            return std::optional(GlRenderer::ReadyPicture{unsigned(out[0]), out[1], out[2]});
+        },
+        [](const std::string& name) { return vk_web_has_picture(name.c_str()) != 0; });
     // The browser checks a program's link before its first use, waiting for the GPU process,
     // which by then has the first picture's uploads to work through as well. The page's
     // program, long started and asked about by the page already, is asked now, ahead of any

@@ -86,6 +86,9 @@ mergeInto(LibraryManager.library, {
     picture.close();
     return 1;
   },
+  vk_web_has_picture: function (name) {
+    return Module['page'].hasPicture(UTF8ToString(name)) ? 1 : 0;
+  },
   vk_web_failed: function (why) {
     Module['page'].failed(UTF8ToString(why));
   },

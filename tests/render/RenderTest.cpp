@@ -176,6 +176,36 @@ TEST_F(RenderTest, LaterAndHigherZDrawOnTop) {
     }
 }
 
+// Pictures the platform holds ready (a browser's decoded title) are taken one by one as they
+// first show on the canvas: one still above it is not taken, and drawn once it moves in.
+TEST_F(RenderTest, APictureHeldReadyIsTakenWhenItFirstShowsOnTheCanvas) {
+    writeSolid(dir, "in.png", {255, 0, 0, 255}, 16);
+    writeSolid(dir, "above.png", {0, 255, 0, 255}, 16);
+    std::vector<std::string> taken;
+    // Handed over undecoded (texture 0): the renderer decodes each into a texture of its own.
+    renderer->takeReadyPictures(
+        [&taken](const std::string& name) {
+            taken.push_back(name);
+            return std::optional(GlRenderer::ReadyPicture{});
+        },
+        [](const std::string&) { return true; });
+    Scene scene;
+    scene.addChild(Sprite::create("in.png"))->setPosition(100, 100);
+    Sprite* above = scene.addChild(Sprite::create("above.png"));
+    above->setPosition(300, 1040);
+    Picture p = draw(scene);
+    EXPECT_EQ(taken, std::vector<std::string>{"in.png"});
+    EXPECT_PRED3(near, p.at(100, 100), kRed, 4);
+
+    above->setPosition(300, 500);
+    p = draw(scene);
+    EXPECT_EQ(taken, (std::vector<std::string>{"in.png", "above.png"}));
+    EXPECT_PRED3(near, p.at(300, 500), kGreen, 4);
+    EXPECT_PRED3(near, p.at(100, 100), kRed, 4);
+    draw(scene);
+    EXPECT_EQ(taken.size(), 2u) << "each is taken once";
+}
+
 TEST_F(RenderTest, ManySpritesOfOnePageAreOneDrawCall) {
     writeSolid(dir, "dot.png", {255, 255, 0, 255}, 8);
     writeSolid(dir, "other.png", {0, 255, 255, 255}, 8);

@@ -39,7 +39,8 @@ function watchWebGl() {
       const gl = canvas.getContext('webgl');
       const pixels = new Uint8Array(canvas.width * canvas.height * 4);
       gl.readPixels(0, 0, canvas.width, canvas.height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-      window.firstFrame = { width: canvas.width, height: canvas.height, data: Array.from(pixels) };
+      window.firstFrame = { width: canvas.width, height: canvas.height, data: Array.from(pixels),
+                            bitmaps: window.seenGl.bitmaps };
     }
     return mark(name, ...rest);
   };
@@ -54,22 +55,25 @@ async function firstVisit(before) {
 test('the game draws with the program the page built, and the title with the pictures the '
      + 'browser decoded, the same pixels as the game decodes', async () => {
   const frames = [];
-  for (const [way, before, bitmaps] of [
-    ['an ImageDecoder', null, 4],
-    ['createImageBitmap', () => { delete window.ImageDecoder; }, 4],
+  // The title's first frame shows two of its four pictures (the other words are still off the
+  // canvas): only those two are uploaded for it, the others once they move into view.
+  for (const [way, before, bitmaps, first] of [
+    ['an ImageDecoder', null, 4, 2],
+    ['createImageBitmap', () => { delete window.ImageDecoder; }, 4, 2],
     ['a decoder that never answers', () => {
       ImageDecoder.prototype.decode = () => new Promise(() => {});
-    }, 0],
+    }, 0, 0],
     ['the game', () => {
       delete window.ImageDecoder;
       delete window.createImageBitmap;
-    }, 0],
+    }, 0, 0],
   ]) {
     const { context, page, seen } = await firstVisit(before);
     try {
       await openGame(page, site.server.url);
       await page.waitForFunction(() => window.firstFrame);
       frames.push(await page.evaluate(() => window.firstFrame));
+      assert.equal(frames.at(-1).bitmaps, first, `${way}: the pictures uploaded for the first frame`);
       await waitScreen(page, 'LevelScreen');
       const gl = await page.evaluate(() => window.seenGl);
       assert.equal(gl.programs, 1, `${way}: one shader program, the page's`);

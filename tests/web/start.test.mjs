@@ -26,8 +26,9 @@ for (const [road, options, before, asked] of [
       .filter((name) => CODE.some((c) => name.startsWith(c))).sort();
     assert.deepEqual(code, asked, 'the game\'s code, each file once');
     assert.equal((await state(page)).screen, 'MainScreen');
-    assertColour(meanColour(await canvasPixels(page), [0.8, 0.1, 0.86, 0.13]), [255, 210, 63],
-                 30, 'the sun of the title');
+    // The title's hills, which nothing passes over while its words and sun move in.
+    assertColour(meanColour(await canvasPixels(page), [0.3, 0.86, 0.5, 0.88]), [76, 199, 106],
+                 30, 'the hills of the title');
     await waitScreen(page, 'LevelScreen');
     assertQuiet(seen);
   }));

@@ -335,7 +335,7 @@ void GlRenderer::drawKeptBoxes(const Scene& scene, Size canvas, int width, int h
     m_stats = {};
     const Node* trees[1] = {&scene};
     prepare(trees, labelPixelScale(float(width), float(height)));
-    buildScene(scene);
+    buildScene(scene, canvas);
     printQuads(m_list, m_prints);
     const int surfaceWidth = m_surfaceWidth ? m_surfaceWidth : width;
     const int surfaceHeight = m_surfaceHeight ? m_surfaceHeight : height;
@@ -456,11 +456,11 @@ void GlRenderer::drawStageWhole(const Stage& stage, int width, int height) {
 }
 
 void GlRenderer::drawScene(const Node& root, Size canvas, int width, int height) {
-    buildScene(root);
+    buildScene(root, canvas);
     drawBatches(m_frame, m_list.clips(), canvas, width, height);
 }
 
-void GlRenderer::buildScene(const Node& root) {
+void GlRenderer::buildScene(const Node& root, Size canvas) {
     ScreenAtlas* screen = atlasOf(root);
     if (!screen) screen = &plan(root);
     if (screen->loading > 0) {
@@ -469,6 +469,7 @@ void GlRenderer::buildScene(const Node& root) {
         collectFinished();
     }
     m_active = screen;
+    m_canvasRect = {0, 0, canvas.width, canvas.height};
     m_list.build(root);
     const RegionLookup look = [this](const Quad& q) { return lookup(q); };
     m_overflow = false;
@@ -793,38 +794,44 @@ GlRenderer::ScreenAtlas& GlRenderer::plan(const Node& root) {
 }
 
 void GlRenderer::takeReady(ScreenAtlas& screen, const DrawList& list) {
-    if (!m_readyPictures) return;
+    if (!m_readyPictures || !m_hasReadyPicture) return;
     screen.state.resize(imageIdLimit(), kUnknown);
     for (const Quad& q : list.quads()) {
         if (q.kind == Quad::Kind::Label || !q.texture) continue;
         const ImageId id = q.image ? q.image : imageIdFor(*q.texture);
         if (id == 0 || id >= screen.state.size() || screen.state[id] != kUnknown) continue;
-        auto ready = m_readyPictures(*q.texture);
-        if (!ready) continue;
-        m_boundTexture = 0; // the platform's upload bound its texture
-        if (!ready->texture) {
-            const auto bytes = Assets::readFile(*q.texture);
-            const auto image = bytes ? decodePicture(bytes->data(), bytes->size()) : std::nullopt;
-            if (!image) continue; // the atlas's decode says what is wrong with it
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            ready = ReadyPicture{newTexture(image->width, image->height, image->rgba.data()),
-                                 image->width, image->height};
-        }
-        // Only a picture the size its file says, as the nodes are sized by the file.
-        const auto header = Assets::pictureSize(*q.texture);
-        const bool usable = header && header->width == float(ready->width) &&
-                            header->height == float(ready->height) &&
-                            ready->width <= m_maxTexture && ready->height <= m_maxTexture;
-        const auto region =
-            usable ? screen.book.placeWhole(id, ready->width, ready->height) : std::nullopt;
-        if (!region) { // decoded here instead
-            glDeleteTextures(1, &ready->texture);
-            continue;
-        }
-        m_pageTextures[region->page] = ready->texture;
-        screen.state[id] = kReady;
-        ++m_stats.uploads;
+        if (m_hasReadyPicture(*q.texture)) screen.state[id] = kAhead;
     }
+}
+
+bool GlRenderer::uploadReady(ScreenAtlas& screen, ImageId id, const std::string& name) {
+    auto ready = m_readyPictures(name);
+    m_boundTexture = 0; // the platform's upload bound its texture
+    // Let go by the platform meanwhile, or not decoded there: decoded here into a texture of
+    // its own, drawn as the platform's would be.
+    if (!ready || !ready->texture) {
+        const auto bytes = Assets::readFile(name);
+        const auto image = bytes ? decodePicture(bytes->data(), bytes->size()) : std::nullopt;
+        if (!image) return false; // the atlas's decode says what is wrong with it
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        ready = ReadyPicture{newTexture(image->width, image->height, image->rgba.data()),
+                             image->width, image->height};
+    }
+    // Only a picture the size its file says, as the nodes are sized by the file.
+    const auto header = Assets::pictureSize(name);
+    const bool usable = header && header->width == float(ready->width) &&
+                        header->height == float(ready->height) && ready->width <= m_maxTexture &&
+                        ready->height <= m_maxTexture;
+    const auto region =
+        usable ? screen.book.placeWhole(id, ready->width, ready->height) : std::nullopt;
+    if (!region) { // decoded into the atlas instead
+        glDeleteTextures(1, &ready->texture);
+        return false;
+    }
+    m_pageTextures[region->page] = ready->texture;
+    screen.state[id] = kReady;
+    ++m_stats.uploads;
+    return true;
 }
 
 GlRenderer::Prefetch::Prefetch() = default;
@@ -995,6 +1002,19 @@ const AtlasRegion* GlRenderer::lookup(const Quad& q) {
         m_loader->waitFor(screen->group);
         collectFinished();
         return screen->state[id] == kReady ? screen->book.find(id) : nullptr;
+    case kAhead: {
+        // Uploaded once it shows: a quad wholly off the canvas draws nothing either way.
+        float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
+        for (const Vec2& c : q.corners) {
+            x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+            y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+        }
+        const Rect& on = m_canvasRect;
+        if (x1 <= on.x || y1 <= on.y || x0 >= on.maxX() || y0 >= on.maxY()) return nullptr;
+        if (uploadReady(*screen, id, *q.texture)) return screen->book.find(id);
+        screen->state[id] = kUnknown;
+        break;
+    }
     case kUnknown:
         break;
     }

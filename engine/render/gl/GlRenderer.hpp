@@ -95,13 +95,20 @@ public:
     // as the atlas's border would have it. The renderer owns the texture from then on. A
     // texture 0: one of those pictures that the platform could not decode, which the renderer
     // decodes into a texture of its own all the same, so that it is drawn alike either way.
-    // Nothing for any other picture: it goes into the atlas.
+    // Nothing for any other picture: it goes into the atlas. `has` tells, without taking it,
+    // whether the platform holds a picture; each is taken (uploaded) only when a frame first
+    // draws it on the canvas, so that the first frame uploads only what it shows. One taken
+    // after the platform let it go is decoded here into a texture of its own all the same.
     struct ReadyPicture {
         unsigned texture = 0;
         int width = 0, height = 0;
     };
     using ReadyPictures = std::function<std::optional<ReadyPicture>(const std::string& name)>;
-    void takeReadyPictures(ReadyPictures source) { m_readyPictures = std::move(source); }
+    using HasReadyPicture = std::function<bool(const std::string& name)>;
+    void takeReadyPictures(ReadyPictures take, HasReadyPicture has) {
+        m_readyPictures = std::move(take);
+        m_hasReadyPicture = std::move(has);
+    }
 
     // What the stage shows, with its transition, stretched over the bound framebuffer of
     // width by height pixels (exact fit: the canvas fills both axes).
@@ -172,7 +179,8 @@ private:
         std::vector<ImageLoader::Done> decoded; // waiting for the rest, to be packed together
         bool inView = false;
     };
-    enum ImageState : std::uint8_t { kUnknown = 0, kLoading, kReady, kFailed };
+    // kAhead: a picture the platform holds ready, uploaded when a frame first draws it.
+    enum ImageState : std::uint8_t { kUnknown = 0, kLoading, kReady, kFailed, kAhead };
 
     void beginFrame(int width, int height);
     // Black over the picture's box, and only there (a box keeps its surround).
@@ -180,8 +188,10 @@ private:
     // Keeps the atlases of these trees (planning new ones) and frees every other.
     void prepare(std::span<const Node* const> trees, float labelScale);
     ScreenAtlas& plan(const Node& root);
-    // The list's pictures the platform has ready, each on a page of its own.
+    // The list's pictures the platform has ready, each to go on a page of its own (kAhead).
     void takeReady(ScreenAtlas& screen, const DrawList& list);
+    // One of them uploaded now; false where it cannot be used (then it goes into the atlas).
+    bool uploadReady(ScreenAtlas& screen, ImageId id, const std::string& name);
     // Hands every image of the list to the loader, once each, in drawing order.
     static void request(ImageLoader& loader, float labelScale, int padding, ScreenAtlas& screen,
                         const DrawList& list);
@@ -191,7 +201,7 @@ private:
     void collectFinished();
     void drawScene(const Node& root, Size canvas, int width, int height);
     // The draw list and batches of a tree, its images waited for (m_list, m_frame).
-    void buildScene(const Node& root);
+    void buildScene(const Node& root, Size canvas);
     void drawStageWhole(const Stage& stage, int width, int height);
     // drawStage with a kept picture: only the boxes that changed are drawn again.
     void drawStageKept(const Stage& stage, int width, int height);
@@ -222,6 +232,8 @@ private:
 
     bool m_parallelBuild = false; // KHR_parallel_shader_compile
     ReadyPictures m_readyPictures;
+    HasReadyPicture m_hasReadyPicture;
+    Rect m_canvasRect; // of the scene being built: a picture held ahead is taken once it shows
     unsigned m_vertexBuffer = 0, m_indexBuffer = 0;
     unsigned m_white = 0;
     Target m_outgoing, m_capture, m_keptTarget;

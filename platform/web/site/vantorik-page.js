@@ -397,8 +397,9 @@
   // reads the bytes as they are (a Blob for createImageBitmap first goes the long way round
   // the browser's processes, twenty milliseconds and more); its frame becomes an ImageBitmap,
   // which the GPU takes quickest. Premultiplied as the renderer premultiplies and without
-  // colour conversion: the same pixels. A picture the browser cannot decode, or any after the
-  // first frame, the game decodes itself.
+  // colour conversion: the same pixels. A picture the browser cannot decode, or any asked for
+  // long after the first frame, the game decodes itself. Each is taken when a frame first
+  // shows it (the title's first frame shows two of its four).
   // The renderer draws each of them from a texture of its own even where the browser did not
   // decode it, so that the title looks the same either way.
   const decoded = new Map(); // name -> ImageBitmap, or null where not decoded, until taken
@@ -432,6 +433,7 @@
     }, () => {})));
   }
 
+  const FORGET_DECODED_MS = 15000;
   function forgetDecoded() {
     for (const picture of decoded.values()) if (picture) picture.close();
     decoded.clear();
@@ -451,6 +453,8 @@
   const page = {
     canvas,
     audio: null,
+    // Whether the page holds such a picture, decoded or still decoding.
+    hasPicture: (name) => decoded.has(name),
     // A picture the browser decoded (null: one it did not), once.
     takePicture(name) {
       const picture = decoded.get(name);
@@ -475,7 +479,9 @@
       performance.mark('vantorik-first-frame');
       $('loading').hidden = true;
       hideTitlePicture();
-      forgetDecoded();
+      // The title's pictures the first frame did not show are taken as they come into view;
+      // what is left once the title is long over is let go (the game decodes it if asked).
+      setTimeout(forgetDecoded, FORGET_DECODED_MS);
     },
     // The spinner over a button of the game that waits for files still arriving, or hidden.
     waitingAt(at) {
