@@ -3,6 +3,7 @@
 #include "engine/core/Geometry.hpp"
 #include "engine/scene/ImageId.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +30,16 @@ struct Quad {
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
     bool additive = false;
     int clip = -1; // index into DrawList::clips, -1 for none
+
+    // The smallest upright rectangle around the corners, in canvas coordinates.
+    Rect bounds() const {
+        float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+        for (const Vec2& c : corners) {
+            x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+            y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
 };
 
 class DrawList {

@@ -1004,13 +1004,10 @@ const AtlasRegion* GlRenderer::lookup(const Quad& q) {
         return screen->state[id] == kReady ? screen->book.find(id) : nullptr;
     case kAhead: {
         // Uploaded once it shows: a quad wholly off the canvas draws nothing either way.
-        float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
-        for (const Vec2& c : q.corners) {
-            x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
-            y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
-        }
+        const Rect box = q.bounds();
         const Rect& on = m_canvasRect;
-        if (x1 <= on.x || y1 <= on.y || x0 >= on.maxX() || y0 >= on.maxY()) return nullptr;
+        if (box.maxX() <= on.x || box.maxY() <= on.y || box.x >= on.maxX() || box.y >= on.maxY())
+            return nullptr;
         if (uploadReady(*screen, id, *q.texture)) return screen->book.find(id);
         screen->state[id] = kUnknown;
         break;
