@@ -38,6 +38,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { serve } from '../../platform/web/serve.mjs';
+import { stageBareSite } from './bare_site.mjs';
 import {
   PHONE, ROOT, SITE, launch, openGame, waitFor, waitScreen,
 } from '../../tests/web/support.mjs';
@@ -287,9 +288,7 @@ function hintReport(c) {
 const moment = () => ({ date: new Date(), load: os.loadavg()[0] });
 
 async function main() {
-  const bare = await fs.mkdtemp(path.join(os.tmpdir(), 'vantorik-bare-'));
-  await fs.copyFile(path.join(ROOT, 'bench/web/bare.html'), path.join(bare, 'index.html'));
-  await fs.copyFile(path.join(ROOT, 'assets/MS_BG.png'), path.join(bare, 'texture.png'));
+  const bare = await stageBareSite();
   // On a machine whose ports are shared out, VANTORIK_TEST_PORT is the first of the two taken.
   const firstPort = Number(process.env.VANTORIK_TEST_PORT || 0);
   const site = await serve(SITE, { port: firstPort });

@@ -14,9 +14,9 @@
 // first.
 import { promises as fs } from 'node:fs';
 import os from 'node:os';
-import path from 'node:path';
 import { serve } from '../../platform/web/serve.mjs';
-import { PHONE, ROOT, SITE, launch, waitFor } from '../../tests/web/support.mjs';
+import { stageBareSite } from './bare_site.mjs';
+import { PHONE, SITE, launch, waitFor } from '../../tests/web/support.mjs';
 import { median } from './slow_phone.mjs';
 
 const args = process.argv.slice(2);
@@ -99,9 +99,7 @@ async function bareVisit(browser, url) {
 }
 
 async function main() {
-  const bare = await fs.mkdtemp(path.join(os.tmpdir(), 'vantorik-bare-'));
-  await fs.copyFile(path.join(ROOT, 'bench/web/bare.html'), path.join(bare, 'index.html'));
-  await fs.copyFile(path.join(ROOT, 'assets/MS_BG.png'), path.join(bare, 'texture.png'));
+  const bare = await stageBareSite();
   const firstPort = Number(process.env.VANTORIK_TEST_PORT || 0);
   const port = (i) => (firstPort ? firstPort + i : 0);
   const yardstick = await serve(bare, { port: port(0) });

@@ -7,9 +7,9 @@
 //   VARIANT: game, or a bare page's query (redraw, box, box&desync, box&fbo, box&layer, css, ...)
 import { readFileSync, readdirSync, promises as fs } from 'node:fs';
 import os from 'node:os';
-import path from 'node:path';
 import { serve } from '../../platform/web/serve.mjs';
-import { PHONE, ROOT, SITE, launch, openGame, waitScreen } from '../../tests/web/support.mjs';
+import { stageBareSite } from './bare_site.mjs';
+import { PHONE, SITE, launch, openGame, waitScreen } from '../../tests/web/support.mjs';
 import { ownProcesses, statFields, ticksOf } from './processes.mjs';
 import { median } from './slow_phone.mjs';
 
@@ -82,9 +82,7 @@ async function measure(browser, url, game, style) {
   return result;
 }
 
-const bare = await fs.mkdtemp(path.join(os.tmpdir(), 'vantorik-bare-'));
-await fs.copyFile(path.join(ROOT, 'bench/web/bare.html'), path.join(bare, 'index.html'));
-await fs.copyFile(path.join(ROOT, 'assets/MS_BG.png'), path.join(bare, 'texture.png'));
+const bare = await stageBareSite();
 const firstPort = Number(process.env.VANTORIK_TEST_PORT || 0);
 const site = await serve(SITE, { port: firstPort });
 // WHERE_OLD_SITE: another build's site, measured as the variant "old" (the game on it).
